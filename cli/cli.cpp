@@ -1,0 +1,109 @@
+#include "cli/cli.h"
+
+#include <iostream>
+
+namespace panlink::cli {
+
+namespace {
+
+std::vector<Command>& registry() {
+    static std::vector<Command> all;
+    return all;
+}
+
+}  // namespace
+
+CommandRegistrar::CommandRegistrar(Command command) { registry().push_back(std::move(command)); }
+
+const std::vector<Command>& commands() { return registry(); }
+
+void CliUi::showMessage(MessageKind kind, const std::string& text) {
+    (void)kind;
+    err_ << text << '\n';
+}
+
+Answer CliUi::ask(const std::string& text, Buttons buttons, std::optional<Sound>) {
+    const Answer first = buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+    const Answer given = answer.value_or(first);
+    err_ << text << " -> "
+         << (given == Answer::Yes ? "Tak" : given == Answer::No ? "Nie" : given == Answer::Ok ? "OK" : "Anuluj")
+         << '\n';
+    return given;
+}
+
+std::optional<std::size_t> CliUi::choose(const std::string& caption, const std::vector<std::string>& items,
+                                         std::optional<Sound>) {
+    err_ << caption << '\n';
+    for (std::size_t i = 0; i < items.size(); ++i) err_ << "  " << i + 1 << ". " << items[i] << '\n';
+    if (choice && *choice < items.size()) return choice;
+    return std::nullopt;
+}
+
+void CliTrace::traceLine(std::string_view line) {
+    if (enabled) err_ << "trace: " << line << '\n';
+}
+
+int Context::finish(bool succeeded) {
+    if (auto message = ws.takePendingMessage()) {
+        if (message->kind == MessageKind::Information) {
+            out << message->text << '\n';
+        } else {
+            err << message->text << '\n';
+            succeeded = false;
+        }
+    }
+    return succeeded ? kSuccess : kFailed;
+}
+
+int Context::usage(std::string_view synopsis) {
+    err << "usage: panlink-cli " << synopsis << '\n';
+    return kUsage;
+}
+
+bool takeOption(std::vector<std::string>& args, std::string_view name, std::string& value) {
+    const std::string flag = "--" + std::string(name);
+    for (auto it = args.begin(); it != args.end(); ++it) {
+        if (*it == flag && it + 1 != args.end()) {
+            value = *(it + 1);
+            args.erase(it, it + 2);
+            return true;
+        }
+        if (it->rfind(flag + "=", 0) == 0) {
+            value = it->substr(flag.size() + 1);
+            args.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool takeFlag(std::vector<std::string>& args, std::string_view name) {
+    const std::string flag = "--" + std::string(name);
+    for (auto it = args.begin(); it != args.end(); ++it) {
+        if (*it == flag) {
+            args.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<int> newDeviceTagFromName(std::string_view name) {
+    struct Entry {
+        std::string_view name;
+        int tag;
+    };
+    static constexpr Entry kNames[] = {
+        {"tarn2", 2},   {"tarn3", 3},     {"tarn4", 4},     {"tarn5", 5},   {"tarn6", 6},
+        {"mira2", 98},  {"mira4", 100},   {"mira6", 102},   {"vela101", 80}, {"vela108", 88},
+        {"gatra", 0},
+    };
+    for (const auto& entry : kNames) {
+        if (entry.name == name) return entry.tag;
+    }
+    return std::nullopt;
+}
+
+std::string kindNames() { return "tarn2..tarn6, mira2, mira4, mira6, vela101, vela108, gatra"; }
+
+}  // namespace panlink::cli

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <QSettings>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/workspace.h"
+
+namespace panlink::cli {
+
+// Exit statuses of panlink-cli.
+inline constexpr int kSuccess = 0;
+inline constexpr int kFailed = 1;
+inline constexpr int kUsage = 2;
+
+struct GlobalOptions {
+    std::optional<std::string> settingsFile;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> password;
+    bool verbose = false;  // the diagnostics trace on standard error
+};
+
+// The command line's user interface: messages go to standard error, questions are answered from flags.
+class CliUi : public UserInterface {
+public:
+    explicit CliUi(std::ostream& err) : err_(err) {}
+    void showMessage(MessageKind kind, const std::string& text) override;
+    Answer ask(const std::string& text, Buttons buttons, std::optional<Sound> sound) override;
+    std::optional<std::size_t> choose(const std::string& caption, const std::vector<std::string>& items,
+                                      std::optional<Sound> sound) override;
+
+    // How questions are answered: the default is the first button; --answer overrides it.
+    std::optional<Answer> answer;
+    // Which item a choice takes (0-based); none cancels the choice.
+    std::optional<std::size_t> choice;
+
+private:
+    std::ostream& err_;
+};
+
+class CliTrace : public TraceSink {
+public:
+    explicit CliTrace(std::ostream& err) : err_(err) {}
+    void traceLine(std::string_view line) override;
+    bool enabled = false;
+
+private:
+    std::ostream& err_;
+};
+
+// What a command works with.
+struct Context {
+    GlobalOptions options;
+    QSettings& settings;
+    Workspace& ws;
+    CliUi& ui;
+    std::ostream& out;
+    std::ostream& err;
+
+    // Prints the pending message of the workspace (information to standard output, an error to standard
+    // error) and turns the outcome into an exit status.
+    int finish(bool succeeded);
+    // Prints a usage error for the command and returns kUsage.
+    int usage(std::string_view synopsis);
+};
+
+using CommandFunction = std::function<int(Context&, std::span<const std::string> args)>;
+
+struct Command {
+    std::string name;
+    std::string synopsis;  // shown by "help" and on usage errors
+    CommandFunction run;
+};
+
+// Commands register themselves from their own source files.
+class CommandRegistrar {
+public:
+    explicit CommandRegistrar(Command command);
+};
+const std::vector<Command>& commands();
+
+// Takes "--name value" or "--name=value" out of the argument list; true when found.
+bool takeOption(std::vector<std::string>& args, std::string_view name, std::string& value);
+// Takes a flag "--name" out of the argument list.
+bool takeFlag(std::vector<std::string>& args, std::string_view name);
+
+// The kind names the command line accepts: tarn2..tarn6, mira2, mira4, mira6, vela101, vela108, gatra.
+// Returns the "Nowy" tag of the name (vela101 is 80, vela108 is 88, mira4 is 100...), or 0 for gatra's
+// module item; empty for an unknown name.
+std::optional<int> newDeviceTagFromName(std::string_view name);
+std::string kindNames();
+
+}  // namespace panlink::cli

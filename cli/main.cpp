@@ -1,0 +1,95 @@
+// panlink-cli: the headless front end over the engine, for batch work, service laptops without a screen and
+// the end-to-end tests.
+
+#include <QCoreApplication>
+#include <iostream>
+
+#include "cli/cli.h"
+#include "core/qt/qt_scheduler.h"
+#include "core/qt/settings_qt.h"
+#include "core/virtual_clock.h"
+
+using namespace panlink;
+
+namespace {
+
+void printHelp(std::ostream& out) {
+    out << "usage: panlink-cli [--settings FILE] [--data-dir DIR] [--password TEXT] [--verbose] COMMAND ...\n"
+           "\ncommands:\n";
+    for (const auto& command : cli::commands()) out << "  " << command.synopsis << '\n';
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Panlink"));
+
+    std::vector<std::string> args(argv + 1, argv + argc);
+    cli::GlobalOptions options;
+    // Global options stand before the command.
+    while (!args.empty() && args.front().rfind("--", 0) == 0) {
+        const std::string flag = args.front();
+        auto takeValue = [&](std::optional<std::string>& target) {
+            if (args.size() < 2) return false;
+            target = args[1];
+            args.erase(args.begin(), args.begin() + 2);
+            return true;
+        };
+        bool ok = true;
+        if (flag == "--settings") {
+            ok = takeValue(options.settingsFile);
+        } else if (flag == "--data-dir") {
+            ok = takeValue(options.dataDir);
+        } else if (flag == "--password") {
+            ok = takeValue(options.password);
+        } else if (flag == "--verbose") {
+            options.verbose = true;
+            args.erase(args.begin());
+        } else if (flag == "--help") {
+            printHelp(std::cout);
+            return cli::kSuccess;
+        } else {
+            std::cerr << "panlink-cli: unknown option " << flag << '\n';
+            printHelp(std::cerr);
+            return cli::kUsage;
+        }
+        if (!ok) {
+            std::cerr << "panlink-cli: " << flag << " needs a value\n";
+            return cli::kUsage;
+        }
+    }
+    if (args.empty() || args.front() == "help") {
+        printHelp(args.empty() ? std::cerr : std::cout);
+        return args.empty() ? cli::kUsage : cli::kSuccess;
+    }
+
+    const std::string name = args.front();
+    args.erase(args.begin());
+    const cli::Command* command = nullptr;
+    for (const auto& candidate : cli::commands()) {
+        if (candidate.name == name) command = &candidate;
+    }
+    if (!command) {
+        std::cerr << "panlink-cli: unknown command " << name << '\n';
+        printHelp(std::cerr);
+        return cli::kUsage;
+    }
+
+    auto settings = openSettings(options.settingsFile ? std::optional<QString>(QString::fromStdString(
+                                                            *options.settingsFile))
+                                                      : std::nullopt);
+    cli::CliUi ui(std::cerr);
+    cli::CliTrace trace(std::cerr);
+    trace.enabled = options.verbose;
+    QtScheduler scheduler;
+    SystemRandom random;
+    Workspace ws(HostServices{&ui, &trace, &scheduler, &random});
+    loadEngineSettings(*settings, ws);
+    if (options.dataDir) ws.dataFolder = *options.dataDir;
+    if (options.password) ws.programPassword = *options.password;
+
+    cli::Context context{options, *settings, ws, ui, std::cout, std::cerr};
+    return command->run(context, args);
+}

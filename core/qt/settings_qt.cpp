@@ -1,0 +1,51 @@
+#include "core/qt/settings_qt.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+namespace panlink {
+
+namespace {
+
+std::vector<std::string> stringList(QSettings& settings, const QString& key, const std::vector<std::string>& def) {
+    if (!settings.contains(key)) return def;
+    std::vector<std::string> values;
+    for (const QString& value : settings.value(key).toStringList()) {
+        if (!value.isEmpty()) values.push_back(value.toStdString());
+    }
+    return values.empty() ? def : values;
+}
+
+}  // namespace
+
+std::unique_ptr<QSettings> openSettings(const std::optional<QString>& settingsFile) {
+    QString file = settingsFile.value_or(QString());
+    if (file.isEmpty()) file = qEnvironmentVariable("PANLINK_SETTINGS");
+    if (!file.isEmpty()) return std::make_unique<QSettings>(file, QSettings::IniFormat);
+    return std::make_unique<QSettings>(QStringLiteral("Orvex"), QStringLiteral("Panlink"));
+}
+
+std::filesystem::path dataFolderFromSetting(const QString& dataPath, const std::filesystem::path& programFolder) {
+    if (dataPath.trimmed().isEmpty()) return programFolder / "Dane";
+    return std::filesystem::path(dataPath.toStdString());
+}
+
+void loadEngineSettings(QSettings& settings, Workspace& workspace) {
+    workspace.programFolder = QCoreApplication::applicationDirPath().toStdString();
+    workspace.dataFolder =
+        dataFolderFromSetting(settings.value(QStringLiteral("DataPath")).toString(), workspace.programFolder);
+    std::error_code error;
+    std::filesystem::create_directories(workspace.dataFolder, error);
+
+    BuiltInSecrets defaults;
+    settings.beginGroup(QStringLiteral("Passwords"));
+    workspace.secrets.defaultFilePasswords =
+        stringList(settings, QStringLiteral("DefaultFilePasswords"), defaults.defaultFilePasswords);
+    workspace.secrets.factoryPanelPasswords =
+        stringList(settings, QStringLiteral("FactoryPanelPasswords"), defaults.factoryPanelPasswords);
+    workspace.secrets.factoryComputerPasswords =
+        stringList(settings, QStringLiteral("FactoryComputerPasswords"), defaults.factoryComputerPasswords);
+    settings.endGroup();
+}
+
+}  // namespace panlink

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "core/workspace.h"
+
+namespace panlink {
+
+// The program's settings: the file given with --settings (or the variable PANLINK_SETTINGS) in INI form, and
+// otherwise the platform's settings of organisation "Orvex" and the program name.
+std::unique_ptr<QSettings> openSettings(const std::optional<QString>& settingsFile);
+
+// Loads what the engine works with from the settings: the data folder ("DataPath"; when empty the program
+// folder followed by "Dane"), created when missing, and the built-in passwords (their defaults are the
+// values in core/secrets.h). The program folder is the executable's folder.
+void loadEngineSettings(QSettings& settings, Workspace& workspace);
+
+// The data folder a "DataPath" value names: the value itself, or the program folder + "Dane" when empty.
+std::filesystem::path dataFolderFromSetting(const QString& dataPath, const std::filesystem::path& programFolder);
+
+}  // namespace panlink

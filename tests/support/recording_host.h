@@ -1,0 +1,59 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/host.h"
+
+namespace panlink::testing {
+
+// A user interface that records what the engine shows and answers from a script.
+class RecordingUi : public UserInterface {
+public:
+    struct Shown {
+        MessageKind kind;
+        std::string text;
+    };
+    struct Question {
+        std::string text;
+        Buttons buttons;
+    };
+
+    void pendingMessageWaiting() override { ++pendingNotifications; }
+    void showMessage(MessageKind kind, const std::string& text) override { shown.push_back({kind, text}); }
+    Answer ask(const std::string& text, Buttons buttons, std::optional<Sound> sound) override;
+    std::optional<std::size_t> choose(const std::string& caption, const std::vector<std::string>& items,
+                                      std::optional<Sound> sound) override;
+    void refresh(View view) override { refreshes.push_back(view); }
+    void playSound(Sound sound) override { sounds.push_back(sound); }
+    bool isShowing(Window window) const override;
+    void closeWindow(Window window) override;
+    void requestNewPasswordDialog() override { ++newPasswordRequests; }
+
+    // Scripted answers, taken in order; when the script runs out the default answer is used.
+    std::deque<Answer> answers;
+    Answer defaultAnswer = Answer::Yes;
+    std::deque<std::optional<std::size_t>> choices;
+    std::vector<Window> showing;
+
+    int pendingNotifications = 0;
+    int newPasswordRequests = 0;
+    std::vector<Shown> shown;
+    std::vector<Question> questions;
+    std::vector<std::string> choiceCaptions;
+    std::vector<std::vector<std::string>> choiceItems;
+    std::vector<View> refreshes;
+    std::vector<Sound> sounds;
+    std::vector<Window> closed;
+};
+
+class RecordingTrace : public TraceSink {
+public:
+    void traceLine(std::string_view line) override { lines.emplace_back(line); }
+    bool contains(std::string_view text) const;
+    std::vector<std::string> lines;
+};
+
+}  // namespace panlink::testing

@@ -1,0 +1,52 @@
+#include "tests/support/test_workspace.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace panlink::testing {
+
+namespace {
+
+std::filesystem::path makeTempDir() {
+    static std::atomic<unsigned> counter{0};
+    std::random_device device;
+    for (;;) {
+        auto path = std::filesystem::temp_directory_path() /
+                    ("panlink-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                     std::to_string(device() % 100000));
+        std::error_code error;
+        if (std::filesystem::create_directory(path, error)) return path;
+    }
+}
+
+}  // namespace
+
+TempDir::TempDir() : path_(makeTempDir()) {}
+TempDir::~TempDir() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+}
+
+TestWorkspace::TestWorkspace()
+    : root(makeTempDir()), ws(HostServices{&ui, &trace, &clock, &random}) {
+    ws.programFolder = root / "program";
+    ws.dataFolder = root / "data";
+    std::filesystem::create_directories(ws.programFolder);
+    std::filesystem::create_directories(ws.dataFolder);
+    ws.programPassword = "1234";
+}
+
+TestWorkspace::~TestWorkspace() {
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
+}
+
+std::filesystem::path installedDataFolder() {
+    if (const char* folder = std::getenv("PANLINK_INSTALLED_DATA")) return folder;
+    return PANLINK_INSTALLED_DATA_DIR;
+}
+
+}  // namespace panlink::testing
