@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,19 @@
 namespace panlink {
 
 class Workspace;
+
+// What the last build of the list learned about each file, so that a rebuild after a save opens only the
+// files that changed since. A file counts as unchanged while its size and modification time are; the whole
+// cache is dropped when the passwords it was built with change.
+struct DataFileListCache {
+    struct File {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified;
+        std::optional<std::string> entry;  // empty: the file does not open or its kind is left out
+    };
+    std::string passwords;  // the passwords the entries were read with
+    std::map<std::string, File> files;
+};
 
 // Whether a file name matches "*.C??", the pattern of data files (compared without regard to case).
 bool isDataFileName(std::string_view name);

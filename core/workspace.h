@@ -10,6 +10,7 @@
 #include "core/data_file_record.h"
 #include "core/definitions.h"
 #include "core/device_kind.h"
+#include "core/data_file_list.h"
 #include "core/edition.h"
 #include "core/file_replace.h"
 #include "core/host.h"
@@ -90,6 +91,7 @@ public:
     // The data files of the data folder, one text entry each: the kind as two hexadecimal characters, the 16
     // hexadecimal characters of the panel password field, the 16 of the computer password field, the name.
     std::vector<std::string> dataFileList;
+    DataFileListCache dataFileListCache;
     // Ends an open session with a panel (the shell connects the modem procedure). Opening a Vela file whose
     // version needs another key row ends the session first.
     std::function<void()> endSession;

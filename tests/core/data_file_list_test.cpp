@@ -113,3 +113,31 @@ TEST(Recode, repacksEveryPackedLayoutThatOpensWithTheOldPasswordOrTheFirstDefaul
 
 }  // namespace
 }  // namespace panlink
+
+namespace panlink {
+namespace {
+
+// The rebuild after a save opens only the changed files; a changed password or a removed file is noticed.
+TEST(DataFileList, aRebuildNoticesChangedRemovedAndReKeyedFiles) {
+    testing::TestWorkspace t;
+    Workspace& ws = t.ws;
+    ws.userRights = 0xFFFF;
+    testing::writeRecordFile(ws.dataFolder / "A.CT4", *taggedRecord("VER.04"), ws.programPassword);
+    testing::writeRecordFile(ws.dataFolder / "B.CT5", *taggedRecord("VER.05"), ws.programPassword);
+    rebuildDataFileList(ws);
+    ASSERT_EQ(ws.dataFileList.size(), 2u);
+
+    auto changed = taggedRecord("VER.06");
+    ASSERT_EQ(writeDataFile(ws, ws.dataFolder / "A.CT4", *changed, ws.programPassword), WriteStatus::Ok);
+    fs::remove(ws.dataFolder / "B.CT5");
+    rebuildDataFileList(ws);
+    ASSERT_EQ(ws.dataFileList.size(), 1u);
+    EXPECT_TRUE(ws.dataFileList[0].starts_with("06")) << ws.dataFileList[0];
+
+    ws.programPassword = "inne hasło";
+    rebuildDataFileList(ws);
+    EXPECT_TRUE(ws.dataFileList.empty()) << "the files no longer open with the program password";
+}
+
+}  // namespace
+}  // namespace panlink
