@@ -77,7 +77,6 @@ public:
 
 private:
     using Index = std::unordered_map<std::string, Dl_Dt*, CaseInsensitiveHash, CaseInsensitiveEqual>;
-    struct BuiltInSource;
 
     void build(DefinitionSet set);
     Dl_Dt& sharedEntry(std::string_view name);
