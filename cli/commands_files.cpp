@@ -9,6 +9,7 @@
 #include "core/data_file.h"
 #include "core/data_file_list.h"
 #include "core/data_file_open.h"
+#include "core/definition_file.h"
 #include "core/edition.h"
 #include "core/file_kind.h"
 #include "core/file_replace.h"
@@ -209,6 +210,35 @@ int runRecode(Context& context, std::span<const std::string> args) {
     return context.finish(true);
 }
 
+int runDfc(Context& context, std::span<const std::string> args) {
+    static constexpr std::string_view kSynopsis = "dfc LISTING [OUT]";
+    if (args.empty() || args.size() > 2)
+        return context.usage(kSynopsis);
+    const fs::path listingPath(args[0]);
+    fs::path out = args.size() == 2 ? fs::path(args[1]) : fs::path(listingPath).replace_extension(".dfc");
+    std::ifstream stream(listingPath, std::ios::binary);
+    std::error_code error;
+    if (!stream || !fs::is_regular_file(listingPath, error)) {
+        context.err << "panlink-cli: cannot read " << args[0] << '\n';
+        return kFailed;
+    }
+    const std::string listing((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    std::string problem;
+    const auto bytes = encodeDefinitionListing(listing, problem);
+    if (!bytes) {
+        context.err << "panlink-cli: " << args[0] << ": " << problem << '\n';
+        return kFailed;
+    }
+    const ReplaceOutcome outcome = replaceFile(out, *bytes, BackupRule::NoBackup);
+    if (outcome != ReplaceOutcome::Ok) {
+        context.err << "panlink-cli: " << pathText(out) << " not written: " << replaceOutcomeText(outcome)
+                    << '\n';
+        return kFailed;
+    }
+    context.out << pathText(out) << '\n';
+    return kSuccess;
+}
+
 const CommandRegistrar registerNew{
     {"new",
      "new KIND FILE             a data file from the kind's template, as \"Nowy\" and \"Zapisz jako...\"",
@@ -227,6 +257,8 @@ const CommandRegistrar registerConvert{
      runConvert}};
 const CommandRegistrar registerList{
     {"list", "list                      the data-file list of the data folder", runList}};
+const CommandRegistrar registerDfc{
+    {"dfc", "dfc LISTING [OUT]         a definition file from a listing of memory declarations", runDfc}};
 const CommandRegistrar registerRecode{
     {"recode", "recode --old P --new Q    re-pack the data files from one program password to another",
      runRecode}};
