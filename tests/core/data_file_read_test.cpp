@@ -58,7 +58,7 @@ TEST_F(DataFileRead, layout9730KeepsKeypadsAndTurnsLineTenIntoTheDialNumber) {
         content[i] = static_cast<uint8_t>(i % 251);
     std::ranges::copy(infoLines(), content.begin() + 8196);
     std::ranges::copy(sampleImage(), content.begin() + 8706);
-    // Packed with the first default password: the program password fails, "7260" opens it.
+    // Packed with the first default password: the program password fails, the first default opens it.
     writeBytes(file("old.ct4"), packed(content, ws.secrets.defaultFilePasswords[0]));
 
     auto record = std::make_unique<DataFileRecord>();

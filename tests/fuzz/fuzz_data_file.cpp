@@ -10,6 +10,7 @@
 #include "core/data_file_layouts.h"
 #include "core/data_file_list.h"
 #include "core/file_kind.h"
+#include "core/secrets.h"
 #include "users/user_table.h"
 
 using namespace panlink;
@@ -30,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         companion[i] = input[i];
 
     auto record = std::make_unique<DataFileRecord>();
-    const std::vector<std::string> defaults{"7260", "8593"};
-    (void)decodeDataFile(content, PasswordOrder{"hasło", defaults}, companion, *record);
+    static const BuiltInSecrets secrets;
+    (void)decodeDataFile(content, PasswordOrder{"hasło", secrets.defaultFilePasswords}, companion, *record);
 
     // The conversions run on unpacked content; feed them the bytes as they are.
     convertDos1536(std::span(content).first(std::min(content.size(), layout_size::kDos)), companion, *record);
@@ -49,6 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         readShortString(*record, record_layout::kModuleTag, record_layout::kModuleTagSize);
     (void)kindFromDataFileImage(image, moduleTag);
     (void)oldInfoLine(record->span(record_layout::kInfoText, 510), data[0] % 10);
-    (void)users::decodeUserTable(input, "mole:Quartz", "7260");
+    (void)users::decodeUserTable(input, secrets.usersRecordKey, secrets.initialMainUserPassword);
     return 0;
 }
