@@ -86,7 +86,7 @@ int runNew(Context& context, std::span<const std::string> args) {
     if (!ws.pendingError().empty())
         return context.finish(false);
 
-    const SaveAsResult result = saveDataFileAs(ws, fs::path(args[1]));
+    const SaveAsResult result = saveDataFileAs(ws, fs::absolute(fs::path(args[1])));
     if (result.status != WriteStatus::Ok)
         return writeFailed(context, result.written, result.status);
     context.out << pathText(result.written) << '\n';
