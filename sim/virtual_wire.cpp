@@ -22,9 +22,7 @@ public:
     int write(std::span<const uint8_t> bytes) override {
         if (!open_)
             return -1;
-        std::vector<uint8_t> onWire = wire_.applyFaults(wire_.toDevice, bytes);
-        if (!wire_.toDevice.silent)
-            wire_.transmit(Direction::ToDevice, std::move(onWire), wire_.clock_.now());
+        wire_.transmit(Direction::ToDevice, wire_.faults_.apply(wire_.toDevice, bytes), wire_.clock_.now());
         return static_cast<int>(bytes.size());
     }
     void setBaudRate(uint32_t baud) override { line_.baudRate = baud; }
@@ -62,7 +60,7 @@ private:
 };
 
 VirtualWire::VirtualWire(Scheduler& clock, DeviceModel& device, uint32_t seed)
-    : clock_(clock), device_(device), host_(std::make_unique<HostPort>(*this)), random_(seed) {}
+    : clock_(clock), device_(device), host_(std::make_unique<HostPort>(*this)), faults_(seed) {}
 
 VirtualWire::~VirtualWire() {
     for (const auto& [key, id] : pending_)
@@ -89,31 +87,6 @@ void VirtualWire::unplug() {
     host_->unplug();
 }
 
-bool VirtualWire::chance(double probability) {
-    if (probability <= 0)
-        return false;
-    return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < probability;
-}
-
-uint8_t VirtualWire::randomByte() {
-    return static_cast<uint8_t>(random_() & 0xFF);
-}
-
-std::vector<uint8_t> VirtualWire::applyFaults(const LineFaults& faults, std::span<const uint8_t> bytes) {
-    std::vector<uint8_t> out;
-    out.reserve(bytes.size());
-    for (uint8_t b : bytes) {
-        if (chance(faults.noise))
-            out.push_back(randomByte());
-        if (chance(faults.drop))
-            continue;
-        if (chance(faults.flip))
-            b ^= static_cast<uint8_t>(1u << (random_() % 8));
-        out.push_back(b);
-    }
-    return out;
-}
-
 void VirtualWire::transmit(Direction direction, std::vector<uint8_t> bytes, Millis earliest) {
     if (bytes.empty())
         return;
@@ -131,7 +104,7 @@ void VirtualWire::transmit(Direction direction, std::vector<uint8_t> bytes, Mill
         t += characterMicros;
         const auto arrival = static_cast<int64_t>((t + 999) / 1000);
         if (garbled)
-            b = randomByte();
+            b = faults_.randomByte();
         transcript.push_back(b);
         if (arrival != groupMillis && !group.empty()) {
             schedule(direction, groupMillis, std::move(group));
@@ -175,9 +148,7 @@ void VirtualWire::answer() {
         edits_.pop_front();
         edit(reply);
     }
-    if (toHost.silent)
-        return;
-    transmit(Direction::ToHost, applyFaults(toHost, reply), clock_.now() + turnaround);
+    transmit(Direction::ToHost, faults_.apply(toHost, reply), clock_.now() + turnaround);
 }
 
 }  // namespace panlink::sim

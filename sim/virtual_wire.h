@@ -5,24 +5,15 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <random>
 #include <span>
 #include <vector>
 
 #include "core/host.h"
 #include "link/serial_device.h"
 #include "sim/device_model.h"
+#include "sim/line_faults.h"
 
 namespace panlink::sim {
-
-// Faults of one direction of the wire, drawn from the wire's seeded random source so that a run repeats
-// exactly.
-struct LineFaults {
-    double noise = 0;     // chance per character that a random byte is inserted before it
-    double flip = 0;      // chance per character that one of its bits is flipped
-    double drop = 0;      // chance per character that it is lost
-    bool silent = false;  // nothing gets through at all
-};
 
 // A serial cable between the engine and a device model on a virtual clock. Characters take the time the line
 // format gives them (start bit, data bits, parity, stop bits at the baud rate), the device answers after a
@@ -41,6 +32,7 @@ public:
     // The engine's end of the cable.
     SerialDevice& hostPort();
 
+    // Seeded faults of each direction.
     LineFaults toDevice;
     LineFaults toHost;
     // From the device's last received character to its first answering one.
@@ -71,15 +63,12 @@ private:
     void transmit(Direction direction, std::vector<uint8_t> bytes, Millis earliest);
     void schedule(Direction direction, int64_t atMillis, std::vector<uint8_t> bytes);
     void deliver(Direction direction, std::vector<uint8_t> bytes);
-    std::vector<uint8_t> applyFaults(const LineFaults& faults, std::span<const uint8_t> bytes);
     void answer();
-    bool chance(double probability);
-    uint8_t randomByte();
 
     Scheduler& clock_;
     DeviceModel& device_;
     std::unique_ptr<HostPort> host_;
-    std::mt19937 random_;
+    FaultInjector faults_;
     std::deque<std::function<void(std::vector<uint8_t>&)>> edits_;
     // Microseconds at which each direction's transmitter is free again.
     uint64_t hostFreeAt_ = 0;
