@@ -150,7 +150,7 @@ private:
     std::array<RetryHandler, 16> retries_;
 };
 
-// The name the later protocol issues and tests use for the link.
+// The link under a plain name, for code and tests that do not think in the original class names.
 using SerialLink = TSerialPort;
 
 }  // namespace panlink
