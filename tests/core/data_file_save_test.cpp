@@ -169,6 +169,36 @@ TEST_F(DataFileSave, openRefusesKindsTheProgramDoesNotServe) {
     EXPECT_EQ(ws.currentFileName, "poprzedni.CT4");
 }
 
+TEST_F(DataFileSave, openTakesTheVelaRevisionAndTheTarnRevisionByte) {
+    auto vela = std::make_unique<DataFileRecord>();
+    const std::string tag(
+        "Velv\x01"
+        "0",
+        6);
+    for (std::size_t i = 0; i < tag.size(); ++i)
+        vela->at(rl::kWorkImage + i) = static_cast<uint8_t>(tag[i]);
+    struct Case {
+        std::string version;
+        uint8_t index;
+    };
+    for (const Case& c : {Case{"1.08", 8}, Case{"2.10", 10}, Case{"1.45", 10}, Case{"x", 10}}) {
+        writeShortString(*vela, rl::kVelaVersionText, rl::kVelaVersionTextSize, c.version);
+        testing::writeRecordFile(file("V.CV0"), *vela, ws.programPassword);
+        ASSERT_TRUE(openDataFile(ws, file("V.CV0"))) << c.version;
+        EXPECT_EQ(ws.deviceKind, kind::Vela);
+        EXPECT_EQ(ws.velaVersionText, c.version);
+        EXPECT_EQ(ws.velaVersionIndex, c.index)
+            << c.version << ": a row the key table lacks is never selected";
+        EXPECT_EQ(ws.revisionByte, 0);
+    }
+
+    auto tarn = testing::sampleRecord(kind::TarnV4);
+    tarn->at(rl::kWorkImage + 767) = 0x42;
+    testing::writeRecordFile(file("T.CT4"), *tarn, ws.programPassword);
+    ASSERT_TRUE(openDataFile(ws, file("T.CT4")));
+    EXPECT_EQ(ws.revisionByte, 0x42);
+}
+
 TEST_F(DataFileSave, openFromAnotherFolderMakesItTheEventFolder) {
     testing::TempDir elsewhere;
     testing::writeRecordFile(elsewhere.path() / "OBCY.CM4", *testing::sampleRecord(kind::MiraPlus),
