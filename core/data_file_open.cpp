@@ -244,13 +244,12 @@ bool hasUnsavedChanges(Workspace& ws) {
         readShortString(*saved, rl::kDialNumber, rl::kDialNumberSize) != ws.dialNumber) {
         return true;
     }
-    // The info area is compared as the ten length-prefixed lines of the older layouts.
-    for (std::size_t line = 0; line < rl::kInfoLines; ++line) {
-        const std::size_t offset = rl::kInfoText + line * rl::kInfoLineSize;
-        const std::size_t length = std::min<std::size_t>(saved->at(offset), rl::kInfoLineSize - 1);
-        if (differs(savedBytes(offset, 1 + length), ws.dataFileRecord.span(offset, 1 + length)))
-            return true;
-    }
+    // The info area holds free text of up to 500 characters: compared as ten length-prefixed lines (the
+    // layout of the older files) an edit beyond a line's length byte would go unseen and be lost on exit,
+    // so the whole area is compared.
+    if (differs(savedBytes(rl::kInfoText, rl::kInfoTextSize),
+                ws.dataFileRecord.span(rl::kInfoText, rl::kInfoTextSize)))
+        return true;
     return false;
 }
 

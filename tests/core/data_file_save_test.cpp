@@ -137,17 +137,17 @@ TEST_F(DataFileSave, unsavedChangesTestSeesImageByte1000OfTarn6) {
     EXPECT_FALSE(hasUnsavedChanges(ws)) << "Yes saved the change";
 }
 
-TEST_F(DataFileSave, unsavedChangesTestComparesInfoSlicesOverTheirLengths) {
+TEST_F(DataFileSave, unsavedChangesTestSeesEveryEditOfTheInfoText) {
     auto record = testing::sampleRecord(kind::TarnV4);
-    record->at(rl::kInfoText + 51) = 3;  // the second slice says it holds three bytes
+    record->at(rl::kInfoText + 51) = 3;  // read as the older layout's lines, the second says three bytes
     testing::writeRecordFile(file("I.CT4"), *record, ws.programPassword);
     ASSERT_TRUE(openDataFile(ws, file("I.CT4")));
 
+    // A free-text edit beyond such a line's length must still count, or it would be lost on exit.
     ws.dataFileRecord.at(rl::kInfoText + 51 + 4) = 'x';
-    EXPECT_FALSE(hasUnsavedChanges(ws)) << "a byte past the slice's length does not count";
-    ws.dataFileRecord.at(rl::kInfoText + 51 + 3) = 'x';
     EXPECT_TRUE(hasUnsavedChanges(ws));
-    ws.dataFileRecord.at(rl::kInfoText + 51 + 3) = 0;
+    ws.dataFileRecord.at(rl::kInfoText + 51 + 4) = record->at(rl::kInfoText + 51 + 4);
+    EXPECT_FALSE(hasUnsavedChanges(ws));
     ws.dialNumber = "112";
     EXPECT_TRUE(hasUnsavedChanges(ws));
 
