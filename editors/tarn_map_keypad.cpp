@@ -1,5 +1,6 @@
 // The memory of one Tarn LCD keypad (2048 bytes; the program keeps four).
 
+#include "editors/name_codec.h"
 #include "editors/tarn_map.h"
 
 namespace panlink {
@@ -44,6 +45,8 @@ constexpr uint16_t kUserNamesPerPartition = 13;
 FieldDescriptor keypadField(std::string_view name, Codec codec, std::string_view label, uint16_t offset) {
     FieldDescriptor descriptor = field(name, codec, label).fixed(offset);
     descriptor.area = MemoryArea::Keypad;
+    if (codec == Codec::Name)
+        descriptor.bytes(kNameLength);
     return descriptor;
 }
 

@@ -97,6 +97,7 @@ TEST(TarnFields, setRoundTripsOneFieldOfEachCodec) {
         {"tim_fun[1]", "Obchód str.", "7: Obchód str.", "7B"},
         {"tim_fun[2]", "12", "0: Niewykorz.", "70"},  // above 11 becomes 0
         {"format_s1", "Telim (bez tonu)", "8D: Telim (bez tonu)", "8D"},
+        {"format_s1", "15", "0F: Contact ID (wszystkie kody)", "0F"},
         {"typ_wy3", "41", "41: Wskaźnik nienał. akum.", "41"},
         {"typ_wy3", "42", "0: Niewykorzystane", "00"},
         {"typ_wejscia[1]", "20", "20: Wejścia/Wyjścia finalna", "20"},

@@ -80,6 +80,42 @@ TEST(TarnMap, everyBuiltInDefinitionIsMappedAndEveryMappedEntryIsDefined) {
         EXPECT_TRUE(defined.count(name)) << "no definition entry: " << name;
 }
 
+TEST(TarnMap, widthsMatchTheCodecs) {
+    auto expectedWidth = [](const FieldDescriptor& d) -> int {
+        switch (d.codec) {
+            case Codec::Phone:
+                return 8;
+            case Codec::Name:
+                return 16;
+            case Codec::Pager:
+                return 40;
+            case Codec::Time:
+            case Codec::Identifier:
+            case Codec::KeypadAssignment:
+                return 2;
+            case Codec::ServicePassword:
+            case Codec::CommunicationPassword:
+                return 3;
+            case Codec::ServicePasswordDigits:
+                return 6;
+            case Codec::Duration:
+                return d.width == 2 ? 2 : 3;
+            case Codec::BitSet:
+            case Codec::Text:
+            case Codec::Raw:
+                return d.width;
+            default:
+                return 1;
+        }
+    };
+    std::vector<const std::vector<FieldDescriptor>*> tables = tarnMap().imageTables;
+    tables.push_back(tarnMap().keypadTable);
+    for (const auto* table : tables) {
+        for (const auto& d : *table)
+            EXPECT_EQ(d.width, expectedWidth(d)) << d.name;
+    }
+}
+
 TEST(TarnMap, fieldsFollowTheKind) {
     TarnDefinitions definitions;
     auto offsetOf = [&](DeviceKind kind, std::string_view name) -> int {
