@@ -1,5 +1,7 @@
 #include "editors/family_map.h"
 
+#include <iterator>
+
 namespace panlink {
 
 std::vector<ResolvedField> resolveFields(const FieldMap& map, DeviceKind kind, const OffsetLookup& lookup) {
@@ -7,14 +9,16 @@ std::vector<ResolvedField> resolveFields(const FieldMap& map, DeviceKind kind, c
     for (const auto* table : map.imageTables) {
         for (const auto& descriptor : *table) {
             auto placed = resolveDescriptor(descriptor, kind, lookup);
-            fields.insert(fields.end(), placed.begin(), placed.end());
+            fields.insert(fields.end(), std::make_move_iterator(placed.begin()),
+                          std::make_move_iterator(placed.end()));
         }
     }
     if (map.keypadTable != nullptr) {
         for (int keypad = 1; keypad <= map.keypadCount; ++keypad) {
             for (const auto& descriptor : *map.keypadTable) {
                 auto placed = resolveDescriptor(descriptor, kind, lookup, keypad);
-                fields.insert(fields.end(), placed.begin(), placed.end());
+                fields.insert(fields.end(), std::make_move_iterator(placed.begin()),
+                              std::make_move_iterator(placed.end()));
             }
         }
     }
