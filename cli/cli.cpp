@@ -11,6 +11,21 @@ std::vector<Command>& registry() {
     return all;
 }
 
+// Messages separate their lines with carriage returns (as the message boxes show them); a terminal needs
+// line feeds.
+std::string terminalText(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') continue;
+            result += '\n';
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
 CommandRegistrar::CommandRegistrar(Command command) { registry().push_back(std::move(command)); }
@@ -19,13 +34,13 @@ const std::vector<Command>& commands() { return registry(); }
 
 void CliUi::showMessage(MessageKind kind, const std::string& text) {
     (void)kind;
-    err_ << text << '\n';
+    err_ << terminalText(text) << '\n';
 }
 
 Answer CliUi::ask(const std::string& text, Buttons buttons, std::optional<Sound>) {
     const Answer first = buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
     const Answer given = answer.value_or(first);
-    err_ << text << " -> "
+    err_ << terminalText(text) << " -> "
          << (given == Answer::Yes ? "Tak" : given == Answer::No ? "Nie" : given == Answer::Ok ? "OK" : "Anuluj")
          << '\n';
     return given;
@@ -46,9 +61,9 @@ void CliTrace::traceLine(std::string_view line) {
 int Context::finish(bool succeeded) {
     if (auto message = ws.takePendingMessage()) {
         if (message->kind == MessageKind::Information) {
-            out << message->text << '\n';
+            out << terminalText(message->text) << '\n';
         } else {
-            err << message->text << '\n';
+            err << terminalText(message->text) << '\n';
             succeeded = false;
         }
     }

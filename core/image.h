@@ -63,6 +63,11 @@ struct EventMemory {
     bool operator==(const EventMemory&) const = default;
 };
 
+// Copies one block between the images: `PanelImage` block := `WorkImage` block after a write.
+inline void copyImageBlock(const Image& from, Image& to, std::size_t offset, std::size_t length) {
+    to.write(offset, from.span(offset, length));
+}
+
 // Normalises a ring of 256 four-byte records into `EventList`, newest record first. Returns false, leaving
 // the list unchanged, when no newest record exists (the ring is all empty or all full).
 bool normaliseEvents(const EventMemory& raw, EventMemory& eventList);
