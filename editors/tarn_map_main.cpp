@@ -114,7 +114,7 @@ std::vector<FieldDescriptor> buildMainFields() {
     // The spin box stores its value as the whole byte.
     rows.push_back(field("ee_ilrng", Codec::Number, "Ilość dzwonków:").bits(0x07).range(0, 7));
     rows.back().storeWholeByte = true;
-    rows.push_back(field("tawl_min", Codec::Bcd, "Opóźnienie awarii tel.: (min.)").range(0, 99));
+    rows.push_back(field("tawl_min", Codec::Bcd, "Opóźnienie awarii tel. (min.)").range(0, 99));
     rows.push_back(field("adr_man", Codec::KeypadAssignment, "Adresy manipulatorów").bytes(2).readOnly());
     rows.push_back(field("ee_spgr", Codec::Raw, "Ustawienia pagera").bytes(12).readOnly());
     for (int number = 0; number < 8; ++number) {
