@@ -52,6 +52,9 @@ public:
     bool directPortOpen = false;
     bool modemPortOpen = false;
     bool modemOverRs = false;     // the session protocol runs over the direct cable
+    // The direct-cable speed of Mira+ and Mira 6, as a baud index: 3 (2400) or 4 (4800). Each Mira or Vela
+    // start sets 2400; the speed search flips it.
+    uint8_t localSpeedIndex = 3;
 
     // Memories.
     Image workImage;

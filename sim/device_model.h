@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/host.h"
+#include "link/line_settings.h"
 
 namespace panlink::sim {
 
@@ -14,10 +16,19 @@ namespace panlink::sim {
 class DeviceModel {
 public:
     virtual ~DeviceModel() = default;
+
+    // "tarn4" and the like: the name panlink-sim takes.
+    virtual std::string_view name() const = 0;
+
     // Bytes that arrived from the line at the given time.
     virtual void receive(std::span<const uint8_t> bytes, Millis now) = 0;
     // Bytes the device has ready for the line, oldest first; taking them empties the queue.
     virtual std::vector<uint8_t> takeOutput() = 0;
+
+    // The line the device speaks when nothing else is said (panlink-sim sets a real device to it).
+    virtual LineSettings line() const = 0;
+    // Whether characters sent in this framing and speed reach the device intact; others arrive garbled.
+    virtual bool acceptsLine(const LineSettings& line) const { return line == this->line(); }
 };
 
 }  // namespace panlink::sim

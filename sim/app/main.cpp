@@ -1,8 +1,170 @@
-// panlink-sim: the device simulator. The device models and the pty server arrive with the link work.
+// panlink-sim: serves a simulated device on a new pseudo-terminal (or an existing serial device) until it is
+// ended with SIGTERM or SIGINT. The first line it prints is "PTY <path>", the device a client opens.
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
 
-int main() {
-    std::cerr << "panlink-sim: no device models yet\n";
+#include "sim/app/line.h"
+#include "sim/app/server.h"
+#include "sim/model_catalogue.h"
+
+namespace {
+
+using namespace panlink;
+using namespace panlink::sim;
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int) {
+    stopRequested = 1;
+}
+
+constexpr const char* kUsage =
+    "usage: panlink-sim --device KIND [--image FILE] [--port DEV] [--pace] [--noise R] [--flip R] [--drop "
+    "R]\n"
+    "                   [--silent] [--seed N] [--turnaround MS] [--verbose]\n"
+    "  KIND: tarn1 .. tarn6\n"
+    "  --image FILE   a raw 1024-byte memory image for the device\n"
+    "  --port DEV     serve on an existing serial device instead of a new pseudo-terminal\n"
+    "  --pace         send at the line's character rate\n"
+    "  --noise/--flip/--drop R   chance per character of an inserted, bit-flipped or lost character\n"
+    "  --silent       the device never answers\n";
+
+struct Options {
+    std::string device;
+    std::optional<std::string> image;
+    std::optional<std::string> port;
+    app::ServerOptions server;
+};
+
+int usage(const std::string& problem) {
+    if (!problem.empty())
+        std::cerr << "panlink-sim: " << problem << "\n";
+    std::cerr << kUsage;
     return 2;
+}
+
+bool parseRate(const std::string& text, double& rate) {
+    char* end = nullptr;
+    rate = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && rate >= 0 && rate <= 1;
+}
+
+bool parseNumber(const std::string& text, unsigned long& value) {
+    char* end = nullptr;
+    value = std::strtoul(text.c_str(), &end, 10);
+    return !text.empty() && end && *end == '\0';
+}
+
+std::optional<std::string> parse(int argc, char** argv, Options& options) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size())
+                return std::nullopt;
+            return args[++i];
+        };
+        if (arg == "--pace") {
+            options.server.pace = true;
+        } else if (arg == "--silent") {
+            options.server.faults.silent = true;
+        } else if (arg == "--verbose") {
+            options.server.verbose = true;
+        } else if (arg == "--device" || arg == "--image" || arg == "--port" || arg == "--noise" ||
+                   arg == "--flip" || arg == "--drop" || arg == "--seed" || arg == "--turnaround") {
+            const auto text = value();
+            if (!text)
+                return arg + " needs a value";
+            double rate = 0;
+            unsigned long number = 0;
+            if (arg == "--device") {
+                options.device = *text;
+            } else if (arg == "--image") {
+                options.image = *text;
+            } else if (arg == "--port") {
+                options.port = *text;
+            } else if (arg == "--seed" || arg == "--turnaround") {
+                if (!parseNumber(*text, number))
+                    return arg + " takes a whole number";
+                if (arg == "--seed") {
+                    options.server.seed = static_cast<uint32_t>(number);
+                } else {
+                    options.server.turnaround = Millis(static_cast<long long>(number));
+                }
+            } else {
+                if (!parseRate(*text, rate))
+                    return arg + " takes a rate from 0 to 1";
+                if (arg == "--noise")
+                    options.server.faults.noise = rate;
+                if (arg == "--flip")
+                    options.server.faults.flip = rate;
+                if (arg == "--drop")
+                    options.server.faults.drop = rate;
+            }
+        } else {
+            return "unknown option " + arg;
+        }
+    }
+    if (options.device.empty())
+        return std::string("--device is required");
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (auto problem = parse(argc, argv, options))
+        return usage(*problem);
+
+    ModelOptions modelOptions;
+    if (options.image) {
+        std::ifstream file(*options.image, std::ios::binary);
+        if (!file) {
+            std::cerr << "panlink-sim: cannot read " << *options.image << "\n";
+            return 1;
+        }
+        modelOptions.image = std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+    }
+    MadeModel made = makeDeviceModel(options.device, modelOptions);
+    if (!made.model) {
+        std::cerr << "panlink-sim: " << made.error << "\n";
+        return 2;
+    }
+
+    // SIGTERM and SIGINT are held back except while the server waits, so that a stop is never missed
+    // between checking the flag and waiting.
+    sigset_t stopSignals, waitMask;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGINT);
+    sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+    sigdelset(&waitMask, SIGTERM);
+    sigdelset(&waitMask, SIGINT);
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+
+    app::Line line =
+        options.port ? app::openSerialDevice(*options.port, made.model->line()) : app::openPseudoTerminal();
+    if (!line.error.empty()) {
+        std::cerr << "panlink-sim: " << line.error << "\n";
+        return 1;
+    }
+    std::printf("PTY %s\n", line.path.c_str());
+    std::fflush(stdout);
+    if (options.server.verbose)
+        std::cerr << "panlink-sim: " << made.model->name() << " on " << line.path << "\n";
+
+    return app::serve(line, *made.model, options.server, stopRequested, waitMask);
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QSerialPort>
+
+#include "link/qt/port_map.h"
+#include "link/serial_device.h"
+
+namespace panlink {
+
+// The engine's serial device on QSerialPort. Incoming bytes and a vanished device are handed to the listener
+// from the Qt event loop. Modem-line calls a device refuses (a pseudo-terminal has no DTR, RTS or CTS) are
+// ignored and leave the port open.
+class QtSerialDevice : public QObject, public SerialDevice {
+    Q_OBJECT
+
+public:
+    explicit QtSerialDevice(PortMap map = PortMap(), QObject* parent = nullptr);
+    ~QtSerialDevice() override;
+
+    void setListener(SerialListener* listener) override { listener_ = listener; }
+    bool open(const std::string& name, const LineSettings& line) override;
+    void close() override;
+    bool isOpen() const override { return port_.isOpen(); }
+    int write(std::span<const uint8_t> bytes) override;
+    void setBaudRate(uint32_t baud) override;
+    void setParity(Parity parity) override;
+    void setStopBits(StopBits stopBits) override;
+    void setDataBits(uint8_t dataBits) override;
+    void setDtr(bool on) override;
+    void setRts(bool on) override;
+    bool cts() override;
+    void purgeInput() override;
+
+    // The device the last open went to (after the port map), for messages and tests.
+    QString devicePath() const { return devicePath_; }
+    QString lastError() const { return lastError_; }
+
+private:
+    void applyLine();
+    void onReadyRead();
+    void onError(QSerialPort::SerialPortError error);
+
+    PortMap map_;
+    QSerialPort port_;
+    SerialListener* listener_ = nullptr;
+    LineSettings line_;
+    QString devicePath_;
+    QString lastError_;
+};
+
+}  // namespace panlink

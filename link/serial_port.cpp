@@ -1,0 +1,237 @@
+#include "link/serial_port.h"
+
+#include <utility>
+
+namespace panlink {
+
+TSerialPort::TSerialPort(Workspace& workspace, SerialDevice& device, Scheduler& scheduler)
+    : ws_(workspace),
+      device_(device),
+      scheduler_(scheduler),
+      timer_(scheduler, [this] { onResponseTimeout(); }) {
+    device_.setListener(this);
+}
+
+TSerialPort::~TSerialPort() {
+    if (senderStep_ != 0)
+        scheduler_.cancel(senderStep_);
+    cancelHangUp();
+    device_.setListener(nullptr);
+}
+
+std::string TSerialPort::portName() const {
+    const PortRole role = openRole_.value_or(PortRole::Direct);
+    return role == PortRole::Direct ? directSettings.port.portName.text()
+                                    : modemSettings.port.portName.text();
+}
+
+bool TSerialPort::openPort(PortRole role, OpenFailure failure) {
+    LinkSettings& record = settings(role);
+    if (role == PortRole::Direct) {
+        const DeviceKind k = ws_.deviceKind;
+        if (isRadioBase(k)) {
+            record.port.baud = kBaud9600;
+            record.port.parity = static_cast<uint8_t>(Parity::None);
+        } else if (isGsm(k)) {
+            record.port.baud = kBaud4800;
+            record.port.parity = static_cast<uint8_t>(Parity::None);
+        } else if (k >= kind::MiraPlus && k <= 0x6F) {
+            record.port.baud = ws_.localSpeedIndex;
+        } else {
+            record.port.baud = kBaud4800;
+        }
+    }
+    return open(record, role, failure);
+}
+
+bool TSerialPort::open(LinkSettings& record, PortRole role, OpenFailure failure) {
+    // One port at a time: the other one goes first, so that its record does not stay marked open.
+    if (openRole_ && *openRole_ != role)
+        close();
+
+    ring_.clear();
+    cts_ = true;
+    line_ = record.port.line();
+    device_.setParity(line_.parity);
+    device_.setStopBits(line_.stopBits);
+    device_.setDataBits(line_.dataBits);
+    device_.setBaudRate(line_.baudRate);
+    const std::string name = record.port.portName.text();
+    if (!device_.isOpen() && !name.empty())
+        device_.open(name, line_);
+
+    if (device_.isOpen()) {
+        openRole_ = role;
+        record.port.open = 1;
+        setOpenFlags(role, true);
+        device_.setDtr(record.port.dtr == 1);
+        device_.setRts(record.port.rts == 1);
+    } else if (failure == OpenFailure::Report) {
+        ws_.ui().playSound(Sound::Ding);
+        ws_.ui().showMessage(MessageKind::Error,
+                             ws_.tr("Port:") + name + ws_.tr(" niedostępny lub już w użyciu!"));
+    }
+    ws_.transferState = TransferState::Idle;
+    refreshIndicators();
+    return isOpen();
+}
+
+void TSerialPort::close() {
+    if (senderStep_ != 0)
+        scheduler_.cancel(senderStep_);
+    senderStep_ = 0;
+    txBuffer_.clear();
+    cancelHangUp();
+    if (device_.isOpen())
+        device_.close();
+    if (openRole_) {
+        settings(*openRole_).port.open = 0;
+        setOpenFlags(*openRole_, false);
+    }
+    openRole_.reset();
+    refreshIndicators();
+}
+
+void TSerialPort::hangUp(std::function<void()> done) {
+    if (!isOpen()) {
+        if (done)
+            done();
+        return;
+    }
+    cancelHangUp();
+    send("ATH\r");
+    hangUpSteps_[0] = scheduler_.runAfter(Millis(100), [this, done = std::move(done)]() mutable {
+        hangUpSteps_[0] = 0;
+        if (isOpen())
+            device_.setDtr(false);
+        hangUpSteps_[1] = scheduler_.runAfter(Millis(500), [this, done = std::move(done)] {
+            hangUpSteps_[1] = 0;
+            if (isOpen()) {
+                device_.setDtr(true);
+                device_.purgeInput();
+            }
+            if (done)
+                done();
+        });
+    });
+}
+
+void TSerialPort::hangUpAndClose(std::function<void()> done) {
+    hangUp([this, done = std::move(done)] {
+        close();
+        if (done)
+            done();
+    });
+}
+
+void TSerialPort::cancelHangUp() {
+    for (TimerId& step : hangUpSteps_) {
+        if (step != 0)
+            scheduler_.cancel(step);
+        step = 0;
+    }
+}
+
+void TSerialPort::setParity(uint8_t parityIndex) {
+    if (auto parity = parityFromIndex(parityIndex)) {
+        line_.parity = *parity;
+        device_.setParity(*parity);
+    }
+}
+
+void TSerialPort::setBaud(uint8_t baudIndex) {
+    if (auto baud = baudFromIndex(baudIndex)) {
+        line_.baudRate = *baud;
+        device_.setBaudRate(*baud);
+    }
+}
+
+void TSerialPort::setOpenFlags(PortRole role, bool open) {
+    if (role == PortRole::Direct) {
+        ws_.directPortOpen = open;
+    } else {
+        ws_.modemPortOpen = open;
+    }
+}
+
+bool TSerialPort::send(std::span<const uint8_t> frame) {
+    if (frame.size() > kTxCapacity) {
+        ws_.trace("Tx frame too long: " + std::to_string(frame.size()));
+        return false;
+    }
+    txBuffer_.assign(frame.begin(), frame.end());
+    if (senderStep_ != 0)
+        scheduler_.cancel(senderStep_);
+    Millis delay = kSendDelay;
+    if (isModemState(ws_.transferState) && !ws_.modemOverRs)
+        delay += kModemSendDelay;
+    senderStep_ = scheduler_.runAfter(delay, [this] { writePendingFrame(); });
+    return true;
+}
+
+bool TSerialPort::send(std::string_view frame) {
+    return send(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(frame.data()), frame.size()));
+}
+
+void TSerialPort::writePendingFrame() {
+    senderStep_ = 0;
+    std::vector<uint8_t> frame;
+    frame.swap(txBuffer_);
+    if (isOpen() && !frame.empty()) {
+        // A failed write is left to the response timer, which repeats the request.
+        if (device_.write(frame) < 0)
+            ws_.trace("Tx failed");
+        timer_.start();
+    }
+    refreshIndicators();
+}
+
+void TSerialPort::setReceiver(Receiver receiver, ReceiveHandler handler) {
+    receivers_[static_cast<std::size_t>(receiver)] = std::move(handler);
+}
+
+void TSerialPort::setRetry(TransferState state, RetryHandler retry) {
+    retries_[toByte(state) & 0x0F] = std::move(retry);
+}
+
+void TSerialPort::refreshIndicators(std::size_t received) {
+    indicators_.bufferFill = ring_.available();
+    indicators_.activity = ring_.writeIndex();
+    switch (ws_.transferState) {
+        case TransferState::ReadConfig:
+        case TransferState::ReadEvents:
+        case TransferState::ModemRead:
+            indicators_.progressCaption = ws_.tr("Odczyt: ");
+            break;
+        case TransferState::WriteConfig:
+        case TransferState::ModemWrite:
+            indicators_.progressCaption = ws_.tr("Zapis: ");
+            break;
+        default:
+            indicators_.progressCaption.clear();
+            break;
+    }
+    if (!indicators_.progressCaption.empty() && received > 0)
+        indicators_.progress.advanceBy(received);
+    const bool modem = openRole_ == PortRole::Modem;
+    indicators_.portText = modem ? ws_.tr("Modem na ") + portName() : portName();
+    indicators_.portOpen = isOpen();
+    ws_.ui().refresh(View::Indicators);
+}
+
+void TSerialPort::deviceLost() {
+    ws_.trace("Port " + portName() + " lost");
+    if (senderStep_ != 0)
+        scheduler_.cancel(senderStep_);
+    senderStep_ = 0;
+    txBuffer_.clear();
+    cancelHangUp();
+    if (openRole_) {
+        settings(*openRole_).port.open = 0;
+        setOpenFlags(*openRole_, false);
+    }
+    openRole_.reset();
+    refreshIndicators();
+}
+
+}  // namespace panlink

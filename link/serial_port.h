@@ -1,0 +1,156 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/host.h"
+#include "core/workspace.h"
+#include "link/link_indicators.h"
+#include "link/port_settings.h"
+#include "link/receive_routing.h"
+#include "link/response_timer.h"
+#include "link/ring_buffer.h"
+#include "link/serial_device.h"
+
+namespace panlink {
+
+// `TSerialPort`: the one serial link all device traffic passes through. It owns the two settings records,
+// the sender (one frame at a time, written after a short delay), the receive ring, the routing of received
+// data to the protocol of the current `TransferState`, and the response timer policy shared by every
+// protocol. The platform port behind it is a SerialDevice; time comes from the Scheduler.
+//
+// Protocols plug in as receivers and retries:
+//   port.setReceiver(Receiver::RsBlockRead, [&](RingBuffer& ring) { ...reply handler... });
+//   port.setRetry(TransferState::ReadConfig, [&] { ...repeat the request... });
+// and drive the link with send(), ring() and responseTimer().
+class TSerialPort : public SerialListener {
+public:
+    using ReceiveHandler = std::function<void(RingBuffer&)>;
+    using RetryHandler = std::function<void()>;
+
+    static constexpr std::size_t kTxCapacity = 32767;
+    // Every frame goes out this long after it was handed over...
+    static constexpr Millis kSendDelay{50};
+    // ...and this much longer in the modem states, unless the session runs over the direct cable.
+    static constexpr Millis kModemSendDelay{300};
+    // The counted timeout at which the response timer gives up.
+    static constexpr int kTimeoutLimit = 6;
+
+    enum class OpenFailure { Silent, Report };
+
+    // Hooks of the timeout policy that belong to protocols written elsewhere.
+    struct TimeoutHooks {
+        // Every tick clears the last error code of the session frames.
+        std::function<void()> clearSessionError;
+        // Ticks while the radio receiver window shows go here instead (the window knows whether an exchange
+        // is under way).
+        std::function<void()> radioReceiverTimeout;
+        // In the modem states: repeats the disconnect and returns true when one is pending.
+        std::function<bool()> repeatPendingDisconnect;
+    };
+
+    TSerialPort(Workspace& workspace, SerialDevice& device, Scheduler& scheduler);
+    ~TSerialPort() override;
+    TSerialPort(const TSerialPort&) = delete;
+    TSerialPort& operator=(const TSerialPort&) = delete;
+
+    // The settings records: the direct cable ("PortRS") and the modem ("ModemRS").
+    LinkSettings directSettings;
+    LinkSettings modemSettings;
+    LinkSettings& settings(PortRole role) {
+        return role == PortRole::Direct ? directSettings : modemSettings;
+    }
+
+    // Opens a port the way the shell does: the direct port gets the per-kind line adjustments first (radio
+    // base 9600 baud no parity, GSM 4800 no parity, Mira+ and Mira 6 the local speed, others 4800).
+    // `TransferState` becomes 0. A port that stays closed is reported, when asked, with the "Ding" sound
+    // and "Port:" + name + " niedostępny lub już w użyciu!".
+    bool openPort(PortRole role, OpenFailure failure = OpenFailure::Silent);
+    // Opens with a record as it stands (the modem test opens with a temporary record).
+    bool open(LinkSettings& record, PortRole role, OpenFailure failure = OpenFailure::Silent);
+    // Closes the open port and clears its record's open flag; a frame not yet written is dropped.
+    void close();
+    // "ATH\r", then DTR dropped for 500 ms after 100 ms, then the input purged; done runs at the end (at
+    // once when the port is closed).
+    void hangUp(std::function<void()> done = {});
+    // The shell's way to leave a port: hang up, then close.
+    void hangUpAndClose(std::function<void()> done = {});
+
+    bool isOpen() const { return device_.isOpen() && openRole_.has_value(); }
+    std::optional<PortRole> openRole() const { return openRole_; }
+    std::string portName() const;
+
+    // Line changes on the open port, by record index.
+    void setParity(uint8_t parityIndex);
+    void setBaud(uint8_t baudIndex);
+    // The line settings last applied to the device.
+    const LineSettings& currentLine() const { return line_; }
+    SerialDevice& device() { return device_; }
+
+    // `Send`: hands a frame to the sender and returns at once. The frame is written 50 ms later (350 ms in
+    // the modem states without `ModemOverRs`), then the response timer starts. A frame handed over before
+    // the previous one went out replaces it. False for a frame larger than the transmit buffer.
+    bool send(std::span<const uint8_t> frame);
+    bool send(std::string_view frame);
+    bool framePending() const { return senderStep_ != 0; }
+
+    // The receive ring the protocols read.
+    RingBuffer& ring() { return ring_; }
+    const RingBuffer& ring() const { return ring_; }
+
+    ResponseTimer& responseTimer() { return timer_; }
+    // The last known CTS state (true after opening).
+    bool lastCts() const { return cts_; }
+
+    void setReceiver(Receiver receiver, ReceiveHandler handler);
+    void setRetry(TransferState state, RetryHandler retry);
+    TimeoutHooks hooks;
+
+    LinkIndicators& indicators() { return indicators_; }
+    const LinkIndicators& indicators() const { return indicators_; }
+    // Recomputes the indicators (advancing the progress bar by the received count) and asks the windows to
+    // redraw them.
+    void refreshIndicators(std::size_t received = 0);
+
+    // SerialListener: the host hands the device's events over on the engine's thread.
+    void bytesReceived(std::span<const uint8_t> bytes) override;
+    void ctsChanged(bool on) override { cts_ = on; }
+    void deviceLost() override;
+
+private:
+    void writePendingFrame();
+    void handleReceived();
+    bool searchLocalSpeed();
+    void route();
+    bool callReceiver(Receiver receiver);
+    void onResponseTimeout();
+    void runRetry(TransferState state);
+    void setOpenFlags(PortRole role, bool open);
+    void cancelHangUp();
+
+    Workspace& ws_;
+    SerialDevice& device_;
+    Scheduler& scheduler_;
+    RingBuffer ring_;
+    ResponseTimer timer_;
+    std::vector<uint8_t> txBuffer_;
+    TimerId senderStep_ = 0;
+    std::array<TimerId, 2> hangUpSteps_{};
+    std::optional<PortRole> openRole_;
+    LineSettings line_;
+    bool cts_ = true;
+    LinkIndicators indicators_;
+    std::array<ReceiveHandler, kReceiverCount> receivers_;
+    std::array<RetryHandler, 16> retries_;
+};
+
+// The link under a plain name, for code and tests that do not think in the original class names.
+using SerialLink = TSerialPort;
+
+}  // namespace panlink

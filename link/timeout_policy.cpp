@@ -1,0 +1,64 @@
+// The response timer policy shared by every protocol: a frame is answered within the interval or the state's
+// request is repeated; the sixth counted timeout gives up.
+
+#include <string>
+
+#include "link/serial_port.h"
+
+namespace panlink {
+
+void TSerialPort::onResponseTimeout() {
+    UserInterface& ui = ws_.ui();
+    // The radio base and GSM windows keep timers of their own.
+    if (isRadioBase(ws_.deviceKind) || isGsm(ws_.deviceKind) || ui.isShowing(Window::NewRemoteControl))
+        return;
+
+    if (hooks.clearSessionError)
+        hooks.clearSessionError();
+    if (ui.isShowing(Window::RadioReceiver)) {
+        if (hooks.radioReceiverTimeout)
+            hooks.radioReceiverTimeout();
+        return;
+    }
+
+    const TransferState state = ws_.transferState;
+    if (state == TransferState::Idle || state == TransferState::ModemReady ||
+        state == TransferState::AwaitPanelSession) {
+        timer_.stop();
+        timer_.clearCount();
+        return;
+    }
+
+    if (isOpen())
+        cts_ = device_.cts();
+    ws_.trace("Rs Timeout, cnt=" + std::to_string(timer_.count()) + " " + std::string(traceName(state)));
+    // Tarn 4 and later say when they are gone; for the others only CTS does, so without it the requests are
+    // repeated for as long as the user lets them.
+    const DeviceKind k = ws_.deviceKind;
+    if ((k >= 0x04 && k <= 0x49) || cts_)
+        timer_.setCount(timer_.count() + 1);
+
+    if (timer_.count() < kTimeoutLimit) {
+        runRetry(state);
+        return;
+    }
+    timer_.clearCount();
+    timer_.stop();
+    ws_.transferState = isModemState(state) ? TransferState::Modem : TransferState::Idle;
+    ws_.setPendingError(ws_.tr("Centrala alarmowa nie odpowiada."));
+}
+
+void TSerialPort::runRetry(TransferState state) {
+    if (isModemState(state) && hooks.repeatPendingDisconnect && hooks.repeatPendingDisconnect())
+        return;
+    if (state == TransferState::Online || state == TransferState::ModemOnline)
+        timer_.clearCount();
+    if ((state == TransferState::ModemRead || state == TransferState::ModemWrite) && ring_.available() > 0) {
+        ws_.trace(ring_.printableText());
+    }
+    RetryHandler retry = retries_[toByte(state) & 0x0F];
+    if (retry)
+        retry();
+}
+
+}  // namespace panlink

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "link/line_settings.h"
+
+namespace panlink::sim::app {
+
+// The simulator's end of a serial line: the master of a new pseudo-terminal, or an existing serial device.
+struct Line {
+    int fd = -1;        // where the simulator reads and writes, non-blocking
+    int holdFd = -1;    // the pty's slave side, held open so that the master survives a client closing it
+    std::string path;   // what a client opens
+    std::string error;  // why the line could not be opened
+
+    Line() = default;
+    Line(const Line&) = delete;
+    Line& operator=(const Line&) = delete;
+    Line(Line&& other) noexcept;
+    ~Line();
+};
+
+// A new pseudo-terminal in raw mode.
+Line openPseudoTerminal();
+// An existing serial device set to the given line settings, raw.
+Line openSerialDevice(const std::string& path, const LineSettings& line);
+
+}  // namespace panlink::sim::app

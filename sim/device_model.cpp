@@ -1,1 +1,0 @@
-#include "sim/device_model.h"

@@ -1,0 +1,219 @@
+// panlink-sim as a client meets it: started as a program, found through its "PTY" line, spoken to with
+// termios at 4800 baud 8E1.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_workspace.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A running panlink-sim; ended with SIGTERM when the test is done.
+class SimProcess {
+public:
+    explicit SimProcess(std::vector<std::string> args) {
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            std::vector<char*> argv;
+            std::string program = PANLINK_SIM_PROGRAM;
+            argv.push_back(program.data());
+            for (std::string& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        stdout_ = out[0];
+    }
+
+    ~SimProcess() {
+        stop();
+        if (stdout_ >= 0)
+            ::close(stdout_);
+    }
+
+    // The first line of standard output, or empty when none comes within the time.
+    std::string firstLine(std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
+        std::string line;
+        const auto end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            pollfd p{stdout_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            char c;
+            if (::read(stdout_, &c, 1) != 1)
+                break;
+            if (c == '\n')
+                return line;
+            line += c;
+        }
+        return {};
+    }
+
+    // Ends it with SIGTERM; its exit status (-1 when it did not exit normally).
+    int stop() {
+        if (pid_ <= 0)
+            return status_;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        pid_ = -1;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int stdout_ = -1;
+    int status_ = -1;
+};
+
+// The client's end: the pty slave at 4800 baud 8E1, raw.
+class Terminal {
+public:
+    explicit Terminal(const std::string& path) {
+        fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY);
+        if (fd_ < 0)
+            return;
+        termios tio{};
+        ::tcgetattr(fd_, &tio);
+        ::cfmakeraw(&tio);
+        tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARODD | CSTOPB);
+        tio.c_cflag |= CS8 | PARENB | CLOCAL | CREAD;
+        ::cfsetispeed(&tio, B4800);
+        ::cfsetospeed(&tio, B4800);
+        ::tcsetattr(fd_, TCSANOW, &tio);
+    }
+    ~Terminal() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool isOpen() const { return fd_ >= 0; }
+
+    void send(const std::vector<uint8_t>& bytes) {
+        ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+
+    // Up to count bytes, waiting at most the limit for them.
+    std::vector<uint8_t> receive(std::size_t count, std::chrono::milliseconds limit) {
+        std::vector<uint8_t> got;
+        const auto end = Clock::now() + limit;
+        while (got.size() < count && Clock::now() < end) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0)
+                continue;
+            uint8_t buffer[512];
+            const ssize_t n = ::read(fd_, buffer, std::min(sizeof buffer, count - got.size()));
+            if (n > 0)
+                got.insert(got.end(), buffer, buffer + n);
+        }
+        return got;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+std::vector<uint8_t> command(const std::string& text) {
+    std::vector<uint8_t> frame(text.size() + 2);
+    frame.front() = 0x01;
+    std::copy(text.begin(), text.end(), frame.begin() + 1);
+    frame.back() = 0x0D;
+    return frame;
+}
+
+uint8_t xorOf(const std::vector<uint8_t>& bytes, std::size_t first, std::size_t end) {
+    uint8_t sum = 0;
+    for (std::size_t i = first; i < end; ++i)
+        sum ^= bytes[i];
+    return sum;
+}
+
+std::string pathFrom(const std::string& line) {
+    return line.rfind("PTY ", 0) == 0 ? line.substr(4) : std::string();
+}
+
+TEST(PanlinkSim, tarnAnswersAReadAndAWriteOnItsPseudoTerminal) {
+    panlink::testing::TempDir dir;
+    std::vector<uint8_t> image(1024);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = static_cast<uint8_t>(i * 5 + 1);
+    const std::string tag = "VER.04";
+    std::copy(tag.begin(), tag.end(), image.begin());
+    const auto imageFile = dir.path() / "panel.bin";
+    std::ofstream(imageFile, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), 1024);
+
+    SimProcess sim({"--device", "tarn4", "--image", imageFile.string(), "--pace"});
+    const std::string path = pathFrom(sim.firstLine());
+    ASSERT_FALSE(path.empty());
+    Terminal terminal(path);
+    ASSERT_TRUE(terminal.isOpen());
+
+    // Read block 1: 266 bytes, paced at 4800 baud (about 0.6 s).
+    const auto asked = Clock::now();
+    terminal.send(command("RD.PCF1"));
+    auto reply = terminal.receive(266, std::chrono::milliseconds(5000));
+    ASSERT_EQ(reply.size(), 266u);
+    EXPECT_GE(Clock::now() - asked, std::chrono::milliseconds(500));
+    EXPECT_EQ(std::string(reply.begin(), reply.begin() + 8), "\x01OK.PCF1");
+    EXPECT_EQ(xorOf(reply, 9, 266), 0);
+    EXPECT_TRUE(std::equal(reply.begin() + 9, reply.begin() + 265, image.begin() + 256));
+
+    // Write block 2, then read it back.
+    terminal.send(command("WR.PCF2"));
+    EXPECT_EQ(terminal.receive(9, std::chrono::milliseconds(2000)), command("OK.PCF2"));
+    std::vector<uint8_t> data(256);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(0xC0 ^ i);
+    data.push_back(xorOf(data, 0, 256));
+    terminal.send(data);
+    EXPECT_EQ(terminal.receive(9, std::chrono::milliseconds(2000)), command("OK.PCF2"));
+    terminal.send(command("RD.PCF2"));
+    reply = terminal.receive(266, std::chrono::milliseconds(5000));
+    ASSERT_EQ(reply.size(), 266u);
+    EXPECT_TRUE(std::equal(reply.begin() + 9, reply.begin() + 265, data.begin()));
+
+    // A block the version does not have is refused.
+    terminal.send(command("RD.PCF3"));
+    reply = terminal.receive(9, std::chrono::milliseconds(2000));
+    EXPECT_EQ(std::string(reply.begin(), reply.end()).substr(0, 4), "\x01NG.");
+
+    EXPECT_EQ(sim.stop(), 0);
+}
+
+TEST(PanlinkSim, silentDeviceHearsButNeverAnswers) {
+    SimProcess sim({"--device", "tarn2", "--silent"});
+    const std::string path = pathFrom(sim.firstLine());
+    ASSERT_FALSE(path.empty());
+    Terminal terminal(path);
+    terminal.send(command("RD.PCF0"));
+    EXPECT_TRUE(terminal.receive(1, std::chrono::milliseconds(500)).empty());
+    EXPECT_EQ(sim.stop(), 0);
+}
+
+TEST(PanlinkSim, refusesAnUnknownDeviceKind) {
+    SimProcess sim({"--device", "tarn9"});
+    EXPECT_EQ(sim.firstLine(std::chrono::milliseconds(2000)), "");
+    EXPECT_EQ(sim.stop(), 2);
+}
+
+}  // namespace

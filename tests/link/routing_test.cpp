@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "link/receive_routing.h"
+
+namespace panlink {
+namespace {
+
+using S = TransferState;
+using M = SessionMode;
+using R = Receiver;
+
+TEST(Routing, firstConditionThatAppliesChoosesTheReceiver) {
+    struct Case {
+        S state;
+        M mode;
+        DeviceKind kind;
+        bool localTarnWindow;
+        bool radioReceiverWindow;
+        R expected;
+    };
+    const Case cases[] = {
+        {S::ReadConfig, M::None, kind::TarnV4, false, false, R::RsBlockRead},
+        {S::ReadEvents, M::None, kind::TarnV4, false, false, R::RsBlockRead},
+        {S::WriteConfig, M::None, kind::TarnV4, false, false, R::RsBlockWrite},
+        {S::Online, M::None, kind::TarnV4, false, false, R::DirectOnline},
+        {S::LcdRead, M::None, kind::TarnV4, false, false, R::LcdKeypad},
+        {S::LcdWrite, M::None, kind::TarnV4, false, false, R::LcdKeypad},
+        // The windows come before the state.
+        {S::ReadConfig, M::None, kind::TarnV4, true, false, R::DirectOnline},
+        {S::ReadConfig, M::None, kind::TarnV4, true, true, R::DirectOnline},
+        {S::LcdRead, M::None, kind::TarnV4, false, true, R::RadioReceiver},
+        {S::Idle, M::None, kind::TarnV4, false, true, R::RadioReceiver},
+        // The modem states by session mode.
+        {S::Modem, M::Initialising, kind::TarnV4, false, false, R::ModemInit},
+        {S::ModemReady, M::Initialising, kind::MiraPlus, false, false, R::ModemInit},
+        {S::Modem, M::Ready, kind::TarnV4, false, false, R::ModemWaiting},
+        {S::ModemReady, M::Ready, kind::Vela, false, false, R::ModemWaiting},
+        {S::Modem, M::Open, kind::Vela, false, false, R::SessionVela},
+        {S::ModemReady, M::Open, kind::MiraPlus, false, false, R::SessionTarnMira},
+        {S::Modem, M::None, kind::TarnV4, false, false, R::None},
+        // Session work routes whatever the mode says.
+        {S::ModemRead, M::None, kind::Vela, false, false, R::SessionVela},
+        {S::ModemWrite, M::Ready, kind::MiraV6, false, false, R::SessionTarnMira},
+        {S::ModemOnline, M::Open, kind::TarnV4, false, false, R::SessionTarnMira},
+        {S::ModemReadEvents, M::Open, kind::TarnV4, false, false, R::None},
+        {S::AwaitPanelSession, M::None, kind::MiraPlus, false, false, R::PanelHeader},
+        {S::Idle, M::None, kind::TarnV4, false, false, R::None},
+        {S::EraseEvents, M::None, kind::TarnV4, false, false, R::None},
+        {S::Unused, M::Open, kind::TarnV4, false, false, R::None},
+    };
+    for (const Case& c : cases) {
+        const RouteInputs in{c.state, c.mode, c.kind, c.localTarnWindow, c.radioReceiverWindow};
+        EXPECT_EQ(routeFor(in), c.expected)
+            << "state " << int(toByte(c.state)) << " mode " << int(c.mode) << " expected "
+            << receiverName(c.expected) << ", got " << receiverName(routeFor(in));
+    }
+}
+
+TEST(Routing, frameStartBytes) {
+    int count = 0;
+    for (int b = 0; b < 256; ++b)
+        count += isFrameStart(static_cast<uint8_t>(b)) ? 1 : 0;
+    EXPECT_EQ(count, 9);
+    for (uint8_t b : {0x01, 0x0D, 0xA2, 0xA4, 0xB2, 0xB4, 0xC2, 0xC4, 0xFF})
+        EXPECT_TRUE(isFrameStart(b));
+}
+
+}  // namespace
+}  // namespace panlink
