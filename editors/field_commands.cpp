@@ -21,11 +21,16 @@ FieldContext contextOf(const Workspace& ws, const FieldMap& map, std::span<const
     return mapContext(map, ws.deviceKind, ws.edition.code, image, lookupIn(ws.definitions));
 }
 
-// Whether two placed fields hold the same bits (they may lie at different offsets in different kinds).
-bool sameValue(const ResolvedField& a, std::span<const uint8_t> memoryA, const ResolvedField& b,
-               std::span<const uint8_t> memoryB) {
-    if (a.descriptor->width != b.descriptor->width || a.descriptor->mask != b.descriptor->mask)
-        return false;
+// Whether two placed fields hold the same value. They may lie at different offsets in different kinds;
+// where a kind gives a field other bits (a reporting set that grows a bit), the shown values decide.
+bool sameValue(const ResolvedField& a, std::span<const uint8_t> memoryA, const FieldContext& contextA,
+               const ResolvedField& b, std::span<const uint8_t> memoryB, const FieldContext& contextB) {
+    if (a.descriptor->width != b.descriptor->width || a.descriptor->mask != b.descriptor->mask) {
+        FieldContext revealA = contextA;
+        FieldContext revealB = contextB;
+        revealA.revealSecrets = revealB.revealSecrets = true;
+        return fieldText(a, memoryA, revealA) == fieldText(b, memoryB, revealB);
+    }
     for (std::size_t i = 0; i < a.descriptor->width; ++i) {
         if (((memoryA[a.byteAt(i)] ^ memoryB[b.byteAt(i)]) & a.descriptor->mask) != 0)
             return false;
@@ -75,7 +80,8 @@ std::vector<FieldDifference> diffFields(const Workspace& first, const Workspace&
     for (const auto& field : firstFields) {
         const ResolvedField* other = findField(secondFields, field.name);
         const auto memory = memoryOf(first, field);
-        if (other != nullptr && sameValue(field, memory, *other, memoryOf(second, *other)))
+        if (other != nullptr &&
+            sameValue(field, memory, firstContext, *other, memoryOf(second, *other), secondContext))
             continue;
         FieldDifference difference{field.name, field.label, fieldText(field, memory, firstContext),
                                    {},         false,       false};

@@ -272,8 +272,10 @@ std::string unmaskedText(const ResolvedField& field, std::span<const uint8_t> me
             return DurationText(memory, at,
                                 d.width == 3 ? DurationUnits::DaysHoursMinutes : DurationUnits::HoursMinutes,
                                 durationWords(context.editionCode), d.stride);
-        case Codec::Code:
-            return codeByteText(byteOf(field, memory), NibbleOrder::Swapped, context.codeDisplay);
+        case Codec::Code: {
+            const auto cells = KodToSG(memory, at, NibbleOrder::Swapped, context.codeDisplay, 1, 1).cells;
+            return cells.empty() ? std::string() : cells.front();
+        }
         case Codec::Identifier: {
             const IdDigits digits = context.idDigits[d.param == 2 ? 1 : 0];
             const auto cells = IdToGrid(memory, at, NibbleOrder::Swapped, digits, 1);

@@ -114,6 +114,7 @@ TEST(TarnFields, setRoundTripsOneFieldOfEachCodec) {
         {"okres_tlm", "010203", "01 dni 02 godz. 03 min.", "01 02 03"},
         {"test_radio", "1230", "12 godz. 30 min.", "12 30"},
         {"_alarm_lin[1]", "12", "12", "21"},
+        {"_alarm_lin[3]", "", "", "00"},
         {"_zd_str2[16]", "3", " 3", "30"},
         {"id_s1_lin", "1204", "124", "21 40"},
         {"haslo_serw", "1234", "1234", "12 34 AA"},

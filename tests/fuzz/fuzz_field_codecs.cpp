@@ -33,7 +33,8 @@ void check(bool condition) {
 void textParsers(std::string_view text) {
     const uint32_t value = HexValue(text);
     // HexText pads seven digits to eight, which HexValue refuses; shorter values come back.
-    if (value < 0x1000000) check(HexValue(HexText(value)) == value);
+    if (value < 0x1000000)
+        check(HexValue(HexText(value)) == value);
 
     if (const auto numbers = parseNumberList(text, 1, 16)) {
         check(parseNumberList(numberListText(*numbers), 1, 16) == numbers);
