@@ -10,6 +10,7 @@
 #include "core/data_file_list.h"
 #include "core/data_file_open.h"
 #include "core/definition_file.h"
+#include "core/dos_import.h"
 #include "core/edition.h"
 #include "core/file_kind.h"
 #include "core/file_replace.h"
@@ -239,6 +240,22 @@ int runDfc(Context& context, std::span<const std::string> args) {
     return kSuccess;
 }
 
+int runImportDos(Context& context, std::span<const std::string> args) {
+    if (args.size() != 1)
+        return context.usage("import-dos DIR");
+    logInAsMainUser(context);
+    if (!requireDataFolder(context))
+        return kFailed;
+    std::error_code error;
+    if (!fs::is_directory(args[0], error)) {
+        context.err << "panlink-cli: " << args[0] << " is not a folder\n";
+        return kFailed;
+    }
+    importDosFolder(context.ws, args[0]);
+    rebuildDataFileList(context.ws);
+    return context.finish(true);
+}
+
 const CommandRegistrar registerNew{
     {"new",
      "new KIND FILE             a data file from the kind's template, as \"Nowy\" and \"Zapisz jako...\"",
@@ -259,6 +276,10 @@ const CommandRegistrar registerList{
     {"list", "list                      the data-file list of the data folder", runList}};
 const CommandRegistrar registerDfc{
     {"dfc", "dfc LISTING [OUT]         a definition file from a listing of memory declarations", runDfc}};
+const CommandRegistrar registerImportDos{
+    {"import-dos",
+     "import-dos DIR            the DOS files (*.sad) of a folder as data files of the data folder",
+     runImportDos}};
 const CommandRegistrar registerRecode{
     {"recode", "recode --old P --new Q    re-pack the data files from one program password to another",
      runRecode}};
