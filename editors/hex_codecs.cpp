@@ -2,24 +2,6 @@
 
 namespace panlink {
 
-bool isHexDigit(char c) {
-    return hexDigitValue(c) >= 0;
-}
-
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-char hexDigit(unsigned nibble) {
-    return "0123456789ABCDEF"[nibble & 0x0F];
-}
-
 std::string HexText(uint32_t value) {
     std::string digits;
     do {

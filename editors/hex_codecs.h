@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/hex.h"
+
 namespace panlink {
 
 // How the two hexadecimal digits of a byte are ordered when a field is shown or typed. The Tarn and Mira
@@ -27,10 +29,6 @@ uint8_t SwapNibbles(uint8_t byte);
 std::string SwappedHex(uint8_t byte);
 // Several bytes shown the same way, one after the other.
 std::string SwappedHex(std::span<const uint8_t> bytes);
-
-bool isHexDigit(char c);
-int hexDigitValue(char c);  // -1 for a character that is not a hexadecimal digit
-char hexDigit(unsigned nibble);
 
 // Straight upper-case two-digit hex of each byte, separated by blanks ("56 45 52"): the raw form of dumps.
 std::string bytesHex(std::span<const uint8_t> bytes);
