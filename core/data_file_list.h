@@ -16,11 +16,10 @@ namespace panlink {
 class Workspace;
 
 // What the last build of the list learned about each file, so that a rebuild after a save opens only the
-// files that changed since. A file counts as unchanged while its size and modification time are; the whole
-// cache is dropped when the passwords it was built with change.
+// files that changed since. A file counts as unchanged while its modification time is (every save replaces
+// the file, so its time changes); the whole cache is dropped when the passwords it was built with change.
 struct DataFileListCache {
     struct File {
-        std::uintmax_t size = 0;
         std::filesystem::file_time_type modified;
         std::optional<std::string> entry;  // empty: the file does not open or its kind is left out
     };
