@@ -5,6 +5,8 @@
 #include <limits>
 #include <sstream>
 
+#include "core/hex.h"
+
 namespace panlink {
 
 namespace {
@@ -60,16 +62,6 @@ std::string_view trimSpaces(std::string_view text) {
 std::string_view afterFirstSpace(std::string_view text) {
     const auto space = text.find(' ');
     return space == std::string_view::npos ? std::string_view{} : text.substr(space + 1);
-}
-
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 }  // namespace

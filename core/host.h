@@ -62,6 +62,9 @@ public:
     virtual void refresh(View) {}
     virtual void playSound(Sound) {}
     virtual bool isShowing(Window) const { return false; }
+    // Whether the radio base window shows data of its own (read from a base), which opening a radio base
+    // file must not overwrite.
+    virtual bool radioBaseHasOwnData() const { return false; }
     virtual void closeWindow(Window) {}
     // Opens the new-password dialog at the next idle moment (a factory-default password was found).
     virtual void requestNewPasswordDialog() {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/hex.h"
 #include "core/workspace.h"
 
 namespace panlink {
@@ -13,16 +14,6 @@ constexpr std::size_t kPasswordTextLimit = 16;
 constexpr std::size_t kComparedCharacters = 6;
 constexpr uint16_t kRadioBasePasswordOffset = 224;
 constexpr uint16_t kLongPasswordBytes = 8;
-
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 // A pair of characters read the way the editors read hexadecimal entries: only the digits count.
 uint8_t pairValue(std::string_view pair) {

@@ -13,6 +13,10 @@ struct BuiltInSecrets {
     // Factory-default communication passwords that a panel must not keep.
     std::vector<std::string> factoryPanelPasswords{"4E2D19", "7A0C5F"};
     std::vector<std::string> factoryComputerPasswords{"B3E96D", "2F80A4", "C61DE8"};
+    // The key text the stored table of program users is packed with.
+    std::string usersRecordKey{"mole:Quartz"};
+    // The password program user 1 has while none is stored.
+    std::string initialMainUserPassword{"7260"};
 };
 
 }  // namespace panlink

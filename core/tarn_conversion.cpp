@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/device_kind.h"
+#include "core/hex.h"
 #include "core/workspace.h"
 
 namespace panlink {
@@ -36,13 +37,6 @@ constexpr std::size_t kVersion6PartitionOptions = 816;
 constexpr const char* kPartitionEventRecords[] = {"_zd_str0", "_zd_str1", "_zd_str2", "_zd_str3"};
 constexpr std::size_t kRecordByte = 5;
 
-char hexCharacter(uint8_t nibble) { return "0123456789ABCDEF"[nibble & 0x0F]; }
-
-uint8_t hexValue(char c) {
-    if (c >= '0' && c <= '9') return static_cast<uint8_t>(c - '0');
-    return static_cast<uint8_t>(std::toupper(static_cast<unsigned char>(c)) - 'A' + 10);
-}
-
 bool isTarnFamilyConvertible(const Workspace& workspace) {
     return isTarn(workspace.deviceKind) && !workspace.sessionFlag;
 }
@@ -52,49 +46,62 @@ bool isTarnFamilyConvertible(const Workspace& workspace) {
 void packServicePassword(std::span<const uint8_t, 6> digits, std::span<uint8_t, 3> packed) {
     std::string text;
     for (const uint8_t digit : digits) {
-        if (digit < 10) text += static_cast<char>('0' + digit);
+        if (digit < 10)
+            text += static_cast<char>('0' + digit);
     }
     text.resize(6, 'A');
     for (std::size_t i = 0; i < 3; ++i) {
-        packed[i] = static_cast<uint8_t>(hexValue(text[2 * i]) * 16 + hexValue(text[2 * i + 1]));
+        packed[i] = static_cast<uint8_t>(hexDigitValue(text[2 * i]) * 16 + hexDigitValue(text[2 * i + 1]));
     }
 }
 
 void unpackServicePassword(std::span<const uint8_t, 3> packed, std::span<uint8_t, 6> digits) {
     std::string text;
     for (const uint8_t byte : packed) {
-        for (const char c : {hexCharacter(byte >> 4), hexCharacter(byte)}) {
-            if (c >= '0' && c <= '9') text += c;
+        for (const char c : {hexDigit(byte >> 4), hexDigit(byte)}) {
+            if (c >= '0' && c <= '9')
+                text += c;
         }
     }
     text.resize(6, 'A');
-    for (std::size_t i = 0; i < 6; ++i) digits[i] = hexValue(text[i]);
+    for (std::size_t i = 0; i < 6; ++i)
+        digits[i] = hexDigitValue(text[i]);
 }
 
 Image convertTarn3To4(const Image& version3) {
     Image version4;
-    for (const auto& range : kMovedRanges) version4.write(range.version4, version3.span(range.version3, range.length));
+    for (const auto& range : kMovedRanges)
+        version4.write(range.version4, version3.span(range.version3, range.length));
     version4.at(kVersionDigit) = '4';
-    packServicePassword(version3.span(kServicePassword, 6).first<6>(), version4.span(kServicePassword, 3).first<3>());
+    packServicePassword(version3.span(kServicePassword, 6).first<6>(),
+                        version4.span(kServicePassword, 3).first<3>());
     return version4;
 }
 
 Image convertTarn4To3(const Image& version4) {
     Image version3;
-    for (const auto& range : kMovedRanges) version3.write(range.version3, version4.span(range.version4, range.length));
+    for (const auto& range : kMovedRanges)
+        version3.write(range.version3, version4.span(range.version4, range.length));
     version3.at(kVersionDigit) = '3';
-    unpackServicePassword(version4.span(kServicePassword, 3).first<3>(), version3.span(kServicePassword, 6).first<6>());
+    unpackServicePassword(version4.span(kServicePassword, 3).first<3>(),
+                          version3.span(kServicePassword, 6).first<6>());
     return version3;
 }
 
 std::vector<int> tarnConversionTargets(const Workspace& workspace) {
-    if (!isTarnFamilyConvertible(workspace)) return {};
+    if (!isTarnFamilyConvertible(workspace))
+        return {};
     switch (workspace.deviceKind) {
-        case kind::TarnV3: return {4};
-        case kind::TarnV4: return {5, 3};
-        case kind::TarnV5: return {6, 4};
-        case kind::TarnV6: return {5};
-        default: return {};
+        case kind::TarnV3:
+            return {4};
+        case kind::TarnV4:
+            return {5, 3};
+        case kind::TarnV5:
+            return {6, 4};
+        case kind::TarnV6:
+            return {5};
+        default:
+            return {};
     }
 }
 
@@ -104,7 +111,8 @@ std::string tarnConversionCaption(int targetVersion) {
 
 bool convertTarnVersion(Workspace& workspace, int targetVersion) {
     const auto targets = tarnConversionTargets(workspace);
-    if (std::find(targets.begin(), targets.end(), targetVersion) == targets.end()) return false;
+    if (std::find(targets.begin(), targets.end(), targetVersion) == targets.end())
+        return false;
 
     const int from = workspace.deviceKind;
     const Image before = workspace.workImage;
@@ -114,14 +122,16 @@ bool convertTarnVersion(Workspace& workspace, int targetVersion) {
     } else if ((from == 4 && targetVersion == 5) || (from == 5 && targetVersion == 4)) {
         for (const char* record : kPartitionEventRecords) {
             const uint16_t offset = workspace.definitions.offset(record);
-            if (offset != kAbsentOffset && Image::contains(offset + kRecordByte)) image.at(offset + kRecordByte) = 0;
+            if (offset != kAbsentOffset && Image::contains(offset + kRecordByte))
+                image.at(offset + kRecordByte) = 0;
         }
         image.at(kVersionDigit) = static_cast<uint8_t>('0' + targetVersion);
     } else {
         // 5 to 6 moves byte 5 of each partition-event record to 816..819; 6 to 5 moves it back.
         for (std::size_t i = 0; i < std::size(kPartitionEventRecords); ++i) {
             const uint16_t offset = workspace.definitions.offset(kPartitionEventRecords[i]);
-            if (offset == kAbsentOffset || !Image::contains(offset + kRecordByte)) continue;
+            if (offset == kAbsentOffset || !Image::contains(offset + kRecordByte))
+                continue;
             if (targetVersion == 6) {
                 image.at(kVersion6PartitionOptions + i) = image.at(offset + kRecordByte);
             } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +10,9 @@
 #include "core/data_file_record.h"
 #include "core/definitions.h"
 #include "core/device_kind.h"
+#include "core/data_file_list.h"
 #include "core/edition.h"
+#include "core/file_replace.h"
 #include "core/host.h"
 #include "core/image.h"
 #include "core/secrets.h"
@@ -70,6 +73,7 @@ public:
     // Data-file bookkeeping.
     std::string currentFileName;             // no folder; empty for a new or freshly read image
     std::string eventFileName = "tmp.ev";
+    std::filesystem::path eventFolder;       // empty: the data folder; else the folder a file was opened from
     std::string dialNumber;                  // up to 16 characters
     uint8_t velaVersionIndex = 8;            // 0..11, selects the Vela key row
     std::string velaVersionText;             // "1.08"
@@ -82,6 +86,20 @@ public:
     std::filesystem::path dataFolder;        // data files
     std::string programPassword;             // the password of program user 1
     BuiltInSecrets secrets;
+
+    // The logged-in program user (0: none yet) and the rights that enable the commands.
+    int currentUser = 0;
+    uint16_t userRights = 0;
+
+    // The data files of the data folder, one text entry each: the kind as two hexadecimal characters, the 16
+    // hexadecimal characters of the panel password field, the 16 of the computer password field, the name.
+    std::vector<std::string> dataFileList;
+    DataFileListCache dataFileListCache;
+    // Ends an open session with a panel (the shell connects the modem procedure). Opening a Vela file whose
+    // version needs another key row ends the session first.
+    std::function<void()> endSession;
+    // Stands in for the disk when data files are written (tests of full disks and interrupted saves).
+    WriteGate fileWriteGate;
 
     // Pending messages: set where a result or failure arises, shown later by the host.
     void setPendingInfo(std::string text);

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/data_file_record.h"
+#include "core/device_kind.h"
+
+namespace panlink {
+
+class Workspace;
+
+// What the last build of the list learned about each file, so that a rebuild after a save opens only the
+// files that changed since. A file counts as unchanged while its size and modification time are; the whole
+// cache is dropped when the passwords it was built with change.
+struct DataFileListCache {
+    struct File {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified;
+        std::optional<std::string> entry;  // empty: the file does not open or its kind is left out
+    };
+    std::string passwords;  // the passwords the entries were read with
+    std::map<std::string, File> files;
+};
+
+// Whether a file name matches "*.C??", the pattern of data files (compared without regard to case).
+bool isDataFileName(std::string_view name);
+
+// The kind a data file stands for in the list: the image tag ("VER." and two hexadecimal characters, or
+// "Velv" and the digit at offset 5) or the radio base's module tag; empty for kinds the list leaves out.
+std::optional<DeviceKind> listKindOf(const DataFileRecord& record);
+
+// The list entry of a record: the kind as two hexadecimal characters, 16 hexadecimal characters of the 8
+// image bytes from the panel password field, 16 from the computer password field, then the file name. The
+// fields lie at fixed offsets per family. Empty for kinds the list leaves out.
+std::optional<std::string> dataFileListEntry(const DataFileRecord& record, std::string_view fileName);
+
+// Rebuilds `Workspace::dataFileList` from every data file of the data folder that opens with the program
+// password; files that do not open are left out without a word. Run at start, after every save and after
+// every password change.
+void rebuildDataFileList(Workspace& ws);
+
+// The parts of a list entry.
+struct DataFileListFields {
+    std::string kindHex;
+    std::string panelPassword;     // 16 hexadecimal characters
+    std::string computerPassword;  // 16 hexadecimal characters
+    std::string fileName;
+};
+std::optional<DataFileListFields> splitDataFileListEntry(std::string_view entry);
+
+}  // namespace panlink

@@ -1,0 +1,143 @@
+#include "core/data_file_list.h"
+
+#include <gtest/gtest.h>
+
+#include "core/data_file.h"
+#include "core/recode.h"
+#include "core/workspace.h"
+#include "tests/core/data_file_fixtures.h"
+#include "tests/support/test_workspace.h"
+
+namespace panlink {
+namespace {
+
+namespace fs = std::filesystem;
+namespace rl = record_layout;
+
+// An image whose byte i is i (mod 256) behind the tag, so that every field shows where it was taken from.
+std::unique_ptr<DataFileRecord> taggedRecord(std::string_view tag, std::string_view moduleTag = {}) {
+    auto record = std::make_unique<DataFileRecord>();
+    for (std::size_t i = 0; i < kImageSize; ++i)
+        record->at(rl::kWorkImage + i) = static_cast<uint8_t>(i);
+    for (std::size_t i = 0; i < tag.size(); ++i)
+        record->at(rl::kWorkImage + i) = static_cast<uint8_t>(tag[i]);
+    writeShortString(*record, rl::kModuleTag, rl::kModuleTagSize, moduleTag);
+    return record;
+}
+
+TEST(DataFileList, entriesTakeFixedPasswordFieldsPerFamily) {
+    struct Case {
+        std::string tag;
+        std::string moduleTag;
+        std::string expected;
+    };
+    const std::string velaTag(
+        "Velv\0"
+        "0",
+        6);
+    const std::string noTag(6, '\0');
+    const Case cases[] = {
+        {"VER.04", "", "04D8D9DADBDCDDDEDFDBDCDDDEDFE0E1E2F"},
+        {"VER.66", "", "6678797A7B7C7D7E7F7B7C7D7E7F808182F"},
+        {velaTag, "", "5098999A9B9C9D9E9F9091929394959697F"},
+        {noTag, "RBZ1.01", "E1E0E1E2E3E4E5E6E7E0E1E2E3E4E5E6E7F"},
+    };
+    for (const Case& c : cases) {
+        const auto record = taggedRecord(c.tag, c.moduleTag);
+        const auto entry = dataFileListEntry(*record, "F");
+        ASSERT_TRUE(entry.has_value()) << c.tag;
+        EXPECT_EQ(*entry, c.expected) << c.tag;
+    }
+    EXPECT_FALSE(dataFileListEntry(*taggedRecord(std::string(6, '\0'), "GSM1.2"), "F").has_value())
+        << "the GSM module has no password fields";
+    EXPECT_FALSE(dataFileListEntry(*taggedRecord("VER.x4"), "F").has_value());
+    EXPECT_FALSE(dataFileListEntry(*taggedRecord("VER.99"), "F").has_value());
+
+    const auto fields = splitDataFileListEntry("04A0A1A2A3A4A5A6A71011121314151617DOM.CT4");
+    ASSERT_TRUE(fields.has_value());
+    EXPECT_EQ(fields->kindHex, "04");
+    EXPECT_EQ(fields->panelPassword, "A0A1A2A3A4A5A6A7");
+    EXPECT_EQ(fields->computerPassword, "1011121314151617");
+    EXPECT_EQ(fields->fileName, "DOM.CT4");
+}
+
+TEST(DataFileList, listsTheDataFilesThatOpenWithTheProgramPassword) {
+    testing::TestWorkspace t;
+    Workspace& ws = t.ws;
+    const auto tarn = taggedRecord("VER.04");
+    testing::writeRecordFile(ws.dataFolder / "B.CT4", *tarn, ws.programPassword);
+    testing::writeRecordFile(ws.dataFolder / "a.cm4", *taggedRecord("VER.64"),
+                             ws.secrets.defaultFilePasswords[1]);
+    testing::writeRecordFile(ws.dataFolder / "C.CT4", *tarn, "obce hasło");
+    testing::writeRecordFile(ws.dataFolder / "D.CT4.BAK", *tarn, ws.programPassword);
+    testing::writeRecordFile(ws.dataFolder / "E.wzr", *tarn, ws.programPassword);
+    testing::writeRecordFile(ws.dataFolder / "F.CF4", *taggedRecord(std::string(6, '\0'), "GSM1.2"),
+                             ws.programPassword);
+    fs::create_directory(ws.dataFolder / "G.CT4");
+    ws.dataFileList = {"stale"};
+
+    rebuildDataFileList(ws);
+    EXPECT_EQ(ws.dataFileList, (std::vector<std::string>{"04D8D9DADBDCDDDEDFDBDCDDDEDFE0E1E2B.CT4",
+                                                         "6478797A7B7C7D7E7F7B7C7D7E7F808182a.cm4"}));
+    EXPECT_TRUE(ws.pendingError().empty()) << "files that do not open are left out without a word";
+
+    ws.dataFolder /= "brak";
+    rebuildDataFileList(ws);
+    EXPECT_TRUE(ws.dataFileList.empty()) << "a missing data folder gives an empty list";
+}
+
+TEST(Recode, repacksEveryPackedLayoutThatOpensWithTheOldPasswordOrTheFirstDefault) {
+    testing::TestWorkspace t;
+    Workspace& ws = t.ws;
+    const auto record = testing::sampleRecord(kind::TarnV4);
+    testing::writeRecordFile(ws.dataFolder / "A.CT4", *record, "stare");
+    testing::writeRecordFile(ws.dataFolder / "B.CT4", *record, ws.secrets.defaultFilePasswords[0]);
+    testing::writeRecordFile(ws.dataFolder / "C.CT4", *record, "obce");
+    testing::writeBytes(ws.dataFolder / "D.CT3", testing::packed(std::vector<uint8_t>(9730, 5), "stare"));
+    testing::writeBytes(ws.dataFolder / "E.CT4", std::vector<uint8_t>(100, 1));
+    const auto untouched = testing::readBytes(ws.dataFolder / "C.CT4");
+
+    const RecodeResult result = recodeDataFiles(ws, "stare", "nowe!");
+    EXPECT_EQ(result.rewritten, 3u);
+    EXPECT_EQ(result.files, 5u);
+    EXPECT_TRUE(t.trace.contains("Re-code: 3/5"));
+
+    for (const char* name : {"A.CT4", "B.CT4", "D.CT3"}) {
+        auto read = std::make_unique<DataFileRecord>();
+        EXPECT_TRUE(readDataFile(ws, ws.dataFolder / name, "nowe!", ReadMode::Quiet, *read)) << name;
+    }
+    EXPECT_EQ(testing::readBytes(ws.dataFolder / "C.CT4"), untouched);
+    EXPECT_FALSE(fs::exists(ws.dataFolder / "A.CT4.BAK"))
+        << "a re-coded file keeps no copy under the old password";
+}
+
+}  // namespace
+}  // namespace panlink
+
+namespace panlink {
+namespace {
+
+// The rebuild after a save opens only the changed files; a changed password or a removed file is noticed.
+TEST(DataFileList, aRebuildNoticesChangedRemovedAndReKeyedFiles) {
+    testing::TestWorkspace t;
+    Workspace& ws = t.ws;
+    ws.userRights = 0xFFFF;
+    testing::writeRecordFile(ws.dataFolder / "A.CT4", *taggedRecord("VER.04"), ws.programPassword);
+    testing::writeRecordFile(ws.dataFolder / "B.CT5", *taggedRecord("VER.05"), ws.programPassword);
+    rebuildDataFileList(ws);
+    ASSERT_EQ(ws.dataFileList.size(), 2u);
+
+    auto changed = taggedRecord("VER.06");
+    ASSERT_EQ(writeDataFile(ws, ws.dataFolder / "A.CT4", *changed, ws.programPassword), WriteStatus::Ok);
+    fs::remove(ws.dataFolder / "B.CT5");
+    rebuildDataFileList(ws);
+    ASSERT_EQ(ws.dataFileList.size(), 1u);
+    EXPECT_TRUE(ws.dataFileList[0].starts_with("06")) << ws.dataFileList[0];
+
+    ws.programPassword = "inne hasło";
+    rebuildDataFileList(ws);
+    EXPECT_TRUE(ws.dataFileList.empty()) << "the files no longer open with the program password";
+}
+
+}  // namespace
+}  // namespace panlink

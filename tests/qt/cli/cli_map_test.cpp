@@ -1,0 +1,106 @@
+// panlink-cli's map commands run as a user runs them, over a new Tarn 6 file made from its template.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/support/test_workspace.h"
+
+namespace panlink {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CliResult {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+class CliMap : public ::testing::Test {
+protected:
+    CliMap() {
+        fs::create_directories(data());
+        EXPECT_EQ(cli({"new", "tarn6", path(file())}).status, 0);
+    }
+
+    fs::path data() const { return folder.path() / "Dane"; }
+    fs::path file() const { return data() / "obiekt.CT6"; }
+    static QString path(const fs::path& p) { return QString::fromStdString(p.string()); }
+
+    CliResult cli(QStringList args) {
+        QStringList all{QStringLiteral("--settings"), path(folder.path() / "panlink.ini"),
+                        QStringLiteral("--data-dir"), path(data()),
+                        QStringLiteral("--password"), QStringLiteral("hasło1")};
+        all << args;
+        QProcess process;
+        process.start(path(testing::installedDataFolder() / "panlink-cli"), all);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return CliResult{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                         QString::fromUtf8(process.readAllStandardOutput()),
+                         QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    static std::string bytesOf(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    testing::TempDir folder;
+};
+
+TEST_F(CliMap, dumpListsEveryFieldWithOffsetBytesAndValue) {
+    const CliResult dump = cli({"dump", path(file())});
+    ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
+    const QStringList lines = dump.out.split('\n', Qt::SkipEmptyParts);
+    EXPECT_GT(lines.size(), 1000);
+    EXPECT_TRUE(lines.contains(QStringLiteral("wersja_ROM\t0\t56 45 52 2E 30 36\t\"VER.06\"")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("haslo_serw\t8\t** ** **\t\"******\"")));
+    EXPECT_TRUE(dump.out.contains(QStringLiteral("\nlcd4.nazwa_wyjscia[6]\tlcd4:1510\t")));
+}
+
+TEST_F(CliMap, setStoresThroughTheCodecsAndKeepsABackup) {
+    const CliResult set =
+        cli({"set", path(file()), "ee_gt_we=45", "lcd1.nazwa_wejscia[1]=Kuchnia", "nr_tel0=12*3#"});
+    ASSERT_EQ(set.status, 0) << set.err.toStdString();
+    EXPECT_TRUE(fs::exists(data() / "obiekt.CT6.BAK"));
+    const CliResult dump = cli({"dump", path(file())});
+    EXPECT_TRUE(dump.out.contains(QStringLiteral("\nee_gt_we\t18\t45\t\"45\"\t*\n")));
+    EXPECT_TRUE(dump.out.contains(QStringLiteral("\nnr_tel0\t512\t21 0A A3 A1 AA AA AA AA\t\"12*3#\"\t*\n")));
+    EXPECT_TRUE(dump.out.contains(QStringLiteral("\"Kuchnia         \"")));
+
+    const CliResult diff = cli({"diff", path(data() / "obiekt.CT6.BAK"), path(file())});
+    ASSERT_EQ(diff.status, 0) << diff.err.toStdString();
+    EXPECT_EQ(diff.out.split('\n', Qt::SkipEmptyParts).size(), 3);
+    EXPECT_TRUE(diff.out.contains(QStringLiteral("ee_gt_we\t\"30\"\t\"45\"\n")));
+}
+
+TEST_F(CliMap, refusedAssignmentsWriteNothing) {
+    const std::string before = bytesOf(file());
+    for (const QStringList& args : {QStringList{"set", path(file()), "ee_gt_we=45", "no_such=1"},
+                                    QStringList{"set", path(file()), "kor_RTC=fast"},
+                                    QStringList{"set", path(file()), "wersja_ROM=VER.07"}}) {
+        const CliResult set = cli(args);
+        EXPECT_EQ(set.status, 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(set.err.contains(QStringLiteral("nothing was written"))) << set.err.toStdString();
+    }
+    EXPECT_EQ(cli({"set", path(file()), "ee_gt_we"}).status, 2);
+    EXPECT_EQ(bytesOf(file()), before);
+    EXPECT_FALSE(fs::exists(data() / "obiekt.CT6.BAK"));
+}
+
+TEST_F(CliMap, familiesWithoutAMapAreRefused) {
+    ASSERT_EQ(cli({"new", "vela108", path(data() / "mala.CV0")}).status, 0);
+    const CliResult dump = cli({"dump", path(data() / "mala.CV0")});
+    EXPECT_EQ(dump.status, 1);
+    EXPECT_TRUE(dump.err.contains(QStringLiteral("no configuration map"))) << dump.err.toStdString();
+    EXPECT_EQ(cli({"diff", path(file()), path(data() / "mala.CV0")}).status, 1);
+}
+
+}  // namespace
+}  // namespace panlink

@@ -1,0 +1,37 @@
+#include "users/qt/users_settings_qt.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace panlink {
+
+namespace {
+
+std::string textSetting(QSettings& settings, const QString& key, const std::string& fallback) {
+    const QString value = settings.value(key).toString();
+    return value.isEmpty() ? fallback : value.toStdString();
+}
+
+}  // namespace
+
+users::UserTable loadProgramUsers(QSettings& settings, Workspace& workspace) {
+    settings.beginGroup(QStringLiteral("Passwords"));
+    workspace.secrets.usersRecordKey =
+        textSetting(settings, QStringLiteral("UsersRecordKey"), BuiltInSecrets{}.usersRecordKey);
+    workspace.secrets.initialMainUserPassword = textSetting(settings, QStringLiteral("InitialUserPassword"),
+                                                            BuiltInSecrets{}.initialMainUserPassword);
+    settings.endGroup();
+
+    std::optional<std::span<const uint8_t>> stored;
+    const QByteArray data = settings.value(QStringLiteral("Data")).toByteArray();
+    if (!data.isEmpty()) {
+        stored = std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data.constData()),
+                                          static_cast<std::size_t>(data.size()));
+    }
+    users::UserTable table = users::decodeUserTable(stored, workspace.secrets.usersRecordKey,
+                                                    workspace.secrets.initialMainUserPassword);
+    workspace.programPassword = table.programPassword();
+    return table;
+}
+
+}  // namespace panlink

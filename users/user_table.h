@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace panlink::users {
+
+// `UserRights`: the bits that enable the commands.
+namespace right {
+inline constexpr uint16_t kCommunicationPasswords = 2;
+inline constexpr uint16_t kRead = 4;
+inline constexpr uint16_t kWrite = 8;
+inline constexpr uint16_t kEvents = 16;
+inline constexpr uint16_t kModem = 32;
+inline constexpr uint16_t kSave = 64;
+inline constexpr uint16_t kPrint = 128;
+inline constexpr uint16_t kPorts = 32768;
+inline constexpr uint16_t kAll = 0xFFFF;
+}  // namespace right
+
+inline constexpr std::size_t kUserCount = 16;
+inline constexpr std::size_t kUserEntrySize = 44;
+inline constexpr std::size_t kStoredTableSize = 720;  // the settings value "Data"
+
+// `ProgramUser`: texts are kept as the stored bytes.
+struct ProgramUser {
+    std::string password;  // up to 16 characters
+    std::string name;      // up to 24 characters
+    uint16_t rights = 0;
+};
+
+struct UserTable {
+    std::array<ProgramUser, kUserCount> users;  // users 1..16 at indexes 0..15
+    double savedAt = 0;                         // day count from 1899-12-30
+
+    const ProgramUser& mainUser() const { return users[0]; }
+    // The program password: the password of user 1, with which data files are packed.
+    const std::string& programPassword() const { return users[0].password; }
+};
+
+// The name user 1 gets when none is stored.
+inline constexpr std::string_view kMainUserDefaultName = "Użytkownik Główny";
+
+// Decodes the stored table, packed under `key`. A missing value, one of the wrong size or one that does not
+// unpack gives the defaults. Either way user 1 ends with all rights, `initialPassword` when its password is
+// empty and the default name when its name is empty.
+UserTable decodeUserTable(std::optional<std::span<const uint8_t>> stored, std::string_view key,
+                          std::string_view initialPassword);
+
+// The stored form of a table, packed under `key`.
+std::array<uint8_t, kStoredTableSize> encodeUserTable(const UserTable& table, std::string_view key);
+
+}  // namespace panlink::users
