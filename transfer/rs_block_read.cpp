@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/checksum.h"
+#include "core/data_file_open.h"
 #include "core/image.h"
 #include "core/panel_kind.h"
 #include "core/passwords.h"
@@ -23,16 +24,6 @@ constexpr int kLastEventBlock = 7;
 // Tarn 1 to 5 use 768 bytes, three blocks; Tarn 6 and later the whole kilobyte, four.
 int lastConfigurationBlock(DeviceKind kind) {
     return kind <= kind::TarnV5 ? 2 : 3;
-}
-
-// Tarn 4 and later keep a revision byte right after the first byte of `_rev_date`; it lies in block 2.
-uint8_t revisionByteOf(const Workspace& ws) {
-    if (ws.deviceKind < kind::TarnV4)
-        return 0;
-    const uint16_t field = ws.definitions.offset("_rev_date");
-    if (field == kAbsentOffset || !Image::contains(field + 1u))
-        return 0;
-    return ws.workImage.at(field + 1u);
 }
 
 }  // namespace
@@ -220,7 +211,7 @@ void RsBlockRead::completeConfiguration() {
     // Opening the matched file clears the flag, but the images are the panel's.
     ws_.readFromPanel = true;
     ws_.setPendingInfo(ws_.tr("Odczytano dane centrali."));
-    if (!imagePasswordsPass(ws_, PasswordCheck::Both, std::span<const std::string>{}))
+    if (!imagePasswordsPass(ws_, PasswordCheck::Both, ws_.dataFileList))
         ws_.ui().requestNewPasswordDialog();
     ws_.ui().refresh(View::Commands);
     if (completed)
