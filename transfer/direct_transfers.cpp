@@ -29,6 +29,9 @@ void DirectTransfers::begin() {
     lastCompleted_ = false;
     // Whatever an earlier, abandoned exchange left in the ring is not an answer to this one.
     port_.ring().discard();
+    // A keypad transfer that gave up left the line without parity; the panel's blocks need it even.
+    if (port_.currentLine().parity != Parity::Even)
+        keypad_.restoreParity();
 }
 
 DirectTransfers::Refusal DirectTransfers::read() {
@@ -83,7 +86,7 @@ void DirectTransfers::cancel() {
     // A keypad transfer runs without parity; so does a line a keypad transfer left after giving up.
     if (state == TransferState::LcdRead || state == TransferState::LcdWrite ||
         (isTarn(ws_.deviceKind) && port_.currentLine().parity == Parity::None))
-        keypad_.cancel();
+        keypad_.restoreParity();
     ws_.transferState = TransferState::Idle;
     port_.responseTimer().stop();
     port_.responseTimer().clearCount();

@@ -31,7 +31,7 @@ public:
     Refusal readKeypad(int keypad);
     Refusal writeKeypad(int keypad);
 
-    // "Przerwij": whatever runs stops where it is. Blocks already transferred stay in the images, nothing of
+    // "Przerwij" on the direct cable: whatever runs stops where it is. Blocks already transferred stay in the images, nothing of
     // a completion that was due happens, and the line is back to even parity.
     void cancel();
 

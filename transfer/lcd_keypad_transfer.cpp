@@ -80,7 +80,7 @@ void LcdKeypadTransfer::repeat() {
         sendRequest();
 }
 
-void LcdKeypadTransfer::cancel() {
+void LcdKeypadTransfer::restoreParity() {
     port_.setParity(kEvenParity);
 }
 

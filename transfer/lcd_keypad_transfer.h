@@ -36,8 +36,8 @@ public:
     void repeat();
     // The reply handler: called by the receive routing in states 6 and 7.
     void onReply(RingBuffer& ring);
-    // The transfer was cancelled (the state is 0 by now): the line goes back to even parity.
-    void cancel();
+    // The line back to the even parity of the block transfers (a cancelled or abandoned keypad transfer).
+    void restoreParity();
 
     // Called when a transfer has completed.
     std::function<void()> completed;

@@ -132,6 +132,14 @@ TEST(LcdKeypadTransfer, silentKeypadEndsWithNoAnswerAndOnlyFromIdle) {
     ASSERT_TRUE(f.runToEnd());
     EXPECT_EQ(f.t.ws.pendingError(), "Centrala alarmowa nie odpowiada.");
     EXPECT_EQ(addressesOf(f, Kind::KeypadRead), std::vector<uint16_t>(6, 0));
+
+    // The keypad's line stays without parity until the next block transfer asks for even parity again.
+    EXPECT_EQ(f.port.currentLine().parity, Parity::None);
+    f.wire.toHost.silent = false;
+    ASSERT_EQ(f.transfers.read(), DirectTransfers::Refusal::None);
+    EXPECT_EQ(f.port.currentLine().parity, Parity::Even);
+    ASSERT_TRUE(f.runToEnd());
+    EXPECT_EQ(f.t.ws.pendingInfo(), "Odczytano dane centrali.");
 }
 
 TEST(LcdKeypadTransfer, cancelRestoresEvenParity) {

@@ -87,6 +87,29 @@ TEST(RsBlockRead, panelOfAnotherVersionChangesTheKindAfterBlock0AndTheFileNoLong
     EXPECT_EQ(f.blocksOf(Kind::BlockRead), (std::vector<int>{0, 1, 2, 3}));
 }
 
+TEST(RsBlockRead, olderPanelLoadsItsDefinitionFileOrEndsTheReadWithoutIt) {
+    for (const bool installed : {true, false}) {
+        SCOPED_TRACE(installed);
+        DirectFixture f(3, kind::TarnV4);
+        if (installed)
+            f.t.ws.programFolder = testing::installedDataFolder();
+        f.transfers.read();
+        ASSERT_TRUE(f.runToEnd());
+        if (installed) {
+            EXPECT_EQ(f.t.ws.deviceKind, kind::TarnV3);
+            EXPECT_EQ(f.blocksOf(Kind::BlockRead), (std::vector<int>{0, 1, 2}));
+            EXPECT_EQ(f.t.ws.pendingInfo(), "Odczytano dane centrali.");
+            EXPECT_EQ(f.t.ws.revisionByte, 0);
+        } else {
+            EXPECT_EQ(f.t.ws.deviceKind, kind::TarnV4);
+            EXPECT_EQ(f.blocksOf(Kind::BlockRead), std::vector<int>{0});
+            EXPECT_EQ(f.t.ws.pendingError(), "Nie znaleziono pliku definicji centrali wersji 03");
+            EXPECT_EQ(f.t.ws.transferState, TransferState::Idle);
+            EXPECT_FALSE(f.transfers.lastCompleted());
+        }
+    }
+}
+
 TEST(RsBlockRead, panelWhosePasswordsMatchTheOpenFileStaysWithIt) {
     DirectFixture f(4, kind::TarnV4);
     f.t.ws.currentFileName = "SKLEP.CT4";
