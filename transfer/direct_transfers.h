@@ -31,8 +31,8 @@ public:
     Refusal readKeypad(int keypad);
     Refusal writeKeypad(int keypad);
 
-    // "Przerwij" on the direct cable: whatever runs stops where it is. Blocks already transferred stay in the images, nothing of
-    // a completion that was due happens, and the line is back to even parity.
+    // "Przerwij" on the direct cable: whatever runs stops where it is. Blocks already transferred stay in the
+    // images, nothing of a completion that was due happens, and the line is back to even parity.
     void cancel();
 
     // A transfer runs, or its completion is still due.

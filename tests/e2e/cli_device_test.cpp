@@ -209,7 +209,8 @@ TEST_F(CliDevice, readsAnLcdKeypadIntoTheFile) {
     Simulator sim({"--device", "tarn4"});
     ASSERT_FALSE(sim.path().empty());
     ASSERT_EQ(cli({"new", "tarn4", (data / "lcd").string()}).status, 0);
-    const Finished read = cli({"lcd-read", "--port", sim.path(), "--keypad", "2", (data / "lcd.CT4").string()});
+    const Finished read =
+        cli({"lcd-read", "--port", sim.path(), "--keypad", "2", (data / "lcd.CT4").string()});
     ASSERT_EQ(read.status, 0) << read.err;
     EXPECT_NE(read.out.find("Odczytano dane manipulatora LCD strefy 2.\nLCD v.1.05"), std::string::npos);
     const auto record = unpacked(data / "lcd.CT4");
