@@ -3,6 +3,7 @@
 // what a large installation base pays each time.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <unistd.h>
 #include <vector>
 
 #include "core/data_file_list.h"
@@ -35,13 +35,15 @@ struct Folder {
         std::mt19937 random(7);
         std::vector<uint8_t> record(record_layout::kSize);
         for (int i = 0; i < kFiles; ++i) {
-            for (auto& byte : record) byte = static_cast<uint8_t>(random());
+            for (auto& byte : record)
+                byte = static_cast<uint8_t>(random());
             const DeviceKind kind = i % 3 == 0 ? kind::MiraPlus : kind::TarnV4 + (i % 3);
             writeVersionTag(std::span(record).subspan(record_layout::kWorkImage, 1024), kind);
             PackRecord(record, kPassword);
             const fs::path file = path / ("instalacja" + std::to_string(i) + "." + dataExtension(kind));
             std::ofstream(file, std::ios::binary)
-                .write(reinterpret_cast<const char*>(record.data()), static_cast<std::streamsize>(record.size()));
+                .write(reinterpret_cast<const char*>(record.data()),
+                       static_cast<std::streamsize>(record.size()));
         }
     }
     ~Folder() {
@@ -67,8 +69,8 @@ void readEveryFile(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(total);
     }
-    state.counters["per_file_us"] =
-        benchmark::Counter(kFiles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_file_us"] = benchmark::Counter(
+        kFiles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void buildDataFileList(benchmark::State& state) {
@@ -78,10 +80,11 @@ void buildDataFileList(benchmark::State& state) {
     for (auto _ : state) {
         ws.dataFileListCache = {};  // as at start: every file is opened
         rebuildDataFileList(ws);
-        if (ws.dataFileList.size() != static_cast<std::size_t>(kFiles)) state.SkipWithError("files left out");
+        if (ws.dataFileList.size() != static_cast<std::size_t>(kFiles))
+            state.SkipWithError("files left out");
     }
-    state.counters["per_file_us"] =
-        benchmark::Counter(kFiles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_file_us"] = benchmark::Counter(
+        kFiles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The rebuild after a save: one file changed, the others are known from the previous build.
@@ -96,10 +99,11 @@ void rebuildAfterSave(benchmark::State& state) {
         fs::last_write_time(saved, fs::last_write_time(saved) + std::chrono::seconds(1));
         state.ResumeTiming();
         rebuildDataFileList(ws);
-        if (ws.dataFileList.size() != static_cast<std::size_t>(kFiles)) state.SkipWithError("files left out");
+        if (ws.dataFileList.size() != static_cast<std::size_t>(kFiles))
+            state.SkipWithError("files left out");
     }
-    state.counters["per_file_us"] =
-        benchmark::Counter(kFiles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["per_file_us"] = benchmark::Counter(
+        kFiles, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(readEveryFile)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -111,7 +115,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) times[run.run_name.function_name] = run.GetAdjustedRealTime();
+        for (const Run& run : runs)
+            times[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     std::map<std::string, double> times;
 };
@@ -128,7 +133,8 @@ int main(int argc, char** argv) {
     const auto warm = reporter.times.find("rebuildAfterSave");
     const auto end = reporter.times.end();
     if (read != end && cold != end && warm != end && read->second > 0) {
-        std::printf("reading the bytes of %d files: %.1f us per file\n", kFiles, read->second * 1000.0 / kFiles);
+        std::printf("reading the bytes of %d files: %.1f us per file\n", kFiles,
+                    read->second * 1000.0 / kFiles);
         std::printf("data-file list at start:     %.1f us per file, %.2f times reading the bytes\n",
                     cold->second * 1000.0 / kFiles, cold->second / read->second);
         std::printf("data-file list after a save: %.1f us per file, %.2f times reading the bytes\n",

@@ -17,7 +17,8 @@ std::string terminalText(const std::string& text) {
     std::string result;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\r') {
-            if (i + 1 < text.size() && text[i + 1] == '\n') continue;
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                continue;
             result += '\n';
         } else {
             result += text[i];
@@ -28,9 +29,13 @@ std::string terminalText(const std::string& text) {
 
 }  // namespace
 
-CommandRegistrar::CommandRegistrar(Command command) { registry().push_back(std::move(command)); }
+CommandRegistrar::CommandRegistrar(Command command) {
+    registry().push_back(std::move(command));
+}
 
-const std::vector<Command>& commands() { return registry(); }
+const std::vector<Command>& commands() {
+    return registry();
+}
 
 void CliUi::showMessage(MessageKind kind, const std::string& text) {
     (void)kind;
@@ -41,7 +46,10 @@ Answer CliUi::ask(const std::string& text, Buttons buttons, std::optional<Sound>
     const Answer first = buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
     const Answer given = answer.value_or(first);
     err_ << terminalText(text) << " -> "
-         << (given == Answer::Yes ? "Tak" : given == Answer::No ? "Nie" : given == Answer::Ok ? "OK" : "Anuluj")
+         << (given == Answer::Yes  ? "Tak"
+             : given == Answer::No ? "Nie"
+             : given == Answer::Ok ? "OK"
+                                   : "Anuluj")
          << '\n';
     return given;
 }
@@ -49,13 +57,16 @@ Answer CliUi::ask(const std::string& text, Buttons buttons, std::optional<Sound>
 std::optional<std::size_t> CliUi::choose(const std::string& caption, const std::vector<std::string>& items,
                                          std::optional<Sound>) {
     err_ << caption << '\n';
-    for (std::size_t i = 0; i < items.size(); ++i) err_ << "  " << i + 1 << ". " << items[i] << '\n';
-    if (choice && *choice < items.size()) return choice;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        err_ << "  " << i + 1 << ". " << items[i] << '\n';
+    if (choice && *choice < items.size())
+        return choice;
     return std::nullopt;
 }
 
 void CliTrace::traceLine(std::string_view line) {
-    if (enabled) err_ << "trace: " << line << '\n';
+    if (enabled)
+        err_ << "trace: " << line << '\n';
 }
 
 int Context::finish(bool succeeded) {
@@ -109,16 +120,18 @@ std::optional<int> newDeviceTagFromName(std::string_view name) {
         int tag;
     };
     static constexpr Entry kNames[] = {
-        {"tarn2", 2},   {"tarn3", 3},     {"tarn4", 4},     {"tarn5", 5},   {"tarn6", 6},
-        {"mira2", 98},  {"mira4", 100},   {"mira6", 102},   {"vela101", 80}, {"vela108", 88},
-        {"gatra", 0},
+        {"tarn2", 2},   {"tarn3", 3},   {"tarn4", 4},    {"tarn5", 5},    {"tarn6", 6}, {"mira2", 98},
+        {"mira4", 100}, {"mira6", 102}, {"vela101", 80}, {"vela108", 88}, {"gatra", 0},
     };
     for (const auto& entry : kNames) {
-        if (entry.name == name) return entry.tag;
+        if (entry.name == name)
+            return entry.tag;
     }
     return std::nullopt;
 }
 
-std::string kindNames() { return "tarn2..tarn6, mira2, mira4, mira6, vela101, vela108, gatra"; }
+std::string kindNames() {
+    return "tarn2..tarn6, mira2, mira4, mira6, vela101, vela108, gatra";
+}
 
 }  // namespace panlink::cli

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "cli/file_session.h"
 #include "core/data_file.h"
 #include "core/data_file_list.h"
 #include "core/data_file_open.h"
@@ -27,44 +28,12 @@ namespace {
 namespace fs = std::filesystem;
 namespace rl = record_layout;
 
-// The command line works as program user 1: the program password is --password or user 1's stored one.
-void logInAsMainUser(Context& context) {
-    if (!context.options.password)
-        loadProgramUsers(context.settings, context.ws);
-    context.ws.currentUser = 1;
-    context.ws.userRights = users::right::kAll;
-}
-
 bool requireDataFolder(Context& context) {
     std::error_code error;
     if (fs::is_directory(context.ws.dataFolder, error))
         return true;
     context.err << "panlink-cli: the data folder " << pathText(context.ws.dataFolder) << " does not exist\n";
     return false;
-}
-
-int writeFailed(Context& context, const fs::path& path, WriteStatus status) {
-    context.ws.takePendingMessage();
-    context.err << "panlink-cli: " << pathText(path) << " not written: " << writeStatusText(status) << '\n';
-    return kFailed;
-}
-
-// Opens a file as "Otwórz..." does; false with the message printed when it does not open.
-bool open(Context& context, const fs::path& path, DataFileLayout* layout = nullptr) {
-    logInAsMainUser(context);
-    return openDataFile(context.ws, path, layout);
-}
-
-// Saves the containers where the program's "Zapisz" would: beside the opened file, under its name without
-// ".BAK", the previous version kept as the ".BAK" copy.
-int saveBeside(Context& context, const fs::path& opened) {
-    fillRecordFromContainers(context.ws);
-    const fs::path target = opened.parent_path() / context.ws.currentFileName;
-    const WriteStatus status =
-        writeDataFile(context.ws, target, context.ws.dataFileRecord, context.ws.programPassword);
-    if (status != WriteStatus::Ok)
-        return writeFailed(context, target, status);
-    return context.finish(true);
 }
 
 int runNew(Context& context, std::span<const std::string> args) {
@@ -89,7 +58,7 @@ int runNew(Context& context, std::span<const std::string> args) {
 
     const SaveAsResult result = saveDataFileAs(ws, fs::absolute(fs::path(args[1])));
     if (result.status != WriteStatus::Ok)
-        return writeFailed(context, result.written, result.status);
+        return reportWriteFailure(context, result.written, result.status);
     context.out << pathText(result.written) << '\n';
     return context.finish(true);
 }
@@ -99,7 +68,7 @@ int runInfo(Context& context, std::span<const std::string> args) {
     if (args.size() != 1)
         return context.usage(kSynopsis);
     DataFileLayout layout{};
-    if (!open(context, args[0], &layout))
+    if (!openAsMainUser(context, args[0], &layout))
         return context.finish(false);
     const Workspace& ws = context.ws;
     const DataFileRecord& record = ws.dataFileRecord;
@@ -123,7 +92,7 @@ int runImage(Context& context, std::span<const std::string> args) {
     const bool toFile = takeOption(rest, "out", out);
     if (rest.size() != 1)
         return context.usage(kSynopsis);
-    if (!open(context, rest[0]))
+    if (!openAsMainUser(context, rest[0]))
         return context.finish(false);
 
     const Image& image = panel ? context.ws.panelImage : context.ws.workImage;
@@ -158,11 +127,11 @@ int runLoadImage(Context& context, std::span<const std::string> args) {
         context.err << "panlink-cli: cannot read " << args[1] << '\n';
         return kFailed;
     }
-    if (!open(context, args[0]))
+    if (!openAsMainUser(context, args[0]))
         return context.finish(false);
     context.ws.workImage.write(0, raw);
     context.ws.panelImage.write(0, raw);
-    return saveBeside(context, args[0]);
+    return saveBesideOpened(context, args[0]);
 }
 
 int runConvert(Context& context, std::span<const std::string> args) {
@@ -170,7 +139,7 @@ int runConvert(Context& context, std::span<const std::string> args) {
     if (args.size() != 2 || args[1].size() != 1 || args[1][0] < '1' || args[1][0] > '9') {
         return context.usage(kSynopsis);
     }
-    if (!open(context, args[0]))
+    if (!openAsMainUser(context, args[0]))
         return context.finish(false);
     if (!convertTarnVersion(context.ws, args[1][0] - '0')) {
         if (context.ws.pendingError().empty()) {
@@ -179,7 +148,7 @@ int runConvert(Context& context, std::span<const std::string> args) {
         }
         return context.finish(false);
     }
-    return saveBeside(context, args[0]);
+    return saveBesideOpened(context, args[0]);
 }
 
 int runList(Context& context, std::span<const std::string> args) {

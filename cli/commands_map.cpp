@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "cli/file_session.h"
 #include "core/data_file.h"
 #include "core/data_file_open.h"
 #include "editors/field_commands.h"
@@ -16,14 +17,6 @@ namespace panlink::cli {
 namespace {
 
 namespace fs = std::filesystem;
-
-// The command line works as program user 1, as the other file commands do.
-void logInAsMainUser(Context& context) {
-    if (!context.options.password)
-        loadProgramUsers(context.settings, context.ws);
-    context.ws.currentUser = 1;
-    context.ws.userRights = users::right::kAll;
-}
 
 // A value in double quotes, so that leading and trailing blanks (names, number lists) stay visible.
 std::string quotedValue(std::string_view value) {
@@ -128,19 +121,7 @@ int runSet(Context& context, std::span<const std::string> args) {
         context.err << "panlink-cli: nothing was written\n";
         return kFailed;
     }
-    // Saved where the program's "Zapisz" would: beside the opened file under its name without ".BAK", the
-    // previous version kept as the ".BAK" copy.
-    fillRecordFromContainers(context.ws);
-    const fs::path target = opened.parent_path() / context.ws.currentFileName;
-    const WriteStatus status =
-        writeDataFile(context.ws, target, context.ws.dataFileRecord, context.ws.programPassword);
-    if (status != WriteStatus::Ok) {
-        context.ws.takePendingMessage();
-        context.err << "panlink-cli: " << pathText(target) << " not written: " << writeStatusText(status)
-                    << '\n';
-        return kFailed;
-    }
-    return context.finish(true);
+    return saveBesideOpened(context, opened);
 }
 
 const CommandRegistrar registerDump{

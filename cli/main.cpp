@@ -16,7 +16,8 @@ namespace {
 void printHelp(std::ostream& out) {
     out << "usage: panlink-cli [--settings FILE] [--data-dir DIR] [--password TEXT] [--verbose] COMMAND ...\n"
            "\ncommands:\n";
-    for (const auto& command : cli::commands()) out << "  " << command.synopsis << '\n';
+    for (const auto& command : cli::commands())
+        out << "  " << command.synopsis << '\n';
 }
 
 }  // namespace
@@ -32,7 +33,8 @@ int main(int argc, char** argv) {
     while (!args.empty() && args.front().rfind("--", 0) == 0) {
         const std::string flag = args.front();
         auto takeValue = [&](std::optional<std::string>& target) {
-            if (args.size() < 2) return false;
+            if (args.size() < 2)
+                return false;
             target = args[1];
             args.erase(args.begin(), args.begin() + 2);
             return true;
@@ -69,7 +71,8 @@ int main(int argc, char** argv) {
     args.erase(args.begin());
     const cli::Command* command = nullptr;
     for (const auto& candidate : cli::commands()) {
-        if (candidate.name == name) command = &candidate;
+        if (candidate.name == name)
+            command = &candidate;
     }
     if (!command) {
         std::cerr << "panlink-cli: unknown command " << name << '\n';
@@ -77,9 +80,9 @@ int main(int argc, char** argv) {
         return cli::kUsage;
     }
 
-    auto settings = openSettings(options.settingsFile ? std::optional<QString>(QString::fromStdString(
-                                                            *options.settingsFile))
-                                                      : std::nullopt);
+    auto settings = openSettings(options.settingsFile
+                                     ? std::optional<QString>(QString::fromStdString(*options.settingsFile))
+                                     : std::nullopt);
     cli::CliUi ui(std::cerr);
     cli::CliTrace trace(std::cerr);
     trace.enabled = options.verbose;
@@ -87,8 +90,10 @@ int main(int argc, char** argv) {
     SystemRandom random;
     Workspace ws(HostServices{&ui, &trace, &scheduler, &random});
     loadEngineSettings(*settings, ws);
-    if (options.dataDir) ws.dataFolder = *options.dataDir;
-    if (options.password) ws.programPassword = *options.password;
+    if (options.dataDir)
+        ws.dataFolder = *options.dataDir;
+    if (options.password)
+        ws.programPassword = *options.password;
 
     cli::Context context{options, *settings, ws, ui, std::cout, std::cerr};
     return command->run(context, args);

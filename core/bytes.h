@@ -59,7 +59,8 @@ public:
 
 private:
     static void check(std::size_t offset, std::size_t length) {
-        if (!contains(offset, length)) boundsViolation(offset, length, N);
+        if (!contains(offset, length))
+            boundsViolation(offset, length, N);
     }
 
     std::array<uint8_t, N> bytes_{};

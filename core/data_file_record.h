@@ -36,6 +36,7 @@ using DataFileRecord = ByteBlock<record_layout::kSize>;
 // Short strings of the record: a length byte followed by the characters (the length is clamped to the
 // field, so a damaged length byte never reads past it).
 std::string readShortString(const DataFileRecord& record, std::size_t offset, std::size_t fieldSize);
-void writeShortString(DataFileRecord& record, std::size_t offset, std::size_t fieldSize, std::string_view text);
+void writeShortString(DataFileRecord& record, std::size_t offset, std::size_t fieldSize,
+                      std::string_view text);
 
 }  // namespace panlink

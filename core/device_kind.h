@@ -29,12 +29,24 @@ inline constexpr DeviceKind Gsm = 0xF4;
 
 enum class Family { Tarn, Vela, Mira, RadioBase, Gsm, Unknown };
 
-constexpr bool isTarn(DeviceKind k) { return k >= 0x01 && k <= 0x0F; }
-constexpr bool isVela(DeviceKind k) { return k >= 0x50 && k <= 0x5F; }
-constexpr bool isMira(DeviceKind k) { return k >= 0x60 && k <= 0x6F; }
-constexpr bool isRadioBase(DeviceKind k) { return k >= 0xE1 && k <= 0xEF; }
-constexpr bool isGsm(DeviceKind k) { return k == kind::Gsm; }
-constexpr bool isPanel(DeviceKind k) { return isTarn(k) || isVela(k) || isMira(k); }
+constexpr bool isTarn(DeviceKind k) {
+    return k >= 0x01 && k <= 0x0F;
+}
+constexpr bool isVela(DeviceKind k) {
+    return k >= 0x50 && k <= 0x5F;
+}
+constexpr bool isMira(DeviceKind k) {
+    return k >= 0x60 && k <= 0x6F;
+}
+constexpr bool isRadioBase(DeviceKind k) {
+    return k >= 0xE1 && k <= 0xEF;
+}
+constexpr bool isGsm(DeviceKind k) {
+    return k == kind::Gsm;
+}
+constexpr bool isPanel(DeviceKind k) {
+    return isTarn(k) || isVela(k) || isMira(k);
+}
 Family familyOf(DeviceKind k);
 
 // The kind as two upper-case hexadecimal digits ("04", "64", "E1").

@@ -7,8 +7,9 @@ namespace panlink {
 namespace {
 
 bool startsWith(std::span<const uint8_t> image, std::string_view prefix) {
-    return image.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), image.begin(),
-                                                       [](char c, uint8_t b) { return static_cast<uint8_t>(c) == b; });
+    return image.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), image.begin(),
+                      [](char c, uint8_t b) { return static_cast<uint8_t>(c) == b; });
 }
 
 }  // namespace
@@ -28,15 +29,19 @@ std::optional<DeviceKind> kindFromDataFileImage(std::span<const uint8_t> image, 
         }
         return std::nullopt;
     }
-    if (moduleTag.substr(0, 3) == "GSM") return kind::Gsm;
-    if (moduleTag == "RBZ1.01") return kind::RadioBase;
+    if (moduleTag.substr(0, 3) == "GSM")
+        return kind::Gsm;
+    if (moduleTag == "RBZ1.01")
+        return kind::RadioBase;
     return std::nullopt;
 }
 
 std::string unsupportedVersionText(std::span<const uint8_t> image) {
-    const auto character = [&](std::size_t i) { return i < image.size() ? static_cast<char>(image[i]) : ' '; };
-    return std::string("Plik zawiera dane centrali alarmowej \r") + "w wersji " + character(4) + "." + character(5) +
-           "\rPROGRAM NIE OBSŁUGUJE TEJ WERSJI CENTRALI\rOtwarcie pliku nie jest możliwe.";
+    const auto character = [&](std::size_t i) {
+        return i < image.size() ? static_cast<char>(image[i]) : ' ';
+    };
+    return std::string("Plik zawiera dane centrali alarmowej \r") + "w wersji " + character(4) + "." +
+           character(5) + "\rPROGRAM NIE OBSŁUGUJE TEJ WERSJI CENTRALI\rOtwarcie pliku nie jest możliwe.";
 }
 
 }  // namespace panlink

@@ -6,7 +6,8 @@ namespace {
 
 bool recordEmpty(const EventMemory& memory, std::size_t record) {
     for (std::size_t i = 0; i < kEventRecordSize; ++i) {
-        if (memory.data[record * kEventRecordSize + i] != 0) return false;
+        if (memory.data[record * kEventRecordSize + i] != 0)
+            return false;
     }
     return true;
 }
@@ -21,7 +22,8 @@ bool normaliseEvents(const EventMemory& raw, EventMemory& eventList) {
             break;
         }
     }
-    if (newest == kEventRecords) return false;
+    if (newest == kEventRecords)
+        return false;
 
     for (std::size_t i = 0; i < kEventRecords; ++i) {
         const std::size_t source = (newest + kEventRecords - i) % kEventRecords;
@@ -35,7 +37,8 @@ bool normaliseEvents(const EventMemory& raw, EventMemory& eventList) {
 
 BlockTarget directBlock(int number) {
     if (number >= 0 && number <= 3) {
-        return {BlockArea::Configuration, static_cast<std::size_t>(number) * kDirectBlockSize, kDirectBlockSize};
+        return {BlockArea::Configuration, static_cast<std::size_t>(number) * kDirectBlockSize,
+                kDirectBlockSize};
     }
     if (number >= 4 && number <= 7) {
         return {BlockArea::Events, static_cast<std::size_t>(number - 4) * kDirectBlockSize, kDirectBlockSize};
@@ -58,10 +61,12 @@ BlockTarget velaBlock(int number) {
 
 BlockTarget sessionUnit(int number) {
     if (number >= 0 && number <= 63) {
-        return {BlockArea::Configuration, static_cast<std::size_t>(number) * kSessionUnitSize, kSessionUnitSize};
+        return {BlockArea::Configuration, static_cast<std::size_t>(number) * kSessionUnitSize,
+                kSessionUnitSize};
     }
     if (number >= 64 && number <= 127) {
-        return {BlockArea::Events, static_cast<std::size_t>(number - 64) * kSessionUnitSize, kSessionUnitSize};
+        return {BlockArea::Events, static_cast<std::size_t>(number - 64) * kSessionUnitSize,
+                kSessionUnitSize};
     }
     return {};
 }

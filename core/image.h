@@ -26,7 +26,9 @@ using Image = ByteBlock<kImageSize>;
 class KeypadMemories {
 public:
     // index is 0-based: 0 is keypad 1.
-    std::span<uint8_t> keypad(std::size_t index) { return bytes_.span(index * kKeypadMemorySize, kKeypadMemorySize); }
+    std::span<uint8_t> keypad(std::size_t index) {
+        return bytes_.span(index * kKeypadMemorySize, kKeypadMemorySize);
+    }
     std::span<const uint8_t> keypad(std::size_t index) const {
         return bytes_.span(index * kKeypadMemorySize, kKeypadMemorySize);
     }
@@ -56,7 +58,8 @@ struct EventMemory {
         origin.fill(0);
     }
     void store(std::size_t position, uint8_t byte) {
-        if (position >= kEventBytes) boundsViolation(position, 1, kEventBytes);
+        if (position >= kEventBytes)
+            boundsViolation(position, 1, kEventBytes);
         data[position] = byte;
         origin[position] = static_cast<uint16_t>(position);
     }

@@ -47,12 +47,17 @@ constexpr auto kReplyKeyTable = makeReplyKeyTable();
 
 }  // namespace
 
-const std::array<VelaKeyRow, kVelaKeyRows>& VelaKeyTable() { return kVelaKeyTable; }
+const std::array<VelaKeyRow, kVelaKeyRows>& VelaKeyTable() {
+    return kVelaKeyTable;
+}
 
-const std::array<uint8_t, kReplyKeyColumns>& ReplyKeyTable() { return kReplyKeyTable; }
+const std::array<uint8_t, kReplyKeyColumns>& ReplyKeyTable() {
+    return kReplyKeyTable;
+}
 
 std::string velaVersionTextOfRow(std::size_t row) {
-    if (row >= kVelaKeyRows) return {};
+    if (row >= kVelaKeyRows)
+        return {};
     const auto& digits = kVelaKeyTable[row];
     return std::string{static_cast<char>(digits[24]), '.', static_cast<char>(digits[25]),
                        static_cast<char>(digits[26])};

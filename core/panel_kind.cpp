@@ -12,7 +12,8 @@ bool applyKindFromPanelImage(Workspace& workspace) {
                                     static_cast<char>(workspace.panelImage.at(5))});
         return false;
     }
-    if (*code != workspace.deviceKind) workspace.currentFileName.clear();
+    if (*code != workspace.deviceKind)
+        workspace.currentFileName.clear();
     return LoadDefinitions(workspace, *code);
 }
 

@@ -18,8 +18,10 @@ template <typename Step>
 void forEachPasswordByte(const Workspace& workspace, Step step) {
     for (const char* name : {"has_komp", "has_cent"}) {
         const uint16_t field = workspace.definitions.offset(name);
-        if (field == kAbsentOffset || !Image::contains(field, kPasswordBytes)) continue;
-        for (std::size_t i = 0; i < kPasswordBytes; ++i) step(field + i);
+        if (field == kAbsentOffset || !Image::contains(field, kPasswordBytes))
+            continue;
+        for (std::size_t i = 0; i < kPasswordBytes; ++i)
+            step(field + i);
     }
 }
 
@@ -27,7 +29,8 @@ void forEachPasswordByte(const Workspace& workspace, Step step) {
 
 bool isReadProtected(const Workspace& workspace, std::size_t imageOffset) {
     for (const char* name : {"has_komp", "has_cent"}) {
-        if (within(workspace.definitions.offset(name), kPasswordBytes, imageOffset)) return true;
+        if (within(workspace.definitions.offset(name), kPasswordBytes, imageOffset))
+            return true;
     }
     return false;
 }
@@ -35,7 +38,8 @@ bool isReadProtected(const Workspace& workspace, std::size_t imageOffset) {
 void storeReadBlock(Workspace& workspace, std::size_t imageOffset, std::span<const uint8_t> data) {
     workspace.panelImage.write(imageOffset, data);
     for (std::size_t j = 0; j < data.size(); ++j) {
-        if (!isReadProtected(workspace, imageOffset + j)) workspace.workImage.at(imageOffset + j) = data[j];
+        if (!isReadProtected(workspace, imageOffset + j))
+            workspace.workImage.at(imageOffset + j) = data[j];
     }
 }
 
@@ -48,14 +52,16 @@ void takePasswordsFromPanel(Workspace& workspace) {
 bool passwordsMatchPanel(const Workspace& workspace) {
     bool equal = true;
     forEachPasswordByte(workspace, [&](std::size_t offset) {
-        if (workspace.workImage.at(offset) != workspace.panelImage.at(offset)) equal = false;
+        if (workspace.workImage.at(offset) != workspace.panelImage.at(offset))
+            equal = false;
     });
     return equal;
 }
 
 void refreshKeypadAddress(Workspace& workspace, std::span<const uint8_t> panelBlock0) {
     const uint16_t field = workspace.definitions.offset("adr_man");
-    if (field == kAbsentOffset || field + kKeypadAddressBytes > panelBlock0.size()) return;
+    if (field == kAbsentOffset || field + kKeypadAddressBytes > panelBlock0.size())
+        return;
     for (std::size_t i = 0; i < kKeypadAddressBytes; ++i) {
         workspace.workImage.at(field + i) = panelBlock0[field + i];
         workspace.panelImage.at(field + i) = panelBlock0[field + i];
@@ -63,7 +69,8 @@ void refreshKeypadAddress(Workspace& workspace, std::span<const uint8_t> panelBl
 }
 
 void markVersion6Write(Workspace& workspace) {
-    if (!isTarn(workspace.deviceKind) || workspace.deviceKind < kind::TarnV6 || workspace.readFromPanel) return;
+    if (!isTarn(workspace.deviceKind) || workspace.deviceKind < kind::TarnV6 || workspace.readFromPanel)
+        return;
     workspace.workImage.at(kVersion6Marker) = 0x33;
     workspace.workImage.at(kVersion6Marker + 1) = 0x33;
 }

@@ -13,7 +13,8 @@ class TraceSink;
 // firmware revision; the first of them uses the column named by the key byte frame[keyPos], each following
 // byte the next column (wrapping from 255 to 0). Its own inverse; the key byte itself is never changed.
 // A range reaching past the frame is cut at its end.
-void ScrambleVelaFrame(std::span<uint8_t> frame, std::size_t last, std::size_t keyPos, std::size_t velaVersionIndex);
+void ScrambleVelaFrame(std::span<uint8_t> frame, std::size_t last, std::size_t keyPos,
+                       std::size_t velaVersionIndex);
 
 struct DescrambleResult {
     std::size_t last = 0;

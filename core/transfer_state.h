@@ -23,18 +23,25 @@ enum class TransferState : uint8_t {
     ModemReadEvents = 12,  // "modem_zda_odczyt_"
     ModemOnline = 13,      // "modem_online_"
     Unused = 14,           // "???"
-    AwaitPanelSession = 15,  // "Start RS dla Mira": waiting for a Mira or Vela to open the session on the cable
+    AwaitPanelSession =
+        15,  // "Start RS dla Mira": waiting for a Mira or Vela to open the session on the cable
 };
 
 // The program's own trace word for a state, as the diagnostics window shows it.
 std::string_view traceName(TransferState state);
 
-constexpr uint8_t toByte(TransferState state) { return static_cast<uint8_t>(state); }
+constexpr uint8_t toByte(TransferState state) {
+    return static_cast<uint8_t>(state);
+}
 
 // {9, 10, 11, 12, 13}
-constexpr bool isSessionState(TransferState s) { return toByte(s) >= 9 && toByte(s) <= 13; }
+constexpr bool isSessionState(TransferState s) {
+    return toByte(s) >= 9 && toByte(s) <= 13;
+}
 // {8, ..., 13}
-constexpr bool isModemState(TransferState s) { return toByte(s) >= 8 && toByte(s) <= 13; }
+constexpr bool isModemState(TransferState s) {
+    return toByte(s) >= 8 && toByte(s) <= 13;
+}
 // {9, ..., 13, 15}: the states whose replies are framed by runs of 0x01.
 constexpr bool isFramedReceiveState(TransferState s) {
     return isSessionState(s) || s == TransferState::AwaitPanelSession;
@@ -46,8 +53,10 @@ constexpr bool isCancelEnabled(TransferState s) {
         case TransferState::LcdRead:
         case TransferState::LcdWrite:
         case TransferState::Modem:
-        case TransferState::Unused: return false;
-        default: return true;
+        case TransferState::Unused:
+            return false;
+        default:
+            return true;
     }
 }
 

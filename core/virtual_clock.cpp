@@ -4,7 +4,8 @@ namespace panlink {
 
 TimerId VirtualScheduler::runAfter(Millis delay, std::function<void()> step) {
     const uint64_t id = nextSequence_++;
-    if (delay < Millis(0)) delay = Millis(0);
+    if (delay < Millis(0))
+        delay = Millis(0);
     steps_.emplace(std::make_pair(now_ + delay, id), std::move(step));
     return id;
 }
@@ -19,9 +20,11 @@ void VirtualScheduler::cancel(TimerId id) {
 }
 
 bool VirtualScheduler::runNext(Millis deadline) {
-    if (steps_.empty()) return false;
+    if (steps_.empty())
+        return false;
     auto it = steps_.begin();
-    if (it->first.first > deadline) return false;
+    if (it->first.first > deadline)
+        return false;
     now_ = it->first.first;
     auto step = std::move(it->second);
     steps_.erase(it);
@@ -46,7 +49,8 @@ bool VirtualScheduler::runUntilIdle(Millis limit) {
 bool VirtualScheduler::runUntil(const std::function<bool()>& condition, Millis limit) {
     const Millis deadline = now_ + limit;
     while (!condition()) {
-        if (!runNext(deadline)) return condition();
+        if (!runNext(deadline))
+            return condition();
     }
     return true;
 }

@@ -4,7 +4,9 @@
 
 namespace panlink {
 
-Workspace::Workspace(HostServices host) : host_(host) { definitions.buildTarn(); }
+Workspace::Workspace(HostServices host) : host_(host) {
+    definitions.buildTarn();
+}
 
 void Workspace::setPendingInfo(std::string text) {
     pendingInfo_ = std::move(text);
@@ -29,7 +31,8 @@ std::optional<PendingMessage> Workspace::takePendingMessage() {
 }
 
 void Workspace::trace(std::string_view line) {
-    if (host_.trace) host_.trace->traceLine(line);
+    if (host_.trace)
+        host_.trace->traceLine(line);
 }
 
 void Workspace::clearContainers() {

@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     std::optional<QString> settingsFile;
     const QStringList arguments = app.arguments();
     const auto settingsIndex = arguments.indexOf(QStringLiteral("--settings"));
-    if (settingsIndex >= 0 && settingsIndex + 1 < arguments.size()) settingsFile = arguments[settingsIndex + 1];
+    if (settingsIndex >= 0 && settingsIndex + 1 < arguments.size())
+        settingsFile = arguments[settingsIndex + 1];
     auto settings = openSettings(settingsFile);
 
     QtScheduler scheduler;
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("Panlink"));
-    auto* label = new QLabel(QString::fromStdString(modelText(ws.edition, ws.deviceKind, ws.velaVersionText)));
+    auto* label =
+        new QLabel(QString::fromStdString(modelText(ws.edition, ws.deviceKind, ws.velaVersionText)));
     label->setAlignment(Qt::AlignCenter);
     window.setCentralWidget(label);
     window.statusBar()->showMessage(QString::fromStdString(ws.dataFolder.string()));

@@ -2,13 +2,18 @@
 
 namespace panlink {
 
-QtScheduler::QtScheduler() { clock_.start(); }
-
-QtScheduler::~QtScheduler() {
-    for (auto& [id, timer] : timers_) delete timer;
+QtScheduler::QtScheduler() {
+    clock_.start();
 }
 
-Millis QtScheduler::now() const { return Millis(clock_.elapsed()); }
+QtScheduler::~QtScheduler() {
+    for (auto& [id, timer] : timers_)
+        delete timer;
+}
+
+Millis QtScheduler::now() const {
+    return Millis(clock_.elapsed());
+}
 
 TimerId QtScheduler::runAfter(Millis delay, std::function<void()> step) {
     const TimerId id = nextId_++;
@@ -17,7 +22,8 @@ TimerId QtScheduler::runAfter(Millis delay, std::function<void()> step) {
     timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, timer, [this, id, step = std::move(step)]() {
         auto it = timers_.find(id);
-        if (it == timers_.end()) return;
+        if (it == timers_.end())
+            return;
         it->second->deleteLater();
         timers_.erase(it);
         step();
@@ -29,7 +35,8 @@ TimerId QtScheduler::runAfter(Millis delay, std::function<void()> step) {
 
 void QtScheduler::cancel(TimerId id) {
     auto it = timers_.find(id);
-    if (it == timers_.end()) return;
+    if (it == timers_.end())
+        return;
     it->second->stop();
     it->second->deleteLater();
     timers_.erase(it);

@@ -7,11 +7,14 @@ namespace panlink {
 
 namespace {
 
-std::vector<std::string> stringList(QSettings& settings, const QString& key, const std::vector<std::string>& def) {
-    if (!settings.contains(key)) return def;
+std::vector<std::string> stringList(QSettings& settings, const QString& key,
+                                    const std::vector<std::string>& def) {
+    if (!settings.contains(key))
+        return def;
     std::vector<std::string> values;
     for (const QString& value : settings.value(key).toStringList()) {
-        if (!value.isEmpty()) values.push_back(value.toStdString());
+        if (!value.isEmpty())
+            values.push_back(value.toStdString());
     }
     return values.empty() ? def : values;
 }
@@ -20,13 +23,17 @@ std::vector<std::string> stringList(QSettings& settings, const QString& key, con
 
 std::unique_ptr<QSettings> openSettings(const std::optional<QString>& settingsFile) {
     QString file = settingsFile.value_or(QString());
-    if (file.isEmpty()) file = qEnvironmentVariable("PANLINK_SETTINGS");
-    if (!file.isEmpty()) return std::make_unique<QSettings>(file, QSettings::IniFormat);
+    if (file.isEmpty())
+        file = qEnvironmentVariable("PANLINK_SETTINGS");
+    if (!file.isEmpty())
+        return std::make_unique<QSettings>(file, QSettings::IniFormat);
     return std::make_unique<QSettings>(QStringLiteral("Orvex"), QStringLiteral("Panlink"));
 }
 
-std::filesystem::path dataFolderFromSetting(const QString& dataPath, const std::filesystem::path& programFolder) {
-    if (dataPath.trimmed().isEmpty()) return programFolder / "Dane";
+std::filesystem::path dataFolderFromSetting(const QString& dataPath,
+                                            const std::filesystem::path& programFolder) {
+    if (dataPath.trimmed().isEmpty())
+        return programFolder / "Dane";
     return std::filesystem::path(dataPath.toStdString());
 }
 

@@ -19,6 +19,7 @@ std::unique_ptr<QSettings> openSettings(const std::optional<QString>& settingsFi
 void loadEngineSettings(QSettings& settings, Workspace& workspace);
 
 // The data folder a "DataPath" value names: the value itself, or the program folder + "Dane" when empty.
-std::filesystem::path dataFolderFromSetting(const QString& dataPath, const std::filesystem::path& programFolder);
+std::filesystem::path dataFolderFromSetting(const QString& dataPath,
+                                            const std::filesystem::path& programFolder);
 
 }  // namespace panlink

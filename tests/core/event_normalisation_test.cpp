@@ -7,7 +7,8 @@ namespace {
 
 EventMemory ringWithRecords(std::size_t count) {
     EventMemory raw;
-    for (std::size_t position = 0; position < kEventBytes; ++position) raw.store(position, 0);
+    for (std::size_t position = 0; position < kEventBytes; ++position)
+        raw.store(position, 0);
     for (std::size_t record = 0; record < count; ++record) {
         for (std::size_t b = 0; b < kEventRecordSize; ++b) {
             raw.store(record * kEventRecordSize + b, static_cast<uint8_t>(record % 200 + 1));

@@ -1,9 +1,10 @@
+#include "core/file_kind.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
-#include "core/file_kind.h"
 #include "core/panel_kind.h"
 #include "core/protected_bytes.h"
 #include "tests/support/test_workspace.h"
@@ -13,7 +14,8 @@ namespace {
 
 Image imageWithTag(const std::string& tag) {
     Image image;
-    for (std::size_t i = 0; i < tag.size(); ++i) image.at(i) = static_cast<uint8_t>(tag[i]);
+    for (std::size_t i = 0; i < tag.size(); ++i)
+        image.at(i) = static_cast<uint8_t>(tag[i]);
     return image;
 }
 
@@ -24,29 +26,43 @@ TEST(FileKind, acceptedTagsAndModuleTags) {
         std::optional<DeviceKind> kind;
     };
     const Case cases[] = {
-        {"VER.04", "", kind::TarnV4},   {"VER.02", "", kind::TarnV2},     {"VER.06", "", kind::TarnV6},
-        {"VER.62", "", kind::MiraV2},   {"VER.66", "", kind::MiraV6},     {"VER.01", "", std::nullopt},
-        {"VER.07", "", std::nullopt},   {"VER.63", "", std::nullopt},     {"VER.zz", "", std::nullopt},
-        {"Velv\x01" "0", "", kind::Vela}, {"Velv\x01" "x", "", std::nullopt}, {"", "GSM1.2", kind::Gsm},
-        {"", "RBZ1.01", kind::RadioBase}, {"", "RBZ1.02", std::nullopt},  {"XXXXXX", "", std::nullopt},
+        {"VER.04", "", kind::TarnV4},
+        {"VER.02", "", kind::TarnV2},
+        {"VER.06", "", kind::TarnV6},
+        {"VER.62", "", kind::MiraV2},
+        {"VER.66", "", kind::MiraV6},
+        {"VER.01", "", std::nullopt},
+        {"VER.07", "", std::nullopt},
+        {"VER.63", "", std::nullopt},
+        {"VER.zz", "", std::nullopt},
+        {"Velv\x01"
+         "0",
+         "", kind::Vela},
+        {"Velv\x01"
+         "x",
+         "", std::nullopt},
+        {"", "GSM1.2", kind::Gsm},
+        {"", "RBZ1.01", kind::RadioBase},
+        {"", "RBZ1.02", std::nullopt},
+        {"XXXXXX", "", std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(kindFromDataFileImage(imageWithTag(c.tag).all(), c.module), c.kind) << c.tag << " " << c.module;
+        EXPECT_EQ(kindFromDataFileImage(imageWithTag(c.tag).all(), c.module), c.kind)
+            << c.tag << " " << c.module;
     }
 }
 
 TEST(FileKind, refusalNamesTheVersionInFourLines) {
-    EXPECT_EQ(unsupportedVersionText(imageWithTag("VER.01").all()),
-              "Plik zawiera dane centrali alarmowej \rw wersji 0.1\rPROGRAM NIE OBSŁUGUJE TEJ WERSJI CENTRALI\r"
-              "Otwarcie pliku nie jest możliwe.");
+    EXPECT_EQ(
+        unsupportedVersionText(imageWithTag("VER.01").all()),
+        "Plik zawiera dane centrali alarmowej \rw wersji 0.1\rPROGRAM NIE OBSŁUGUJE TEJ WERSJI CENTRALI\r"
+        "Otwarcie pliku nie jest możliwe.");
 }
 
 TEST(PanelKind, aVersionOnePanelIsAcceptedAfterARead) {
     testing::TestWorkspace t;
     // tarn1.dfc is installed data: a minimal one in the program folder is enough here.
-    {
-        std::ofstream file(t.ws.programFolder / "tarn1.dfc");
-    }
+    { std::ofstream file(t.ws.programFolder / "tarn1.dfc"); }
     ASSERT_TRUE(LoadDefinitions(t.ws, kind::TarnV4));
     t.ws.currentFileName = "OBIEKT.CT4";
     const Image panel = imageWithTag("VER.01");
@@ -69,7 +85,8 @@ TEST(PanelKind, sameKindKeepsTheFile) {
 TEST(ProtectedBytes, aReadKeepsTheWorkingPasswordsUntilItCompletes) {
     testing::TestWorkspace t;
     ASSERT_TRUE(LoadDefinitions(t.ws, kind::TarnV4));
-    for (std::size_t i = 216; i < 222; ++i) t.ws.workImage.at(i) = 0x11;
+    for (std::size_t i = 216; i < 222; ++i)
+        t.ws.workImage.at(i) = 0x11;
     std::array<uint8_t, 256> block{};
     block.fill(0x99);
     storeReadBlock(t.ws, 0, block);

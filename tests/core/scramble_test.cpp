@@ -1,10 +1,11 @@
+#include "core/scramble.h"
+
 #include <gtest/gtest.h>
 
 #include <numeric>
 #include <vector>
 
 #include "core/key_tables.h"
-#include "core/scramble.h"
 #include "tests/support/recording_host.h"
 
 namespace panlink {
@@ -13,7 +14,8 @@ namespace {
 TEST(KeyTables, rowsCarryTheirFirmwareVersion) {
     const char* expected[] = {"1.00", "1.01", "1.02", "1.03", "1.04", "1.05",
                               "1.06", "1.07", "1.08", "1.09", "2.10", "1.10"};
-    for (std::size_t row = 0; row < kVelaKeyRows; ++row) EXPECT_EQ(velaVersionTextOfRow(row), expected[row]) << row;
+    for (std::size_t row = 0; row < kVelaKeyRows; ++row)
+        EXPECT_EQ(velaVersionTextOfRow(row), expected[row]) << row;
     EXPECT_EQ(velaVersionTextOfRow(12), "");
 }
 
@@ -21,10 +23,12 @@ TEST(KeyTables, rowsCarryTheirFirmwareVersion) {
 TEST(KeyTables, contentIsFixed) {
     uint32_t vela = 0;
     for (const auto& row : VelaKeyTable()) {
-        for (const uint8_t byte : row) vela = vela * 31 + byte;
+        for (const uint8_t byte : row)
+            vela = vela * 31 + byte;
     }
     uint32_t reply = 0;
-    for (const uint8_t byte : ReplyKeyTable()) reply = reply * 31 + byte;
+    for (const uint8_t byte : ReplyKeyTable())
+        reply = reply * 31 + byte;
     EXPECT_EQ(vela, 1565489778u);
     EXPECT_EQ(reply, 109357425u);
 }

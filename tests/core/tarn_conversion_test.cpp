@@ -1,8 +1,9 @@
+#include "core/tarn_conversion.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "core/tarn_conversion.h"
 #include "tests/support/test_workspace.h"
 
 namespace panlink {
@@ -15,12 +16,15 @@ Image version3Image() {
     const std::array<std::pair<std::size_t, std::size_t>, 8> carried = {
         {{0, 8}, {14, 2}, {764, 1}, {16, 280}, {756, 8}, {296, 16}, {320, 436}, {312, 8}}};
     for (const auto& [offset, length] : carried) {
-        for (std::size_t i = offset; i < offset + length; ++i) image.at(i) = static_cast<uint8_t>(i * 13 + 1);
+        for (std::size_t i = offset; i < offset + length; ++i)
+            image.at(i) = static_cast<uint8_t>(i * 13 + 1);
     }
     const std::string tag = "VER.03";
-    for (std::size_t i = 0; i < tag.size(); ++i) image.at(i) = static_cast<uint8_t>(tag[i]);
+    for (std::size_t i = 0; i < tag.size(); ++i)
+        image.at(i) = static_cast<uint8_t>(tag[i]);
     const uint8_t password[6] = {1, 2, 3, 4, 5, 6};
-    for (std::size_t i = 0; i < 6; ++i) image.at(8 + i) = password[i];
+    for (std::size_t i = 0; i < 6; ++i)
+        image.at(8 + i) = password[i];
     return image;
 }
 
@@ -49,7 +53,8 @@ TEST(TarnConversion, threeToFourMovesBytesAsTabled) {
     EXPECT_EQ(v4.at(763), v3.at(319));
     EXPECT_EQ(v4.at(764), v3.at(312));
     EXPECT_EQ(v4.at(765), v3.at(313));
-    for (std::size_t i = 766; i < 1024; ++i) ASSERT_EQ(v4.at(i), 0) << i;
+    for (std::size_t i = 766; i < 1024; ++i)
+        ASSERT_EQ(v4.at(i), 0) << i;
 }
 
 TEST(TarnConversion, threeToFourToThreeRestoresTheImage) {
@@ -93,15 +98,18 @@ struct ConversionFixture : ::testing::Test {
 
 TEST_F(ConversionFixture, fiveToSixToFiveRestoresTheMovedBytes) {
     select(kind::TarnV5);
-    for (std::size_t record = 0; record < 4; ++record) t.ws.workImage.at(432 + 16 * record + 5) = uint8_t(0xA0 + record);
+    for (std::size_t record = 0; record < 4; ++record)
+        t.ws.workImage.at(432 + 16 * record + 5) = uint8_t(0xA0 + record);
     const Image before = t.ws.workImage;
 
     ASSERT_TRUE(convertTarnVersion(t.ws, 6));
     EXPECT_EQ(t.ws.deviceKind, kind::TarnV6);
     EXPECT_EQ(t.ws.workImage.at(5), '6');
-    for (std::size_t record = 0; record < 4; ++record) EXPECT_EQ(t.ws.workImage.at(816 + record), 0xA0 + record);
+    for (std::size_t record = 0; record < 4; ++record)
+        EXPECT_EQ(t.ws.workImage.at(816 + record), 0xA0 + record);
 
-    for (std::size_t record = 0; record < 4; ++record) t.ws.workImage.at(432 + 16 * record + 5) = 0;
+    for (std::size_t record = 0; record < 4; ++record)
+        t.ws.workImage.at(432 + 16 * record + 5) = 0;
     ASSERT_TRUE(convertTarnVersion(t.ws, 5));
     EXPECT_EQ(t.ws.deviceKind, kind::TarnV5);
     for (std::size_t record = 0; record < 4; ++record) {
@@ -112,9 +120,11 @@ TEST_F(ConversionFixture, fiveToSixToFiveRestoresTheMovedBytes) {
 
 TEST_F(ConversionFixture, fourAndFiveClearByteFiveOfThePartitionEventRecords) {
     select(kind::TarnV4);
-    for (std::size_t record = 0; record < 4; ++record) t.ws.workImage.at(432 + 16 * record + 5) = 0x77;
+    for (std::size_t record = 0; record < 4; ++record)
+        t.ws.workImage.at(432 + 16 * record + 5) = 0x77;
     ASSERT_TRUE(convertTarnVersion(t.ws, 5));
-    for (std::size_t record = 0; record < 4; ++record) EXPECT_EQ(t.ws.workImage.at(432 + 16 * record + 5), 0);
+    for (std::size_t record = 0; record < 4; ++record)
+        EXPECT_EQ(t.ws.workImage.at(432 + 16 * record + 5), 0);
     EXPECT_EQ(t.ws.workImage.at(5), '5');
     ASSERT_TRUE(convertTarnVersion(t.ws, 4));
     EXPECT_EQ(t.ws.workImage.at(5), '4');

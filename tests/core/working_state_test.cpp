@@ -33,8 +33,8 @@ TEST(DeviceKind, familiesAreRanges) {
     for (const auto& c : {Case{0x00, Family::Unknown}, Case{0x01, Family::Tarn}, Case{0x0F, Family::Tarn},
                           Case{0x10, Family::Unknown}, Case{0x50, Family::Vela}, Case{0x5F, Family::Vela},
                           Case{0x60, Family::Mira}, Case{0x66, Family::Mira}, Case{0x6F, Family::Mira},
-                          Case{0xE1, Family::RadioBase}, Case{0xEF, Family::RadioBase}, Case{0xF4, Family::Gsm},
-                          Case{0xF5, Family::Unknown}}) {
+                          Case{0xE1, Family::RadioBase}, Case{0xEF, Family::RadioBase},
+                          Case{0xF4, Family::Gsm}, Case{0xF5, Family::Unknown}}) {
         EXPECT_EQ(familyOf(c.kind), c.family) << int(c.kind);
     }
 }

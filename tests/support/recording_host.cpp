@@ -6,19 +6,24 @@ namespace panlink::testing {
 
 Answer RecordingUi::ask(const std::string& text, Buttons buttons, std::optional<Sound> sound) {
     questions.push_back({text, buttons});
-    if (sound) sounds.push_back(*sound);
-    if (answers.empty()) return defaultAnswer;
+    if (sound)
+        sounds.push_back(*sound);
+    if (answers.empty())
+        return defaultAnswer;
     const Answer answer = answers.front();
     answers.pop_front();
     return answer;
 }
 
-std::optional<std::size_t> RecordingUi::choose(const std::string& caption, const std::vector<std::string>& items,
+std::optional<std::size_t> RecordingUi::choose(const std::string& caption,
+                                               const std::vector<std::string>& items,
                                                std::optional<Sound> sound) {
     choiceCaptions.push_back(caption);
     choiceItems.push_back(items);
-    if (sound) sounds.push_back(*sound);
-    if (choices.empty()) return std::nullopt;
+    if (sound)
+        sounds.push_back(*sound);
+    if (choices.empty())
+        return std::nullopt;
     const auto choice = choices.front();
     choices.pop_front();
     return choice;

@@ -1,10 +1,11 @@
 #include "tests/support/test_workspace.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 namespace panlink::testing {
 
@@ -18,7 +19,8 @@ std::filesystem::path makeTempDir() {
                     ("panlink-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
                      std::to_string(device() % 100000));
         std::error_code error;
-        if (std::filesystem::create_directory(path, error)) return path;
+        if (std::filesystem::create_directory(path, error))
+            return path;
     }
 }
 
@@ -30,8 +32,7 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, error);
 }
 
-TestWorkspace::TestWorkspace()
-    : root(makeTempDir()), ws(HostServices{&ui, &trace, &clock, &random}) {
+TestWorkspace::TestWorkspace() : root(makeTempDir()), ws(HostServices{&ui, &trace, &clock, &random}) {
     ws.programFolder = root / "program";
     ws.dataFolder = root / "data";
     std::filesystem::create_directories(ws.programFolder);
@@ -45,7 +46,8 @@ TestWorkspace::~TestWorkspace() {
 }
 
 std::filesystem::path installedDataFolder() {
-    if (const char* folder = std::getenv("PANLINK_INSTALLED_DATA")) return folder;
+    if (const char* folder = std::getenv("PANLINK_INSTALLED_DATA"))
+        return folder;
     return PANLINK_INSTALLED_DATA_DIR;
 }
 
