@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/file_session.h"
 #include "core/data_file.h"
 #include "core/data_file_list.h"
 #include "core/data_file_open.h"
@@ -21,8 +22,6 @@
 #include "link/qt/qt_serial_device.h"
 #include "link/serial_port.h"
 #include "transfer/direct_transfers.h"
-#include "users/qt/users_settings_qt.h"
-#include "users/user_table.h"
 
 namespace panlink::cli {
 
@@ -127,14 +126,6 @@ private:
     DirectTransfers transfers_;
 };
 
-// The command line works as program user 1: the program password is --password or user 1's stored one.
-void logInAsMainUser(Context& context) {
-    if (!context.options.password)
-        loadProgramUsers(context.settings, context.ws);
-    context.ws.currentUser = 1;
-    context.ws.userRights = users::right::kAll;
-}
-
 struct DeviceOptions {
     std::string port;
     int limitSeconds = kDefaultTimeLimitSeconds;
@@ -184,19 +175,6 @@ int failed(Context& context) {
     return context.finish(false);
 }
 
-// Saves the containers where the program's "Zapisz" would: beside the opened file, under its name without
-// ".BAK", the previous version kept as the ".BAK" copy.
-bool saveBeside(Context& context, const fs::path& opened) {
-    fillRecordFromContainers(context.ws);
-    const fs::path target = opened.parent_path() / context.ws.currentFileName;
-    const WriteStatus status =
-        writeDataFile(context.ws, target, context.ws.dataFileRecord, context.ws.programPassword);
-    if (status == WriteStatus::Ok)
-        return true;
-    context.err << "panlink-cli: " << pathText(target) << " not written: " << writeStatusText(status) << '\n';
-    return false;
-}
-
 int runRead(Context& context, std::span<const std::string> args) {
     static constexpr std::string_view kSynopsis = "read --port P --out FILE [--timeout S]";
     const auto options = parseOptions(args, false, true);
@@ -227,12 +205,8 @@ int runRead(Context& context, std::span<const std::string> args) {
         return failed(context);
 
     const SaveAsResult saved = saveDataFileAs(ws, out);
-    if (saved.status != WriteStatus::Ok) {
-        ws.takePendingMessage();
-        context.err << "panlink-cli: " << pathText(saved.written)
-                    << " not written: " << writeStatusText(saved.status) << '\n';
-        return kFailed;
-    }
+    if (saved.status != WriteStatus::Ok)
+        return reportWriteFailure(context, saved.written, saved.status);
     context.out << pathText(saved.written) << '\n';
     return context.finish(true);
 }
@@ -242,8 +216,7 @@ int runWrite(Context& context, std::span<const std::string> args) {
     const auto options = parseOptions(args, false, false);
     if (!options || options->rest.size() != 1)
         return context.usage(kSynopsis);
-    logInAsMainUser(context);
-    if (!openDataFile(context.ws, fs::absolute(fs::path(options->rest[0]))))
+    if (!openAsMainUser(context, fs::absolute(fs::path(options->rest[0]))))
         return failed(context);
 
     DirectLink link(context, options->port);
@@ -259,9 +232,8 @@ int runKeypad(Context& context, std::span<const std::string> args, bool read) {
     const auto options = parseOptions(args, true, false);
     if (!options || options->rest.size() != 1)
         return context.usage(synopsis);
-    logInAsMainUser(context);
     const fs::path file = fs::absolute(fs::path(options->rest[0]));
-    if (!openDataFile(context.ws, file))
+    if (!openAsMainUser(context, file))
         return failed(context);
 
     DirectLink link(context, options->port);
@@ -274,11 +246,7 @@ int runKeypad(Context& context, std::span<const std::string> args, bool read) {
     if (!done)
         return failed(context);
     // What was read belongs in the file; a write leaves the file as it was.
-    if (read && !saveBeside(context, file)) {
-        context.ws.takePendingMessage();
-        return kFailed;
-    }
-    return context.finish(true);
+    return read ? saveBesideOpened(context, file) : context.finish(true);
 }
 
 const CommandRegistrar registerRead{
