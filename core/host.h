@@ -68,6 +68,9 @@ public:
     virtual void closeWindow(Window) {}
     // Opens the new-password dialog at the next idle moment (a factory-default password was found).
     virtual void requestNewPasswordDialog() {}
+    // A data file was opened from the data folder by a transfer (the panel's file was chosen after a read);
+    // it joins the recent files of the "Plik" menu.
+    virtual void addRecentFile(const std::string& /*path*/) {}
     // Turns a built-in text into the text of the selected language module.
     virtual std::string translate(std::string_view text) const { return std::string(text); }
 };

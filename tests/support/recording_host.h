@@ -31,6 +31,7 @@ public:
     bool isShowing(Window window) const override;
     void closeWindow(Window window) override;
     void requestNewPasswordDialog() override { ++newPasswordRequests; }
+    void addRecentFile(const std::string& path) override { recentFiles.push_back(path); }
 
     // Scripted answers, taken in order; when the script runs out the default answer is used.
     std::deque<Answer> answers;
@@ -47,6 +48,7 @@ public:
     std::vector<View> refreshes;
     std::vector<Sound> sounds;
     std::vector<Window> closed;
+    std::vector<std::string> recentFiles;
 };
 
 class RecordingTrace : public TraceSink {

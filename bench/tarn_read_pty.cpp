@@ -1,0 +1,155 @@
+// A configuration read of a Tarn 6 through panlink-sim on a pseudo-terminal, paced at 4800 baud 8E1, with
+// the engine on Qt's event loop and serial port: the time a read takes against the least the line allows.
+//
+// The least is what cannot be avoided: every byte on the wire at 11 bits (start, 8 data, even parity, stop)
+// at 4800 baud, the 50 ms the sender waits before each request, and the 500 ms after the last block.
+//
+//   build/bin/tarn_read_pty_bench      (about 20 s: five reads of some 3.2 s each)
+
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/qt/qt_scheduler.h"
+#include "core/workspace.h"
+#include "link/qt/qt_serial_device.h"
+#include "link/serial_port.h"
+#include "transfer/direct_transfers.h"
+
+namespace {
+
+using namespace panlink;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBlocks = 4;
+constexpr double kBitsPerByte = 11.0;
+constexpr double kBaud = 4800.0;
+constexpr double kRequestBytes = 9;
+constexpr double kReplyBytes = 266;
+
+double lineMinimumSeconds(double requestBytes = kRequestBytes) {
+    const double wire = kBlocks * (requestBytes + kReplyBytes) * kBitsPerByte / kBaud;
+    const double senderDelays = kBlocks * 0.050;
+    return wire + senderDelays + 0.500;
+}
+
+// panlink-sim serving a paced Tarn 6 until the benchmark ends.
+class Simulator {
+public:
+    Simulator() {
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            std::string program = PANLINK_SIM_PROGRAM;
+            std::vector<std::string> args{program, "--device", "tarn6", "--pace"};
+            std::vector<char*> argv;
+            for (auto& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        std::string line;
+        char c = 0;
+        pollfd p{out[0], POLLIN, 0};
+        while (::poll(&p, 1, 5000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        ::close(out[0]);
+        if (line.rfind("PTY ", 0) == 0)
+            path_ = line.substr(4);
+    }
+    ~Simulator() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string path_;
+};
+
+// QSerialPort takes a device path as the port name.
+class PathDevice : public QtSerialDevice {
+public:
+    explicit PathDevice(std::string path) : path_(std::move(path)) {}
+    bool open(const std::string&, const LineSettings& line) override {
+        return QtSerialDevice::open(path_, line);
+    }
+
+private:
+    std::string path_;
+};
+
+void TarnV6ConfigurationReadOverPty(benchmark::State& state) {
+    Simulator sim;
+    if (sim.path().empty()) {
+        state.SkipWithError("panlink-sim did not start");
+        return;
+    }
+    QtScheduler scheduler;
+    Workspace ws(HostServices{nullptr, nullptr, &scheduler, nullptr});
+    PathDevice device(sim.path());
+    TSerialPort port(ws, device, scheduler);
+    port.directSettings = loadLinkSettings(StoredValue::unreadable(), PortRole::Direct).settings;
+    ws.deviceKind = kind::TarnV6;
+    if (!port.openPort(PortRole::Direct)) {
+        state.SkipWithError("the pseudo-terminal did not open");
+        return;
+    }
+    port.responseTimer().setInterval(Millis(2000));
+    DirectTransfers transfers(ws, port, scheduler);
+
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (transfers.read() != DirectTransfers::Refusal::None) {
+            state.SkipWithError("the read did not start");
+            return;
+        }
+        while (transfers.busy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (!transfers.lastCompleted()) {
+            state.SkipWithError(("the read failed: " + ws.pendingError()).c_str());
+            return;
+        }
+        ws.takePendingMessage();
+        total += seconds;
+        state.SetIterationTime(seconds);
+    }
+    const double mean = total / static_cast<double>(state.iterations());
+    state.counters["line_minimum_s"] = lineMinimumSeconds();
+    state.counters["ratio"] = mean / lineMinimumSeconds();
+    // A pseudo-terminal delivers the program's requests at once; only the simulator paces its replies.
+    // Against the line without the request bytes the overhead of the program itself shows.
+    state.counters["ratio_replies_paced"] = mean / lineMinimumSeconds(0);
+}
+
+BENCHMARK(TarnV6ConfigurationReadOverPty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

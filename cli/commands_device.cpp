@@ -1,0 +1,267 @@
+// Commands over a Tarn panel on the direct cable: read it into a data file, write a data file into it, and
+// read or write one of its LCD keypad memories.
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "cli/cli.h"
+#include "cli/file_session.h"
+#include "core/data_file.h"
+#include "core/data_file_list.h"
+#include "core/data_file_open.h"
+#include "core/new_device.h"
+#include "link/qt/link_settings_qt.h"
+#include "link/qt/port_map.h"
+#include "link/qt/qt_serial_device.h"
+#include "link/serial_port.h"
+#include "transfer/direct_transfers.h"
+
+namespace panlink::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Tarn 4, as the program starts with when there is no data file yet.
+constexpr int kStartingTag = 4;
+// A panel that never answers ends a transfer within half a minute; a Tarn 1 to 3 on a line without CTS
+// would be asked for ever, so the command line gives up after this long.
+constexpr int kDefaultTimeLimitSeconds = 300;
+
+// "Com1".."Com6" name a port of the settings; anything else is a device path.
+std::optional<std::string> settingsPortName(const std::string& text) {
+    if (text.size() != 4 || std::tolower(static_cast<unsigned char>(text[0])) != 'c' ||
+        std::tolower(static_cast<unsigned char>(text[1])) != 'o' ||
+        std::tolower(static_cast<unsigned char>(text[2])) != 'm' || text[3] < '1' || text[3] > '6') {
+        return std::nullopt;
+    }
+    return std::string("Com") + text[3];
+}
+
+// A serial device opened by a path given on the command line rather than by the settings record's name,
+// which only holds a short port name.
+class PathSerialDevice : public QtSerialDevice {
+public:
+    PathSerialDevice(PortMap map, std::optional<std::string> path)
+        : QtSerialDevice(std::move(map)), path_(std::move(path)) {}
+    bool open(const std::string& name, const LineSettings& line) override {
+        return QtSerialDevice::open(path_.value_or(name), line);
+    }
+
+private:
+    std::optional<std::string> path_;
+};
+
+// The direct port as the shell opens it, and the transfers over it.
+class DirectLink {
+public:
+    DirectLink(Context& context, const std::string& portArgument)
+        : context_(context),
+          name_(settingsPortName(portArgument)),
+          shownName_(name_.value_or(portArgument)),
+          device_(PortMap(&context.settings),
+                  name_ ? std::nullopt : std::optional<std::string>(portArgument)),
+          port_(context.ws, device_, *context.ws.scheduler()),
+          transfers_(context.ws, port_, *context.ws.scheduler()) {
+        port_.directSettings = loadLinkSettings(context.settings, PortRole::Direct).settings;
+        // The record keeps a port name; a device path is opened by the device itself.
+        port_.directSettings.port.portName.assign(name_.value_or("Com2"));
+    }
+
+    // Opens the port at 4800 baud 8E1 with the response interval the shell sets for the direct cable.
+    bool open() {
+        if (port_.openPort(PortRole::Direct)) {
+            port_.responseTimer().setInterval(Millis(2000));
+            return true;
+        }
+        context_.err << context_.ws.tr("Port:") << shownName_
+                     << context_.ws.tr(" niedostępny lub już w użyciu!") << '\n';
+        return false;
+    }
+
+    // Starts a transfer and runs the event loop until it is over. True when it completed.
+    bool run(const std::function<DirectTransfers::Refusal(DirectTransfers&)>& start, int limitSeconds) {
+        switch (start(transfers_)) {
+            case DirectTransfers::Refusal::None:
+                break;
+            case DirectTransfers::Refusal::NotTarn:
+                context_.err << "panlink-cli: the direct cable serves Tarn panels; the data is of kind "
+                             << kindHex(context_.ws.deviceKind) << '\n';
+                return false;
+            case DirectTransfers::Refusal::NoSuchKeypad:
+                context_.err << "panlink-cli: keypads are numbered 1 to 4\n";
+                return false;
+            default:
+                context_.err << "panlink-cli: the transfer could not start\n";
+                return false;
+        }
+        bool timedOut = false;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [&] {
+            timedOut = true;
+            transfers_.cancel();
+        });
+        limit.start(limitSeconds * 1000);
+        while (transfers_.busy())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (timedOut)
+            context_.err << "panlink-cli: no end of the transfer after " << limitSeconds << " s; cancelled\n";
+        return transfers_.lastCompleted();
+    }
+
+private:
+    Context& context_;
+    std::optional<std::string> name_;
+    std::string shownName_;
+    PathSerialDevice device_;
+    TSerialPort port_;
+    DirectTransfers transfers_;
+};
+
+struct DeviceOptions {
+    std::string port;
+    int limitSeconds = kDefaultTimeLimitSeconds;
+    std::optional<int> keypad;
+    std::optional<std::string> out;
+    std::vector<std::string> rest;
+};
+
+std::optional<int> parseNumber(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Takes --port (required), --timeout and, when asked for, --keypad and --out.
+std::optional<DeviceOptions> parseOptions(std::span<const std::string> args, bool keypad, bool out) {
+    DeviceOptions options;
+    options.rest.assign(args.begin(), args.end());
+    if (!takeOption(options.rest, "port", options.port) || options.port.empty())
+        return std::nullopt;
+    std::string text;
+    if (takeOption(options.rest, "timeout", text)) {
+        const auto seconds = parseNumber(text);
+        if (!seconds || *seconds < 1)
+            return std::nullopt;
+        options.limitSeconds = *seconds;
+    }
+    if (keypad) {
+        if (!takeOption(options.rest, "keypad", text))
+            return std::nullopt;
+        options.keypad = parseNumber(text);
+        if (!options.keypad || *options.keypad < 1 || *options.keypad > static_cast<int>(kKeypadCount))
+            return std::nullopt;
+    }
+    if (out) {
+        if (!takeOption(options.rest, "out", text) || text.empty())
+            return std::nullopt;
+        options.out = text;
+    }
+    return options;
+}
+
+// Prints the message of a transfer that failed, or of a file that did not open, and the failure status.
+int failed(Context& context) {
+    return context.finish(false);
+}
+
+int runRead(Context& context, std::span<const std::string> args) {
+    static constexpr std::string_view kSynopsis = "read --port P --out FILE [--timeout S]";
+    const auto options = parseOptions(args, false, true);
+    if (!options || !options->rest.empty())
+        return context.usage(kSynopsis);
+    Workspace& ws = context.ws;
+    logInAsMainUser(context);
+
+    // An existing file lends its info text, dial number and keypad memories, and stays the panel's file when
+    // the passwords say so; otherwise the read starts from the Tarn 4 template, as the program does.
+    const fs::path out = fs::absolute(fs::path(*options->out));
+    std::error_code error;
+    if (fs::exists(out, error)) {
+        if (!openDataFile(ws, out))
+            return failed(context);
+    } else {
+        selectNewDevice(ws, kStartingTag);
+        if (auto message = ws.takePendingMessage())
+            context.err << message->text << '\n';
+    }
+    // The program builds the data-file list at start; the panel is matched against it.
+    rebuildDataFileList(ws);
+
+    DirectLink link(context, options->port);
+    if (!link.open())
+        return kFailed;
+    if (!link.run([](DirectTransfers& t) { return t.read(); }, options->limitSeconds))
+        return failed(context);
+
+    const SaveAsResult saved = saveDataFileAs(ws, out);
+    if (saved.status != WriteStatus::Ok)
+        return reportWriteFailure(context, saved.written, saved.status);
+    context.out << pathText(saved.written) << '\n';
+    return context.finish(true);
+}
+
+int runWrite(Context& context, std::span<const std::string> args) {
+    static constexpr std::string_view kSynopsis = "write --port P FILE [--timeout S]";
+    const auto options = parseOptions(args, false, false);
+    if (!options || options->rest.size() != 1)
+        return context.usage(kSynopsis);
+    if (!openAsMainUser(context, fs::absolute(fs::path(options->rest[0]))))
+        return failed(context);
+
+    DirectLink link(context, options->port);
+    if (!link.open())
+        return kFailed;
+    const bool written = link.run([](DirectTransfers& t) { return t.write(); }, options->limitSeconds);
+    return context.finish(written);
+}
+
+int runKeypad(Context& context, std::span<const std::string> args, bool read) {
+    const std::string_view synopsis = read ? "lcd-read --port P --keypad K FILE [--timeout S]"
+                                           : "lcd-write --port P --keypad K FILE [--timeout S]";
+    const auto options = parseOptions(args, true, false);
+    if (!options || options->rest.size() != 1)
+        return context.usage(synopsis);
+    const fs::path file = fs::absolute(fs::path(options->rest[0]));
+    if (!openAsMainUser(context, file))
+        return failed(context);
+
+    DirectLink link(context, options->port);
+    if (!link.open())
+        return kFailed;
+    const int keypad = *options->keypad;
+    const bool done = link.run(
+        [read, keypad](DirectTransfers& t) { return read ? t.readKeypad(keypad) : t.writeKeypad(keypad); },
+        options->limitSeconds);
+    if (!done)
+        return failed(context);
+    // What was read belongs in the file; a write leaves the file as it was.
+    return read ? saveBesideOpened(context, file) : context.finish(true);
+}
+
+const CommandRegistrar registerRead{
+    {"read",
+     "read --port P --out FILE  read a Tarn panel on the direct cable into a new or existing data file",
+     runRead}};
+const CommandRegistrar registerWrite{
+    {"write", "write --port P FILE       write the working image of FILE into a Tarn panel", runWrite}};
+const CommandRegistrar registerLcdRead{
+    {"lcd-read", "lcd-read --port P --keypad K FILE   read LCD keypad K (1-4) into FILE",
+     [](Context& context, std::span<const std::string> args) { return runKeypad(context, args, true); }}};
+const CommandRegistrar registerLcdWrite{
+    {"lcd-write", "lcd-write --port P --keypad K FILE  write FILE's memory of LCD keypad K (1-4)",
+     [](Context& context, std::span<const std::string> args) { return runKeypad(context, args, false); }}};
+
+}  // namespace
+
+}  // namespace panlink::cli

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace panlink {
+
+class Workspace;
+
+// At the end of a direct configuration read: finds the data file the panel belongs to by its passwords.
+// The open file keeps the panel when its passwords (still in `WorkImage`) equal the panel's. Otherwise the
+// data files of the kind whose password fields begin with the panel's are offered; the chosen one is opened
+// and the read image laid over it. With no candidate, or when the choice is cancelled, the image belongs to
+// no file.
+void matchPanelToDataFile(Workspace& workspace);
+
+}  // namespace panlink
