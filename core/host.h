@@ -24,7 +24,7 @@ enum class Sound { Ding, Ring, Tududu, Wop, TrTr };
 // Windows whose presence changes what the engine does (receive routing, refreshes, closing on new device).
 enum class Window {
     Main,
-    Editor,             // the editor of the current family
+    Editor,  // the editor of the current family
     EventList,
     Modem,
     Diagnostics,

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/data_file_list.h"
 #include "core/data_file_record.h"
 #include "core/definitions.h"
 #include "core/device_kind.h"
-#include "core/data_file_list.h"
 #include "core/edition.h"
 #include "core/file_replace.h"
 #include "core/host.h"
@@ -50,11 +50,11 @@ public:
     DeviceKind deviceKind = kind::Vela;
     TransferState transferState = TransferState::Idle;
     SessionMode sessionMode = SessionMode::None;
-    bool sessionFlag = false;     // a session with a panel is established; blocks version conversion
-    bool readFromPanel = false;   // a read from a device completed since the last open or new device
+    bool sessionFlag = false;    // a session with a panel is established; blocks version conversion
+    bool readFromPanel = false;  // a read from a device completed since the last open or new device
     bool directPortOpen = false;
     bool modemPortOpen = false;
-    bool modemOverRs = false;     // the session protocol runs over the direct cable
+    bool modemOverRs = false;  // the session protocol runs over the direct cable
     // The direct-cable speed of Mira+ and Mira 6, as a baud index: 3 (2400) or 4 (4800). Each Mira or Vela
     // start sets 2400; the speed search flips it.
     uint8_t localSpeedIndex = 3;
@@ -68,23 +68,23 @@ public:
     EventMemory rawEventsSession;  // Tarn and Mira over the session
     EventMemory rawEventsVela;     // Vela over the session
     DataFileRecord dataFileRecord;
-    DefinitionTable definitions;   // LPDT
+    DefinitionTable definitions;  // LPDT
 
     // Data-file bookkeeping.
-    std::string currentFileName;             // no folder; empty for a new or freshly read image
+    std::string currentFileName;  // no folder; empty for a new or freshly read image
     std::string eventFileName = "tmp.ev";
-    std::filesystem::path eventFolder;       // empty: the data folder; else the folder a file was opened from
-    std::string dialNumber;                  // up to 16 characters
-    uint8_t velaVersionIndex = 8;            // 0..11, selects the Vela key row
-    std::string velaVersionText;             // "1.08"
-    uint8_t revisionByte = 0;                // Tarn 4 and later: the image byte after `_rev_date`
+    std::filesystem::path eventFolder;  // empty: the data folder; else the folder a file was opened from
+    std::string dialNumber;             // up to 16 characters
+    uint8_t velaVersionIndex = 8;       // 0..11, selects the Vela key row
+    std::string velaVersionText;        // "1.08"
+    uint8_t revisionByte = 0;           // Tarn 4 and later: the image byte after `_rev_date`
     DialCharSet dialCharSet = DialCharSet::Basic;
 
     // Settings the engine works with.
     Edition edition;
-    std::filesystem::path programFolder;     // templates and definition files
-    std::filesystem::path dataFolder;        // data files
-    std::string programPassword;             // the password of program user 1
+    std::filesystem::path programFolder;  // templates and definition files
+    std::filesystem::path dataFolder;     // data files
+    std::string programPassword;          // the password of program user 1
     BuiltInSecrets secrets;
 
     // The logged-in program user (0: none yet) and the rights that enable the commands.
@@ -112,16 +112,19 @@ public:
 
     // Host services.
     UserInterface& ui() {
-        if (host_.ui) return *host_.ui;
+        if (host_.ui)
+            return *host_.ui;
         return nullUi_;
     }
     const UserInterface& ui() const {
-        if (host_.ui) return *host_.ui;
+        if (host_.ui)
+            return *host_.ui;
         return nullUi_;
     }
     Scheduler* scheduler() const { return host_.scheduler; }
     RandomSource& random() {
-        if (host_.random) return *host_.random;
+        if (host_.random)
+            return *host_.random;
         return fallbackRandom_;
     }
     void trace(std::string_view line);
