@@ -1,6 +1,7 @@
 #include "transfer/direct_frames.h"
 
 #include "core/checksum.h"
+#include "link/ring_buffer.h"
 
 namespace panlink {
 
@@ -41,6 +42,20 @@ std::vector<uint8_t> dataFrame(std::span<const uint8_t> block) {
     std::vector<uint8_t> frame(block.begin(), block.end());
     frame.push_back(XorSum(block));
     return frame;
+}
+
+Answer findAnswer(RingBuffer& ring) {
+    const int header = ring.find(kGoodHeader);
+    if (header >= 0) {
+        ring.skipTo(header);
+        return Answer::GoodHeader;
+    }
+    const int refusal = ring.find(kRefusal);
+    if (refusal < 0)
+        return Answer::Nothing;
+    ring.skipTo(refusal);
+    ring.skip(1);
+    return Answer::Refusal;
 }
 
 }  // namespace direct_frame

@@ -9,6 +9,8 @@
 
 namespace panlink {
 
+class RingBuffer;
+
 // The frames a Tarn panel speaks on the direct cable: 9-byte commands that name a 256-byte block by one ASCII
 // digit, the panel's answers beginning with 0x01 "OK.PCF" or 0x01 "NG.", and the data frame of a write.
 namespace direct_frame {
@@ -32,6 +34,11 @@ std::array<uint8_t, kCommandSize> blockCommand(int block);
 std::array<uint8_t, kCommandSize> closingCommand();
 // The 256 data bytes followed by their XorSum.
 std::vector<uint8_t> dataFrame(std::span<const uint8_t> block);
+
+// What the received bytes hold of a panel's answer. A good header anywhere in the ring wins: the read index
+// moves to it. Otherwise a refusal anywhere is taken: the read index moves one byte past its 0x01.
+enum class Answer { Nothing, Refusal, GoodHeader };
+Answer findAnswer(RingBuffer& ring);
 
 }  // namespace direct_frame
 

@@ -107,20 +107,17 @@ void RsBlockWrite::onReply(RingBuffer& ring) {
         return;
     }
 
-    const int header = ring.find(direct_frame::kGoodHeader);
-    if (header < 0) {
-        const int refusal = ring.find(direct_frame::kRefusal);
-        if (refusal < 0)
+    switch (direct_frame::findAnswer(ring)) {
+        case direct_frame::Answer::Nothing:
             return;
-        ring.skipTo(refusal);
-        ring.skip(1);
-        ++retries_;
-        ws_.trace("NG, cnt=" + std::to_string(retries_));
-        repeatOrAbort();
-        return;
+        case direct_frame::Answer::Refusal:
+            ++retries_;
+            ws_.trace("NG, cnt=" + std::to_string(retries_));
+            repeatOrAbort();
+            return;
+        case direct_frame::Answer::GoodHeader:
+            break;
     }
-
-    ring.skipTo(header);
     if (ring.available() < direct_frame::kAcknowledgementSize)
         return;
     std::array<uint8_t, direct_frame::kAcknowledgementSize> acknowledgement{};
