@@ -7,9 +7,6 @@
 //   build/bin/tarn_read_pty_bench      (about 20 s: five reads of some 3.2 s each)
 
 #include <benchmark/benchmark.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -22,6 +19,7 @@
 #include "core/workspace.h"
 #include "link/qt/qt_serial_device.h"
 #include "link/serial_port.h"
+#include "sim/process/sim_process.h"
 #include "transfer/direct_transfers.h"
 
 namespace {
@@ -42,47 +40,10 @@ double lineMinimumSeconds(double requestBytes = kRequestBytes) {
 }
 
 // panlink-sim serving a paced Tarn 6 until the benchmark ends.
-class Simulator {
+class Simulator : public sim::SimProcess {
 public:
-    Simulator() {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            std::string program = PANLINK_SIM_PROGRAM;
-            std::vector<std::string> args{program, "--device", "tarn6", "--pace"};
-            std::vector<char*> argv;
-            for (auto& arg : args)
-                argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string line;
-        char c = 0;
-        pollfd p{out[0], POLLIN, 0};
-        while (::poll(&p, 1, 5000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        ::close(out[0]);
-        if (line.rfind("PTY ", 0) == 0)
-            path_ = line.substr(4);
-    }
-    ~Simulator() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string path_;
+    Simulator() : sim::SimProcess(PANLINK_SIM_PROGRAM, {"--device", "tarn6", "--pace"}) { waitForPty(); }
+    const std::string& path() const { return ptyPath(); }
 };
 
 // QSerialPort takes a device path as the port name.

@@ -17,6 +17,7 @@
 
 #include "core/data_file_record.h"
 #include "core/record_pack.h"
+#include "sim/process/sim_process.h"
 #include "tests/support/test_workspace.h"
 
 namespace {
@@ -68,47 +69,13 @@ Finished run(const std::string& program, const std::vector<std::string>& args, c
 }
 
 // panlink-sim serving one device until the test ends.
-class Simulator {
+class Simulator : public panlink::sim::SimProcess {
 public:
-    explicit Simulator(std::vector<std::string> args) {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            std::string program = PANLINK_SIM_PROGRAM;
-            args.insert(args.begin(), program);
-            std::vector<char*> argv;
-            for (std::string& arg : args)
-                argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        std::string line;
-        char c = 0;
-        pollfd p{out[0], POLLIN, 0};
-        while (::poll(&p, 1, 5000) > 0 && ::read(out[0], &c, 1) == 1 && c != '\n')
-            line += c;
-        ::close(out[0]);
-        if (line.rfind("PTY ", 0) == 0)
-            path_ = line.substr(4);
+    explicit Simulator(std::vector<std::string> args)
+        : panlink::sim::SimProcess(PANLINK_SIM_PROGRAM, std::move(args)) {
+        waitForPty();
     }
-    ~Simulator() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string path_;
+    const std::string& path() const { return ptyPath(); }
 };
 
 // A data file unpacked with the test's password.

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/process/sim_process.h"
 #include "tests/support/test_workspace.h"
 
 namespace {
@@ -21,70 +22,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A running panlink-sim; ended with SIGTERM when the test is done.
-class SimProcess {
+class SimProcess : public panlink::sim::SimProcess {
 public:
-    explicit SimProcess(std::vector<std::string> args) {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            std::vector<char*> argv;
-            std::string program = PANLINK_SIM_PROGRAM;
-            argv.push_back(program.data());
-            for (std::string& arg : args)
-                argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        stdout_ = out[0];
-    }
-
-    ~SimProcess() {
-        stop();
-        if (stdout_ >= 0)
-            ::close(stdout_);
-    }
-
-    // The first line of standard output, or empty when none comes within the time.
-    std::string firstLine(std::chrono::milliseconds limit = std::chrono::milliseconds(5000)) {
-        std::string line;
-        const auto end = Clock::now() + limit;
-        while (Clock::now() < end) {
-            pollfd p{stdout_, POLLIN, 0};
-            if (::poll(&p, 1, 50) <= 0)
-                continue;
-            char c;
-            if (::read(stdout_, &c, 1) != 1)
-                break;
-            if (c == '\n')
-                return line;
-            line += c;
-        }
-        return {};
-    }
-
-    // Ends it with SIGTERM; its exit status (-1 when it did not exit normally).
-    int stop() {
-        if (pid_ <= 0)
-            return status_;
-        ::kill(pid_, SIGTERM);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return status_;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int stdout_ = -1;
-    int status_ = -1;
+    explicit SimProcess(std::vector<std::string> args)
+        : panlink::sim::SimProcess(PANLINK_SIM_PROGRAM, std::move(args)) {}
 };
 
 // The client's end: the pty slave at 4800 baud 8E1, raw.
@@ -163,7 +104,7 @@ TEST(PanlinkSim, tarnAnswersAReadAndAWriteOnItsPseudoTerminal) {
     std::ofstream(imageFile, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), 1024);
 
     SimProcess sim({"--device", "tarn4", "--image", imageFile.string(), "--pace"});
-    const std::string path = pathFrom(sim.firstLine());
+    const std::string path = pathFrom(sim.readLine());
     ASSERT_FALSE(path.empty());
     Terminal terminal(path);
     ASSERT_TRUE(terminal.isOpen());
@@ -202,7 +143,7 @@ TEST(PanlinkSim, tarnAnswersAReadAndAWriteOnItsPseudoTerminal) {
 
 TEST(PanlinkSim, silentDeviceHearsButNeverAnswers) {
     SimProcess sim({"--device", "tarn2", "--silent"});
-    const std::string path = pathFrom(sim.firstLine());
+    const std::string path = pathFrom(sim.readLine());
     ASSERT_FALSE(path.empty());
     Terminal terminal(path);
     terminal.send(command("RD.PCF0"));
@@ -212,7 +153,7 @@ TEST(PanlinkSim, silentDeviceHearsButNeverAnswers) {
 
 TEST(PanlinkSim, refusesAnUnknownDeviceKind) {
     SimProcess sim({"--device", "tarn9"});
-    EXPECT_EQ(sim.firstLine(std::chrono::milliseconds(2000)), "");
+    EXPECT_EQ(sim.readLine(std::chrono::milliseconds(2000)), "");
     EXPECT_EQ(sim.stop(), 2);
 }
 
