@@ -32,19 +32,13 @@ constexpr std::size_t kInputNames = 1174;
 constexpr std::size_t kPartitionNames = 1094;
 constexpr std::size_t kOutputNames = 1430;
 
-std::string shortStringAt(std::span<const uint8_t> bytes, std::size_t offset, std::size_t fieldSize) {
-    const std::size_t length = std::min<std::size_t>(bytes[offset], fieldSize - 1);
-    const auto text = bytes.subspan(offset + 1, length);
-    return std::string(text.begin(), text.end());
-}
-
 // Info lines 1 to 9 become the first nine entries of the info area; the start of line 10 is the number
 // dialled to reach the installation.
 void takeInfoAndImage(std::span<const uint8_t> infoLines, std::span<const uint8_t> image,
                       DataFileRecord& record) {
     const std::size_t keptLines = (rl::kInfoLines - 1) * rl::kInfoLineSize;
     record.write(rl::kInfoText, infoLines.first(keptLines));
-    std::string dial = shortStringAt(infoLines, keptLines, rl::kInfoLineSize);
+    std::string dial = readShortString(infoLines, keptLines, rl::kInfoLineSize);
     if (dial.size() > kDialNumberChars)
         dial.resize(kDialNumberChars);
     writeShortString(record, rl::kDialNumber, rl::kDialNumberSize, dial);
@@ -64,7 +58,7 @@ void takeNames(std::span<const uint8_t> names, bool inverted, DataFileRecord& re
         } else {
             field = kOutputNames + kKeypadNameSize * (n - 20);
         }
-        std::string name = shortStringAt(names, n * kNameSize, kNameSize);
+        std::string name = readShortString(names, n * kNameSize, kNameSize);
         if (inverted) {
             for (char& c : name)
                 c = static_cast<char>(~static_cast<uint8_t>(c));
@@ -120,7 +114,7 @@ std::string layoutText(DataFileLayout layout) {
 }
 
 std::string oldInfoLine(std::span<const uint8_t> infoLines, std::size_t index) {
-    return shortStringAt(infoLines, index * rl::kInfoLineSize, rl::kInfoLineSize);
+    return readShortString(infoLines, index * rl::kInfoLineSize, rl::kInfoLineSize);
 }
 
 void convertKeypads9730(std::span<const uint8_t> content, DataFileRecord& record) {

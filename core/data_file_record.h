@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "core/bytes.h"
 
@@ -33,10 +35,17 @@ inline constexpr std::size_t kInfoLines = 10;
 
 using DataFileRecord = ByteBlock<record_layout::kSize>;
 
-// Short strings of the record: a length byte followed by the characters (the length is clamped to the
-// field, so a damaged length byte never reads past it).
-std::string readShortString(const DataFileRecord& record, std::size_t offset, std::size_t fieldSize);
-void writeShortString(DataFileRecord& record, std::size_t offset, std::size_t fieldSize,
+// Short strings: a length byte followed by the characters, in a field of a fixed size. The length is clamped
+// to the field, so a damaged length byte never reads past it; writing clears the rest of the field.
+std::string readShortString(std::span<const uint8_t> bytes, std::size_t offset, std::size_t fieldSize);
+void writeShortString(std::span<uint8_t> bytes, std::size_t offset, std::size_t fieldSize,
                       std::string_view text);
+inline std::string readShortString(const DataFileRecord& record, std::size_t offset, std::size_t fieldSize) {
+    return readShortString(record.all(), offset, fieldSize);
+}
+inline void writeShortString(DataFileRecord& record, std::size_t offset, std::size_t fieldSize,
+                             std::string_view text) {
+    writeShortString(record.all(), offset, fieldSize, text);
+}
 
 }  // namespace panlink

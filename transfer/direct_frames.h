@@ -26,6 +26,11 @@ inline constexpr std::size_t kAcknowledgementSize = 9;
 inline constexpr std::string_view kGoodHeader = "\x01OK.PCF";
 inline constexpr std::string_view kRefusal = "\x01NG.";
 
+// Tarn 1 to 5 use 768 bytes of configuration, blocks 0 to 2; Tarn 6 and later the whole kilobyte, 0 to 3.
+constexpr int lastConfigurationBlock(uint8_t kind) {
+    return kind <= 5 ? 2 : 3;
+}
+
 // 0x01 "RD.PCF" digit 0x0D.
 std::array<uint8_t, kCommandSize> readRequest(int block);
 // 0x01 "WR.PCF" digit 0x0D.

@@ -21,11 +21,6 @@ constexpr int kFirstConfigBlock = 0;
 constexpr int kFirstEventBlock = 4;
 constexpr int kLastEventBlock = 7;
 
-// Tarn 1 to 5 use 768 bytes, three blocks; Tarn 6 and later the whole kilobyte, four.
-int lastConfigurationBlock(DeviceKind kind) {
-    return kind <= kind::TarnV5 ? 2 : 3;
-}
-
 }  // namespace
 
 RsBlockRead::RsBlockRead(Workspace& workspace, TSerialPort& port, Scheduler& scheduler)
@@ -184,7 +179,7 @@ void RsBlockRead::takeConfigurationBlock(int block, std::span<const uint8_t> dat
     if (block == 2)
         ws_.revisionByte = revisionByteOf(ws_);
 
-    if (block < lastConfigurationBlock(ws_.deviceKind)) {
+    if (block < direct_frame::lastConfigurationBlock(ws_.deviceKind)) {
         start(block + 1);
         // The bar runs one block behind.
         setProgressLimit((block + 1) * kProgressStep);

@@ -17,10 +17,6 @@ constexpr int kProgressStep = 200;
 constexpr int kFirstEventBlock = 4;
 constexpr int kLastEventBlock = 7;
 
-int lastConfigurationBlock(DeviceKind kind) {
-    return kind <= kind::TarnV5 ? 2 : 3;
-}
-
 }  // namespace
 
 RsBlockWrite::RsBlockWrite(Workspace& workspace, TSerialPort& port, Scheduler& scheduler)
@@ -153,7 +149,7 @@ void RsBlockWrite::onReply(RingBuffer& ring) {
         copyImageBlock(ws_.workImage, ws_.panelImage, offset, kDirectBlockSize);
         ws_.ui().refresh(View::StatusBar);
         ws_.ui().refresh(View::Editor);
-        if (current_ >= lastConfigurationBlock(ws_.deviceKind))
+        if (current_ >= direct_frame::lastConfigurationBlock(ws_.deviceKind))
             next = kClosing;
     }
     start(next);

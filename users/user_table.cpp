@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/data_file_record.h"
 #include "core/record_pack.h"
 
 namespace panlink::users {
@@ -15,18 +16,6 @@ constexpr std::size_t kNameOffset = 17;
 constexpr std::size_t kNameField = 25;
 constexpr std::size_t kRightsOffset = 42;
 constexpr std::size_t kSavedAt = 712;
-
-std::string readShort(std::span<const uint8_t> bytes, std::size_t offset, std::size_t field) {
-    const std::size_t length = std::min<std::size_t>(bytes[offset], field - 1);
-    const auto text = bytes.subspan(offset + 1, length);
-    return std::string(text.begin(), text.end());
-}
-
-void writeShort(std::span<uint8_t> bytes, std::size_t offset, std::size_t field, std::string_view text) {
-    const std::size_t length = std::min(text.size(), field - 1);
-    bytes[offset] = static_cast<uint8_t>(length);
-    std::copy_n(text.begin(), length, bytes.begin() + static_cast<std::ptrdiff_t>(offset + 1));
-}
 
 UserTable defaultTable() {
     UserTable table;
@@ -47,8 +36,8 @@ UserTable decodeUserTable(std::optional<std::span<const uint8_t>> stored, std::s
             for (std::size_t i = 0; i < kUserCount; ++i) {
                 const std::size_t entry = kEntries + i * kUserEntrySize;
                 ProgramUser& user = table.users[i];
-                user.password = readShort(all, entry, kPasswordField);
-                user.name = readShort(all, entry + kNameOffset, kNameField);
+                user.password = readShortString(all, entry, kPasswordField);
+                user.name = readShortString(all, entry + kNameOffset, kNameField);
                 user.rights = static_cast<uint16_t>(bytes[entry + kRightsOffset] |
                                                     bytes[entry + kRightsOffset + 1] << 8);
             }
@@ -69,8 +58,8 @@ std::array<uint8_t, kStoredTableSize> encodeUserTable(const UserTable& table, st
     for (std::size_t i = 0; i < kUserCount; ++i) {
         const std::size_t entry = kEntries + i * kUserEntrySize;
         const ProgramUser& user = table.users[i];
-        writeShort(bytes, entry, kPasswordField, user.password);
-        writeShort(bytes, entry + kNameOffset, kNameField, user.name);
+        writeShortString(bytes, entry, kPasswordField, user.password);
+        writeShortString(bytes, entry + kNameOffset, kNameField, user.name);
         bytes[entry + kRightsOffset] = static_cast<uint8_t>(user.rights & 0xFF);
         bytes[entry + kRightsOffset + 1] = static_cast<uint8_t>(user.rights >> 8);
     }
