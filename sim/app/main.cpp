@@ -121,6 +121,12 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--help") {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
     Options options;
     if (auto problem = parse(argc, argv, options))
         return usage(*problem);
