@@ -11,6 +11,7 @@
 #include <random>
 
 #include "tests/core/data_file_fixtures.h"
+#include "tests/qt/cli/cli_process.h"
 #include "tests/support/test_workspace.h"
 
 namespace panlink {
@@ -18,11 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int status = -1;
-    QByteArray out;
-    QString err;
-};
+using testing::CliRun;
 
 class CliFiles : public ::testing::Test {
 protected:
@@ -31,17 +28,7 @@ protected:
     fs::path data() const { return folder.path() / "Dane"; }
 
     CliRun cli(QStringList args, const QString& password = QStringLiteral("hasło1")) {
-        QStringList all{QStringLiteral("--settings"),
-                        QString::fromStdString((folder.path() / "panlink.ini").string()),
-                        QStringLiteral("--data-dir"), QString::fromStdString(data().string())};
-        if (!password.isEmpty())
-            all << QStringLiteral("--password") << password;
-        all << args;
-        QProcess process;
-        process.start(QString::fromStdString((testing::installedDataFolder() / "panlink-cli").string()), all);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return CliRun{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                      process.readAllStandardOutput(), QString::fromUtf8(process.readAllStandardError())};
+        return testing::runCli(folder.path(), data(), std::move(args), password);
     }
 
     static QString path(const fs::path& p) { return QString::fromStdString(p.string()); }

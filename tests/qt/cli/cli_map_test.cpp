@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/qt/cli/cli_process.h"
 #include "tests/support/test_workspace.h"
 
 namespace panlink {
@@ -16,11 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliResult {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using CliResult = testing::CliRun;
 
 class CliMap : public ::testing::Test {
 protected:
@@ -34,16 +31,7 @@ protected:
     static QString path(const fs::path& p) { return QString::fromStdString(p.string()); }
 
     CliResult cli(QStringList args) {
-        QStringList all{QStringLiteral("--settings"), path(folder.path() / "panlink.ini"),
-                        QStringLiteral("--data-dir"), path(data()),
-                        QStringLiteral("--password"), QStringLiteral("hasło1")};
-        all << args;
-        QProcess process;
-        process.start(path(testing::installedDataFolder() / "panlink-cli"), all);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return CliResult{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                         QString::fromUtf8(process.readAllStandardOutput()),
-                         QString::fromUtf8(process.readAllStandardError())};
+        return testing::runCli(folder.path(), data(), std::move(args), QStringLiteral("hasło1"));
     }
 
     static std::string bytesOf(const fs::path& p) {
@@ -57,11 +45,11 @@ protected:
 TEST_F(CliMap, dumpListsEveryFieldWithOffsetBytesAndValue) {
     const CliResult dump = cli({"dump", path(file())});
     ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
-    const QStringList lines = dump.out.split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = dump.text().split('\n', Qt::SkipEmptyParts);
     EXPECT_GT(lines.size(), 1000);
     EXPECT_TRUE(lines.contains(QStringLiteral("wersja_ROM\t0\t56 45 52 2E 30 36\t\"VER.06\"")));
     EXPECT_TRUE(lines.contains(QStringLiteral("haslo_serw\t8\t** ** **\t\"******\"")));
-    EXPECT_TRUE(dump.out.contains(QStringLiteral("\nlcd4.nazwa_wyjscia[6]\tlcd4:1510\t")));
+    EXPECT_TRUE(dump.text().contains(QStringLiteral("\nlcd4.nazwa_wyjscia[6]\tlcd4:1510\t")));
 }
 
 TEST_F(CliMap, setStoresThroughTheCodecsAndKeepsABackup) {
@@ -70,14 +58,15 @@ TEST_F(CliMap, setStoresThroughTheCodecsAndKeepsABackup) {
     ASSERT_EQ(set.status, 0) << set.err.toStdString();
     EXPECT_TRUE(fs::exists(data() / "obiekt.CT6.BAK"));
     const CliResult dump = cli({"dump", path(file())});
-    EXPECT_TRUE(dump.out.contains(QStringLiteral("\nee_gt_we\t18\t45\t\"45\"\t*\n")));
-    EXPECT_TRUE(dump.out.contains(QStringLiteral("\nnr_tel0\t512\t21 0A A3 A1 AA AA AA AA\t\"12*3#\"\t*\n")));
-    EXPECT_TRUE(dump.out.contains(QStringLiteral("\"Kuchnia         \"")));
+    EXPECT_TRUE(dump.text().contains(QStringLiteral("\nee_gt_we\t18\t45\t\"45\"\t*\n")));
+    EXPECT_TRUE(
+        dump.text().contains(QStringLiteral("\nnr_tel0\t512\t21 0A A3 A1 AA AA AA AA\t\"12*3#\"\t*\n")));
+    EXPECT_TRUE(dump.text().contains(QStringLiteral("\"Kuchnia         \"")));
 
     const CliResult diff = cli({"diff", path(data() / "obiekt.CT6.BAK"), path(file())});
     ASSERT_EQ(diff.status, 0) << diff.err.toStdString();
-    EXPECT_EQ(diff.out.split('\n', Qt::SkipEmptyParts).size(), 3);
-    EXPECT_TRUE(diff.out.contains(QStringLiteral("ee_gt_we\t\"30\"\t\"45\"\n")));
+    EXPECT_EQ(diff.text().split('\n', Qt::SkipEmptyParts).size(), 3);
+    EXPECT_TRUE(diff.text().contains(QStringLiteral("ee_gt_we\t\"30\"\t\"45\"\n")));
 }
 
 TEST_F(CliMap, refusedAssignmentsWriteNothing) {
