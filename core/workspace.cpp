@@ -30,6 +30,23 @@ std::optional<PendingMessage> Workspace::takePendingMessage() {
     return message;
 }
 
+void Workspace::setTransferState(TransferState state) {
+    transferState = state;
+    ui().refresh(View::Commands);
+}
+
+void Workspace::markWindowOpen(Window window) {
+    openWindows_.insert(window);
+}
+
+void Workspace::markWindowClosed(Window window) {
+    openWindows_.erase(window);
+}
+
+bool Workspace::isWindowOpen(Window window) const {
+    return openWindows_.contains(window);
+}
+
 void Workspace::trace(std::string_view line) {
     if (host_.trace)
         host_.trace->traceLine(line);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,14 @@ public:
     // Device and transfer state.
     DeviceKind deviceKind = kind::Vela;
     TransferState transferState = TransferState::Idle;
+    // The one way to change the transfer state: it also tells the host, so the commands follow at once.
+    void setTransferState(TransferState state);
+
+    // Windows that change what the engine does (routing, refreshes) mark themselves open here when they open
+    // and clear the mark when they close. A minimised or tabbed window stays open.
+    void markWindowOpen(Window window);
+    void markWindowClosed(Window window);
+    bool isWindowOpen(Window window) const;
     SessionMode sessionMode = SessionMode::None;
     bool sessionFlag = false;    // a session with a panel is established; blocks version conversion
     bool readFromPanel = false;  // a read from a device completed since the last open or new device
@@ -145,6 +154,7 @@ private:
     };
 
     HostServices host_;
+    std::set<Window> openWindows_;
     NullUi nullUi_;
     FallbackRandom fallbackRandom_;
     std::string pendingInfo_;
