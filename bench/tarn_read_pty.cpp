@@ -17,10 +17,9 @@
 
 #include "core/qt/qt_scheduler.h"
 #include "core/workspace.h"
+#include "engine/engine.h"
 #include "link/qt/qt_serial_device.h"
-#include "link/serial_port.h"
 #include "sim/process/sim_process.h"
-#include "transfer/direct_transfers.h"
 
 namespace {
 
@@ -65,17 +64,17 @@ void TarnV6ConfigurationReadOverPty(benchmark::State& state) {
         return;
     }
     QtScheduler scheduler;
-    Workspace ws(HostServices{nullptr, nullptr, &scheduler, nullptr});
     PathDevice device(sim.path());
-    TSerialPort port(ws, device, scheduler);
-    port.directSettings = loadLinkSettings(StoredValue::unreadable(), PortRole::Direct).settings;
+    Engine engine(HostServices{nullptr, nullptr, &scheduler, nullptr}, device);
+    Workspace& ws = engine.workspace();
+    engine.setLinkSettings(loadLinkSettings(StoredValue::unreadable(), PortRole::Direct).settings,
+                           loadLinkSettings(StoredValue::unreadable(), PortRole::Modem).settings);
     ws.deviceKind = kind::TarnV6;
-    if (!port.openPort(PortRole::Direct)) {
+    if (!engine.openDirectPort()) {
         state.SkipWithError("the pseudo-terminal did not open");
         return;
     }
-    port.responseTimer().setInterval(Millis(2000));
-    DirectTransfers transfers(ws, port, scheduler);
+    DirectTransfers& transfers = engine.direct();
 
     double total = 0;
     for (auto _ : state) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/workspace.h"
+#include "engine/engine.h"
+#include "link/qt/qt_serial_device.h"
 
 namespace panlink::cli {
 
@@ -54,6 +56,17 @@ private:
     std::ostream& err_;
 };
 
+// The platform serial device of the command line. A port named on the command line by a device path rather
+// than "Com1".."Com6" is opened by that path; the settings record itself only holds a short port name.
+class CliSerialDevice : public QtSerialDevice {
+public:
+    using QtSerialDevice::QtSerialDevice;
+    bool open(const std::string& name, const LineSettings& line) override {
+        return QtSerialDevice::open(path.value_or(name), line);
+    }
+    std::optional<std::string> path;
+};
+
 // What a command works with.
 struct Context {
     GlobalOptions options;
@@ -62,6 +75,8 @@ struct Context {
     CliUi& ui;
     std::ostream& out;
     std::ostream& err;
+    Engine& engine;
+    CliSerialDevice& device;
 
     // Prints the pending message of the workspace (information to standard output, an error to standard
     // error) and turns the outcome into an exit status.

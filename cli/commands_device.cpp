@@ -45,42 +45,23 @@ std::optional<std::string> settingsPortName(const std::string& text) {
     return std::string("Com") + text[3];
 }
 
-// A serial device opened by a path given on the command line rather than by the settings record's name,
-// which only holds a short port name.
-class PathSerialDevice : public QtSerialDevice {
-public:
-    PathSerialDevice(PortMap map, std::optional<std::string> path)
-        : QtSerialDevice(std::move(map)), path_(std::move(path)) {}
-    bool open(const std::string& name, const LineSettings& line) override {
-        return QtSerialDevice::open(path_.value_or(name), line);
-    }
-
-private:
-    std::optional<std::string> path_;
-};
-
-// The direct port as the shell opens it, and the transfers over it.
+// The engine's direct port on the port the command names, and the transfers over it.
 class DirectLink {
 public:
     DirectLink(Context& context, const std::string& portArgument)
         : context_(context),
           name_(settingsPortName(portArgument)),
           shownName_(name_.value_or(portArgument)),
-          device_(PortMap(&context.settings),
-                  name_ ? std::nullopt : std::optional<std::string>(portArgument)),
-          port_(context.ws, device_, *context.ws.scheduler()),
-          transfers_(context.ws, port_, *context.ws.scheduler()) {
-        port_.directSettings = loadLinkSettings(context.settings, PortRole::Direct).settings;
+          transfers_(context.engine.direct()) {
         // The record keeps a port name; a device path is opened by the device itself.
-        port_.directSettings.port.portName.assign(name_.value_or("Com2"));
+        context.device.path = name_ ? std::nullopt : std::optional<std::string>(portArgument);
+        context.engine.port().directSettings.port.portName.assign(name_.value_or("Com2"));
     }
 
-    // Opens the port at 4800 baud 8E1 with the response interval the shell sets for the direct cable.
+    // Opens the port as the main window opens the direct cable.
     bool open() {
-        if (port_.openPort(PortRole::Direct)) {
-            port_.responseTimer().setInterval(Millis(2000));
+        if (context_.engine.openDirectPort())
             return true;
-        }
         context_.err << context_.ws.tr("Port:") << shownName_
                      << context_.ws.tr(" niedostępny lub już w użyciu!") << '\n';
         return false;
@@ -121,9 +102,7 @@ private:
     Context& context_;
     std::optional<std::string> name_;
     std::string shownName_;
-    PathSerialDevice device_;
-    TSerialPort port_;
-    DirectTransfers transfers_;
+    DirectTransfers& transfers_;
 };
 
 struct DeviceOptions {

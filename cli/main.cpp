@@ -8,6 +8,7 @@
 #include "core/qt/qt_scheduler.h"
 #include "core/qt/settings_qt.h"
 #include "core/virtual_clock.h"
+#include "link/qt/link_settings_qt.h"
 
 using namespace panlink;
 
@@ -88,13 +89,17 @@ int main(int argc, char** argv) {
     trace.enabled = options.verbose;
     QtScheduler scheduler;
     SystemRandom random;
-    Workspace ws(HostServices{&ui, &trace, &scheduler, &random});
+    cli::CliSerialDevice device{PortMap(settings.get())};
+    Engine engine(HostServices{&ui, &trace, &scheduler, &random}, device);
+    Workspace& ws = engine.workspace();
     loadEngineSettings(*settings, ws);
+    engine.setLinkSettings(loadLinkSettings(*settings, PortRole::Direct).settings,
+                           loadLinkSettings(*settings, PortRole::Modem).settings);
     if (options.dataDir)
         ws.dataFolder = *options.dataDir;
     if (options.password)
         ws.programPassword = *options.password;
 
-    cli::Context context{options, *settings, ws, ui, std::cout, std::cerr};
+    cli::Context context{options, *settings, ws, ui, std::cout, std::cerr, engine, device};
     return command->run(context, args);
 }

@@ -64,7 +64,7 @@ void applyVelaVersion(Workspace& ws, const std::string& text) {
                  std::to_string(ws.velaVersionIndex));
         return;
     }
-    if (text != velaVersionTextOfRow(ws.velaVersionIndex) && isSessionState(ws.transferState) &&
+    if (text != velaVersionTextOfRow(ws.velaVersionIndex) && isSessionState(ws.transferState()) &&
         ws.endSession) {
         ws.endSession();
     }
@@ -112,7 +112,7 @@ uint8_t revisionByteOf(const Workspace& ws) {
 }
 
 bool openDataFile(Workspace& ws, const fs::path& path, DataFileLayout* layout) {
-    if (ws.ui().isShowing(Window::RadioReceiver))
+    if (ws.isWindowOpen(Window::RadioReceiver))
         ws.ui().closeWindow(Window::RadioReceiver);
 
     auto record = std::make_unique<DataFileRecord>();
@@ -137,7 +137,7 @@ bool openDataFile(Workspace& ws, const fs::path& path, DataFileLayout* layout) {
 
     // The radio base window keeps its own panel image and keypad memory 2 while it reports its own data.
     const bool radioBaseKeepsOwn =
-        isRadioBase(*kind) && ws.ui().isShowing(Window::RadioBase) && ws.ui().radioBaseHasOwnData();
+        isRadioBase(*kind) && ws.isWindowOpen(Window::RadioBase) && ws.ui().radioBaseHasOwnData();
     ws.workImage.write(0, record->span(rl::kWorkImage, kImageSize));
     if (!radioBaseKeepsOwn)
         ws.panelImage.write(0, record->span(rl::kPanelImage, kImageSize));
@@ -154,7 +154,7 @@ bool openDataFile(Workspace& ws, const fs::path& path, DataFileLayout* layout) {
 
     ws.currentFileName = withoutBackupSuffix(path.filename().string());
     ws.eventFileName = eventFileNameFor(baseNameOf(ws.currentFileName), *kind);
-    if (ws.ui().isShowing(Window::EventList))
+    if (ws.isWindowOpen(Window::EventList))
         ws.ui().refresh(View::EventList);
     ws.ui().refresh(View::Editor);
     ws.ui().refresh(View::StatusBar);

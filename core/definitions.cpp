@@ -228,12 +228,12 @@ bool LoadDefinitions(Workspace& workspace, DeviceKind kind) {
     if (loaded) {
         workspace.deviceKind = kind;
     } else {
-        workspace.transferState = TransferState::Idle;
+        workspace.setTransferState(TransferState::Idle);
         workspace.setPendingError(workspace.tr("Nie znaleziono pliku definicji centrali wersji ") +
                                   kindHex(kind));
     }
 
-    if (workspace.ui().isShowing(Window::Modem))
+    if (workspace.isWindowOpen(Window::Modem))
         workspace.ui().refresh(View::Modem);
     return loaded;
 }

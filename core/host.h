@@ -22,6 +22,7 @@ enum class MessageKind { Information, Warning, Error };
 enum class Sound { Ding, Ring, Tududu, Wop, TrTr };
 
 // Windows whose presence changes what the engine does (receive routing, refreshes, closing on new device).
+// A window marks itself open in the Workspace (`markWindowOpen`) and the engine decides from that state.
 enum class Window {
     Main,
     Editor,  // the editor of the current family
@@ -72,7 +73,6 @@ public:
     }
     virtual void refresh(View) {}
     virtual void playSound(Sound) {}
-    virtual bool isShowing(Window) const { return false; }
     // Whether the radio base window shows data of its own (read from a base), which opening a radio base
     // file must not overwrite.
     virtual bool radioBaseHasOwnData() const { return false; }

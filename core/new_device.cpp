@@ -9,8 +9,10 @@ namespace {
 
 void closeModuleWindows(Workspace& ws) {
     for (const Window window : {Window::RadioReceiver, Window::Gsm, Window::RadioBase}) {
-        if (ws.ui().isShowing(window))
+        if (ws.isWindowOpen(window)) {
             ws.ui().closeWindow(window);
+            ws.markWindowClosed(window);
+        }
     }
 }
 
@@ -49,7 +51,7 @@ bool selectNewDevice(Workspace& ws, int tag) {
         writeVersionTag(ws.workImage.all(), kind);
     ws.dialNumber.clear();
 
-    if (ws.ui().isShowing(Window::EventList))
+    if (ws.isWindowOpen(Window::EventList))
         ws.ui().closeWindow(Window::EventList);
     forgetCurrentFile(ws);
     ws.ui().refresh(View::Editor);

@@ -31,7 +31,7 @@ std::optional<PendingMessage> Workspace::takePendingMessage() {
 }
 
 void Workspace::setTransferState(TransferState state) {
-    transferState = state;
+    transferState_ = state;
     ui().refresh(View::Commands);
 }
 

@@ -49,7 +49,7 @@ public:
 
     // Device and transfer state.
     DeviceKind deviceKind = kind::Vela;
-    TransferState transferState = TransferState::Idle;
+    TransferState transferState() const { return transferState_; }
     // The one way to change the transfer state: it also tells the host, so the commands follow at once.
     void setTransferState(TransferState state);
 
@@ -154,6 +154,7 @@ private:
     };
 
     HostServices host_;
+    TransferState transferState_ = TransferState::Idle;
     std::set<Window> openWindows_;
     NullUi nullUi_;
     FallbackRandom fallbackRandom_;

@@ -14,15 +14,13 @@ void TSerialPort::bytesReceived(std::span<const uint8_t> bytes) {
 }
 
 void TSerialPort::handleReceived() {
-    const UserInterface& ui = ws_.ui();
-
     if (isRadioBase(ws_.deviceKind) && receivers_[static_cast<std::size_t>(Receiver::RadioBaseLevels)]) {
         callReceiver(Receiver::RadioBaseLevels);
         ring_.discard();
         return;
     }
 
-    if (ui.isShowing(Window::Gsm)) {
+    if (ws_.isWindowOpen(Window::Gsm)) {
         const int dollar = ring_.findOffset("$");
         if (dollar < 0) {
             ring_.discard();
@@ -34,7 +32,7 @@ void TSerialPort::handleReceived() {
         return;
     }
 
-    if (ui.isShowing(Window::RadioBase)) {
+    if (ws_.isWindowOpen(Window::RadioBase)) {
         while (ring_.available() >= 3 && !(ring_.at(0) == 0xFF && ring_.at(1) == 0xFF))
             ring_.skip(1);
         ws_.trace("Rx: " + ring_.hexText());
@@ -43,14 +41,14 @@ void TSerialPort::handleReceived() {
         return;
     }
 
-    if (ui.isShowing(Window::ServicePrompt)) {
+    if (ws_.isWindowOpen(Window::ServicePrompt)) {
         if (ring_.available() <= 4)
             return;
         if (!searchLocalSpeed())
             return;
     }
 
-    const TransferState state = ws_.transferState;
+    const TransferState state = ws_.transferState();
     // The modem's own answers are text; everything else starts at a frame-start byte.
     if (state != TransferState::Modem) {
         while (ring_.available() > 0 && !isFrameStart(ring_.at(0)))
@@ -85,11 +83,11 @@ bool TSerialPort::searchLocalSpeed() {
 
 void TSerialPort::route() {
     RouteInputs in;
-    in.state = ws_.transferState;
+    in.state = ws_.transferState();
     in.sessionMode = ws_.sessionMode;
     in.kind = ws_.deviceKind;
-    in.localTarnConnectionShowing = ws_.ui().isShowing(Window::LocalTarnConnection);
-    in.radioReceiverShowing = ws_.ui().isShowing(Window::RadioReceiver);
+    in.localTarnConnectionShowing = ws_.isWindowOpen(Window::LocalTarnConnection);
+    in.radioReceiverShowing = ws_.isWindowOpen(Window::RadioReceiver);
     // Nobody to take the data: drop one byte so that the ring keeps moving.
     if (!callReceiver(routeFor(in)))
         ring_.skip(1);

@@ -71,7 +71,7 @@ bool TSerialPort::open(LinkSettings& record, PortRole role, OpenFailure failure)
         ws_.ui().showMessage(MessageKind::Error,
                              ws_.tr("Port:") + name + ws_.tr(" niedostępny lub już w użyciu!"));
     }
-    ws_.transferState = TransferState::Idle;
+    ws_.setTransferState(TransferState::Idle);
     refreshIndicators();
     return isOpen();
 }
@@ -163,7 +163,7 @@ bool TSerialPort::send(std::span<const uint8_t> frame) {
     if (senderStep_ != 0)
         scheduler_.cancel(senderStep_);
     Millis delay = kSendDelay;
-    if (isModemState(ws_.transferState) && !ws_.modemOverRs)
+    if (isModemState(ws_.transferState()) && !ws_.modemOverRs)
         delay += kModemSendDelay;
     senderStep_ = scheduler_.runAfter(delay, [this] { writePendingFrame(); });
     return true;
@@ -197,7 +197,7 @@ void TSerialPort::setRetry(TransferState state, RetryHandler retry) {
 void TSerialPort::refreshIndicators(std::size_t received) {
     indicators_.bufferFill = ring_.available();
     indicators_.activity = ring_.writeIndex();
-    switch (ws_.transferState) {
+    switch (ws_.transferState()) {
         case TransferState::ReadConfig:
         case TransferState::ReadEvents:
         case TransferState::ModemRead:

@@ -8,20 +8,19 @@
 namespace panlink {
 
 void TSerialPort::onResponseTimeout() {
-    UserInterface& ui = ws_.ui();
     // The radio base and GSM windows keep timers of their own.
-    if (isRadioBase(ws_.deviceKind) || isGsm(ws_.deviceKind) || ui.isShowing(Window::NewRemoteControl))
+    if (isRadioBase(ws_.deviceKind) || isGsm(ws_.deviceKind) || ws_.isWindowOpen(Window::NewRemoteControl))
         return;
 
     if (hooks.clearSessionError)
         hooks.clearSessionError();
-    if (ui.isShowing(Window::RadioReceiver)) {
+    if (ws_.isWindowOpen(Window::RadioReceiver)) {
         if (hooks.radioReceiverTimeout)
             hooks.radioReceiverTimeout();
         return;
     }
 
-    const TransferState state = ws_.transferState;
+    const TransferState state = ws_.transferState();
     if (state == TransferState::Idle || state == TransferState::ModemReady ||
         state == TransferState::AwaitPanelSession) {
         timer_.stop();
@@ -44,7 +43,7 @@ void TSerialPort::onResponseTimeout() {
     }
     timer_.clearCount();
     timer_.stop();
-    ws_.transferState = isModemState(state) ? TransferState::Modem : TransferState::Idle;
+    ws_.setTransferState(isModemState(state) ? TransferState::Modem : TransferState::Idle);
     ws_.setPendingError(ws_.tr("Centrala alarmowa nie odpowiada."));
 }
 

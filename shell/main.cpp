@@ -11,6 +11,9 @@
 #include "core/qt/settings_qt.h"
 #include "core/virtual_clock.h"
 #include "core/workspace.h"
+#include "engine/engine.h"
+#include "link/qt/link_settings_qt.h"
+#include "link/qt/qt_serial_device.h"
 
 using namespace panlink;
 
@@ -28,8 +31,12 @@ int main(int argc, char** argv) {
 
     QtScheduler scheduler;
     SystemRandom random;
-    Workspace ws(HostServices{nullptr, nullptr, &scheduler, &random});
+    QtSerialDevice device{PortMap(settings.get())};
+    Engine engine(HostServices{nullptr, nullptr, &scheduler, &random}, device);
+    Workspace& ws = engine.workspace();
     loadEngineSettings(*settings, ws);
+    engine.setLinkSettings(loadLinkSettings(*settings, PortRole::Direct).settings,
+                           loadLinkSettings(*settings, PortRole::Modem).settings);
     ws.deviceKind = kind::TarnV4;
 
     QMainWindow window;

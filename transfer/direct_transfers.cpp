@@ -15,7 +15,7 @@ DirectTransfers::DirectTransfers(Workspace& workspace, TSerialPort& port, Schedu
 }
 
 DirectTransfers::Refusal DirectTransfers::canStart() const {
-    if (ws_.transferState != TransferState::Idle || busy())
+    if (ws_.transferState() != TransferState::Idle || busy())
         return Refusal::Busy;
     if (!isTarn(ws_.deviceKind))
         return Refusal::NotTarn;
@@ -39,7 +39,7 @@ DirectTransfers::Refusal DirectTransfers::read() {
         return refusal;
     begin();
     read_.writePending = false;
-    ws_.transferState = TransferState::ReadConfig;
+    ws_.setTransferState(TransferState::ReadConfig);
     read_.start(0);
     return Refusal::None;
 }
@@ -49,7 +49,7 @@ DirectTransfers::Refusal DirectTransfers::write() {
         return refusal;
     begin();
     read_.writePending = true;
-    ws_.transferState = TransferState::ReadConfig;
+    ws_.setTransferState(TransferState::ReadConfig);
     read_.start(0);
     return Refusal::None;
 }
@@ -59,7 +59,7 @@ DirectTransfers::Refusal DirectTransfers::readEvents() {
         return refusal;
     begin();
     read_.writePending = false;
-    ws_.transferState = TransferState::ReadEvents;
+    ws_.setTransferState(TransferState::ReadEvents);
     read_.start(4);
     return Refusal::None;
 }
@@ -79,7 +79,7 @@ DirectTransfers::Refusal DirectTransfers::writeKeypad(int keypad) {
 }
 
 void DirectTransfers::cancel() {
-    const TransferState state = ws_.transferState;
+    const TransferState state = ws_.transferState();
     read_.cancel();
     write_.cancel();
     read_.writePending = false;
@@ -87,7 +87,7 @@ void DirectTransfers::cancel() {
     if (state == TransferState::LcdRead || state == TransferState::LcdWrite ||
         (isTarn(ws_.deviceKind) && port_.currentLine().parity == Parity::None))
         keypad_.restoreParity();
-    ws_.transferState = TransferState::Idle;
+    ws_.setTransferState(TransferState::Idle);
     port_.responseTimer().stop();
     port_.responseTimer().clearCount();
     port_.ring().discard();
@@ -95,7 +95,7 @@ void DirectTransfers::cancel() {
 }
 
 bool DirectTransfers::busy() const {
-    return ws_.transferState != TransferState::Idle || read_.finishing() || write_.finishing();
+    return ws_.transferState() != TransferState::Idle || read_.finishing() || write_.finishing();
 }
 
 }  // namespace panlink

@@ -42,10 +42,10 @@ bool LcdKeypadTransfer::startWrite(int keypad) {
 }
 
 bool LcdKeypadTransfer::start(int keypad, TransferState state) {
-    if (ws_.transferState != TransferState::Idle || keypad < 1 || keypad > static_cast<int>(kKeypadCount))
+    if (ws_.transferState() != TransferState::Idle || keypad < 1 || keypad > static_cast<int>(kKeypadCount))
         return false;
     port_.setParity(kNoParity);
-    ws_.transferState = state;
+    ws_.setTransferState(state);
     ProgressBar& progress = port_.indicators().progress;
     progress.reset(kProgressMaximum);
     progress.autoAdvance = false;
@@ -63,7 +63,7 @@ std::span<uint8_t> LcdKeypadTransfer::memory() {
 void LcdKeypadTransfer::sendRequest() {
     port_.ring().discard();
     // The write asks the keypad for its first bytes before it writes anything: its version must survive.
-    if (ws_.transferState == TransferState::LcdRead || address_ == 0) {
+    if (ws_.transferState() == TransferState::LcdRead || address_ == 0) {
         port_.send(kf::readRequest(address_));
     } else if (address_ >= kEndAddress) {
         // Every step has been acknowledged: what is left to repeat is the end of the write, never a step
@@ -76,7 +76,7 @@ void LcdKeypadTransfer::sendRequest() {
 }
 
 void LcdKeypadTransfer::repeat() {
-    if (ws_.transferState == TransferState::LcdRead || ws_.transferState == TransferState::LcdWrite)
+    if (ws_.transferState() == TransferState::LcdRead || ws_.transferState() == TransferState::LcdWrite)
         sendRequest();
 }
 
@@ -125,9 +125,9 @@ std::optional<std::vector<uint8_t>> LcdKeypadTransfer::takeFrame(RingBuffer& rin
 }
 
 void LcdKeypadTransfer::onReply(RingBuffer& ring) {
-    if (ws_.transferState == TransferState::LcdRead) {
+    if (ws_.transferState() == TransferState::LcdRead) {
         onReadReply(ring);
-    } else if (ws_.transferState == TransferState::LcdWrite) {
+    } else if (ws_.transferState() == TransferState::LcdWrite) {
         onWriteReply(ring);
     }
 }
@@ -190,7 +190,7 @@ void LcdKeypadTransfer::onWriteReply(RingBuffer& ring) {
 
 void LcdKeypadTransfer::finish(std::string message) {
     ws_.ui().refresh(View::EditorKeypadPage);
-    ws_.transferState = TransferState::Idle;
+    ws_.setTransferState(TransferState::Idle);
     ws_.setPendingInfo(std::move(message));
     port_.setParity(kEvenParity);
     ws_.ui().refresh(View::Commands);

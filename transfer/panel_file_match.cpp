@@ -48,27 +48,13 @@ std::vector<std::string> candidateFiles(const Workspace& ws) {
 
 }  // namespace
 
-void matchPanelToDataFile(Workspace& ws) {
-    if (!ws.currentFileName.empty() && passwordsMatchPanel(ws))
-        return;
+namespace {
 
-    const std::vector<std::string> files = candidateFiles(ws);
-    if (files.empty()) {
-        ws.currentFileName.clear();
-        return;
-    }
-    std::vector<std::string> items;
-    for (const std::string& name : files)
-        items.push_back(withoutExtension(name));
-    const auto choice = ws.ui().choose(ws.tr("Odebrano zgłoszenie centrali") + ":", items, Sound::Tududu);
-    if (!choice || *choice >= items.size()) {
-        ws.currentFileName.clear();
-        return;
-    }
-
-    // The file brings its info text, dial number and keypad memories; the images stay the panel's.
+// Opens the chosen file under the panel's image: the file brings its info text, dial number and keypad
+// memories; the images stay the panel's.
+void openChosenFile(Workspace& ws, const std::string& name) {
     const Image readImage = ws.panelImage;
-    const auto path = ws.dataFolder / (items[*choice] + "." + dataExtension(ws.deviceKind));
+    const auto path = ws.dataFolder / (name + "." + dataExtension(ws.deviceKind));
     if (openDataFile(ws, path)) {
         ws.ui().addRecentFile(pathText(path));
     } else {
@@ -80,6 +66,33 @@ void matchPanelToDataFile(Workspace& ws) {
     ws.revisionByte = revisionByteOf(ws);
     ws.ui().refresh(View::Editor);
     ws.ui().refresh(View::StatusBar);
+}
+
+}  // namespace
+
+void matchPanelToDataFile(Workspace& ws, std::function<void()> done) {
+    if (!ws.currentFileName.empty() && passwordsMatchPanel(ws)) {
+        done();
+        return;
+    }
+
+    const std::vector<std::string> files = candidateFiles(ws);
+    if (files.empty()) {
+        ws.currentFileName.clear();
+        done();
+        return;
+    }
+    std::vector<std::string> items;
+    for (const std::string& name : files)
+        items.push_back(withoutExtension(name));
+    ws.ui().chooseThen(ws.tr("Odebrano zgłoszenie centrali") + ":", items, Sound::Tududu,
+                       [&ws, items, done = std::move(done)](std::optional<std::size_t> choice) {
+                           if (!choice || *choice >= items.size())
+                               ws.currentFileName.clear();
+                           else
+                               openChosenFile(ws, items[*choice]);
+                           done();
+                       });
 }
 
 }  // namespace panlink

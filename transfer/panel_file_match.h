@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace panlink {
 
 class Workspace;
@@ -9,6 +11,9 @@ class Workspace;
 // data files of the kind whose password fields begin with the panel's are offered; the chosen one is opened
 // and the read image laid over it. With no candidate, or when the choice is cancelled, the image belongs to
 // no file.
-void matchPanelToDataFile(Workspace& workspace);
+//
+// The choice is asked without blocking: `done` runs once the match is settled, at once when there is nothing
+// to ask, otherwise when the user has answered (bytes and timer steps may run in between).
+void matchPanelToDataFile(Workspace& workspace, std::function<void()> done);
 
 }  // namespace panlink

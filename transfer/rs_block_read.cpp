@@ -41,10 +41,11 @@ void RsBlockRead::cancel() {
     if (completion_ != 0)
         scheduler_.cancel(completion_);
     completion_ = 0;
+    matching_.reset();
 }
 
 bool RsBlockRead::blockAllowed(int block) const {
-    switch (ws_.transferState) {
+    switch (ws_.transferState()) {
         case TransferState::ReadConfig:
             return block >= kFirstConfigBlock && block < kFirstEventBlock;
         case TransferState::ReadEvents:
@@ -78,7 +79,7 @@ void RsBlockRead::sendRequest() {
 
 void RsBlockRead::abort(const char* message) {
     cancel();
-    ws_.transferState = TransferState::Idle;
+    ws_.setTransferState(TransferState::Idle);
     ws_.setPendingError(ws_.tr(message));
 }
 
@@ -132,9 +133,9 @@ void RsBlockRead::onReply(RingBuffer& ring) {
     if (writePending) {
         if (block == kFirstConfigBlock)
             takePreliminaryBlock(data);
-    } else if (ws_.transferState == TransferState::ReadConfig && block < kFirstEventBlock) {
+    } else if (ws_.transferState() == TransferState::ReadConfig && block < kFirstEventBlock) {
         takeConfigurationBlock(block, data);
-    } else if (ws_.transferState == TransferState::ReadEvents && block >= kFirstEventBlock) {
+    } else if (ws_.transferState() == TransferState::ReadEvents && block >= kFirstEventBlock) {
         takeEventBlock(block, data);
     }
 }
@@ -150,12 +151,12 @@ void RsBlockRead::takePreliminaryBlock(std::span<const uint8_t> data) {
     const int kind = ws_.deviceKind;
     const bool accepted = digit && (version == kind || (version <= 3 && kind <= 3));
     if (accepted) {
-        ws_.transferState = TransferState::WriteConfig;
+        ws_.setTransferState(TransferState::WriteConfig);
         if (startWrite)
             startWrite();
         return;
     }
-    ws_.transferState = TransferState::Idle;
+    ws_.setTransferState(TransferState::Idle);
     const std::string panelVersion =
         digit ? std::to_string(version) : std::string(1, static_cast<char>(versionCharacter));
     ws_.setPendingInfo(ws_.tr("Wersja danych różni się od aktualnej wersji centrali.") + "\r(TarnV" +
@@ -172,7 +173,7 @@ void RsBlockRead::takeConfigurationBlock(int block, std::span<const uint8_t> dat
     if (block == kFirstConfigBlock) {
         applyKindFromPanelImage(ws_);
         // Missing definitions of the panel's kind end the read with their own message.
-        if (ws_.transferState != TransferState::ReadConfig)
+        if (ws_.transferState() != TransferState::ReadConfig)
             return;
         ws_.ui().refresh(View::StatusBar);
     }
@@ -194,11 +195,21 @@ void RsBlockRead::takeConfigurationBlock(int block, std::span<const uint8_t> dat
 }
 
 void RsBlockRead::completeConfiguration() {
-    if (ws_.transferState != TransferState::ReadConfig)
+    if (ws_.transferState() != TransferState::ReadConfig)
         return;
-    ws_.transferState = TransferState::Idle;
+    ws_.setTransferState(TransferState::Idle);
     ws_.readFromPanel = true;
-    matchPanelToDataFile(ws_);
+    const auto token = std::make_shared<bool>(true);
+    matching_ = token;
+    matchPanelToDataFile(ws_, [this, alive = std::weak_ptr<bool>(token)] {
+        if (alive.expired())
+            return;
+        matching_.reset();
+        finishConfiguration();
+    });
+}
+
+void RsBlockRead::finishConfiguration() {
     takePasswordsFromPanel(ws_);
     // Opening the matched file clears the flag, but the images are the panel's.
     ws_.readFromPanel = true;
@@ -224,7 +235,7 @@ void RsBlockRead::takeEventBlock(int block, std::span<const uint8_t> data) {
     ws_.ui().refresh(View::Progress);
     const bool newestFound = normaliseEvents(ws_.rawEventsDirect, ws_.eventList);
     handOverEventList(ws_, newestFound);
-    ws_.transferState = TransferState::Idle;
+    ws_.setTransferState(TransferState::Idle);
     ws_.setPendingInfo(ws_.tr("Odczytano listę zdarzeń centrali."));
     ws_.ui().refresh(View::Commands);
     if (completed)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 
 #include "core/host.h"
@@ -50,8 +51,8 @@ public:
 
     int currentBlock() const { return current_; }
     int retryCount() const { return retries_; }
-    // True from the last block until the read is over.
-    bool finishing() const { return completion_ != 0; }
+    // True from the last block until the read is over, also while the user picks the panel's data file.
+    bool finishing() const { return completion_ != 0 || matching_ != nullptr; }
 
 private:
     void sendRequest();
@@ -62,6 +63,7 @@ private:
     void takeConfigurationBlock(int block, std::span<const uint8_t> data);
     void takeEventBlock(int block, std::span<const uint8_t> data);
     void completeConfiguration();
+    void finishConfiguration();
     void setProgressLimit(int limit);
 
     Workspace& ws_;
@@ -70,6 +72,9 @@ private:
     int current_ = 0;
     int retries_ = 0;
     TimerId completion_ = 0;
+    // Held while the panel's data file is being chosen; the answer counts only while it is still held, so a
+    // cancel in the meantime (or this object going away) drops it.
+    std::shared_ptr<bool> matching_;
 };
 
 }  // namespace panlink

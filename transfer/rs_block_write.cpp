@@ -39,9 +39,9 @@ void RsBlockWrite::cancel() {
 
 bool RsBlockWrite::blockAllowed(int block) const {
     if (block == kClosing)
-        return ws_.transferState == TransferState::WriteConfig ||
-               ws_.transferState == TransferState::EraseEvents;
-    switch (ws_.transferState) {
+        return ws_.transferState() == TransferState::WriteConfig ||
+               ws_.transferState() == TransferState::EraseEvents;
+    switch (ws_.transferState()) {
         case TransferState::WriteConfig:
             return block >= 0 && block < kFirstEventBlock;
         case TransferState::EraseEvents:
@@ -61,7 +61,7 @@ void RsBlockWrite::start(int block) {
     markVersion6Write(ws_);
     if (!blockAllowed(current_)) {
         cancel();
-        ws_.transferState = TransferState::Idle;
+        ws_.setTransferState(TransferState::Idle);
         ws_.setPendingError(ws_.tr("Błędny numer bloku do zapisu."));
         return;
     }
@@ -93,7 +93,7 @@ void RsBlockWrite::repeatOrAbort() {
         return;
     }
     cancel();
-    ws_.transferState = TransferState::Idle;
+    ws_.setTransferState(TransferState::Idle);
     ws_.setPendingError(ws_.tr("Błędy transmisji"));
 }
 
@@ -169,10 +169,10 @@ void RsBlockWrite::sendData() {
 }
 
 void RsBlockWrite::complete() {
-    const TransferState state = ws_.transferState;
+    const TransferState state = ws_.transferState();
     if (state != TransferState::WriteConfig && state != TransferState::EraseEvents)
         return;
-    ws_.transferState = TransferState::Idle;
+    ws_.setTransferState(TransferState::Idle);
     ws_.setPendingInfo(
         ws_.tr(state == TransferState::EraseEvents ? "Skasowano listę zdarzeń." : "Zapisano dane."));
     ws_.ui().refresh(View::Commands);

@@ -346,10 +346,10 @@ TEST_F(LoadDefinitionsTest, velaFileWithoutTheNewerFieldLoadsWithABox) {
 }
 
 TEST_F(LoadDefinitionsTest, missingMiraFileShowsTheBoxThenTheErrorAndKeepsTheKind) {
-    t.ws.transferState = TransferState::ModemReady;
+    t.ws.setTransferState(TransferState::ModemReady);
     EXPECT_FALSE(LoadDefinitions(t.ws, kind::MiraPlus));
     EXPECT_EQ(t.ws.deviceKind, kind::TarnV4);
-    EXPECT_EQ(t.ws.transferState, TransferState::Idle);
+    EXPECT_EQ(t.ws.transferState(), TransferState::Idle);
     ASSERT_EQ(t.ui.shown.size(), 1u);
     EXPECT_EQ(t.ui.shown[0].text, "Ta wersja programu wymaga nowszej wersji pliku \"mira2.dfc\".");
     EXPECT_EQ(t.ws.pendingError(), "Nie znaleziono pliku definicji centrali wersji 64");
@@ -376,7 +376,7 @@ TEST_F(LoadDefinitionsTest, kindsWithoutDefinitionsKeepThePreviousKind) {
 
 TEST_F(LoadDefinitionsTest, modemWindowIsRefreshedOnlyWhenShowing) {
     EXPECT_TRUE(t.ui.refreshes.empty());
-    t.ui.showing.push_back(Window::Modem);
+    t.ws.markWindowOpen(Window::Modem);
     EXPECT_FALSE(LoadDefinitions(t.ws, 0x30));
     EXPECT_EQ(t.ui.refreshes, std::vector<View>{View::Modem});
 }

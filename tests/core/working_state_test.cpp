@@ -87,7 +87,7 @@ TEST(Edition, modelTextsPerEdition) {
 TEST(Workspace, startsAsTheMainWindowIsCreated) {
     testing::TestWorkspace t;
     EXPECT_EQ(t.ws.deviceKind, kind::Vela);
-    EXPECT_EQ(t.ws.transferState, TransferState::Idle);
+    EXPECT_EQ(t.ws.transferState(), TransferState::Idle);
     EXPECT_EQ(t.ws.velaVersionIndex, 8);
     EXPECT_EQ(t.ws.eventFileName, "tmp.ev");
 }

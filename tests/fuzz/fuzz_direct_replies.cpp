@@ -8,9 +8,8 @@
 
 #include "core/virtual_clock.h"
 #include "core/workspace.h"
-#include "link/serial_port.h"
+#include "engine/engine.h"
 #include "sim/fake_serial_device.h"
-#include "transfer/direct_transfers.h"
 
 namespace {
 
@@ -22,13 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 3)
         return 0;
     VirtualScheduler clock;
-    Workspace ws(HostServices{nullptr, nullptr, &clock, nullptr});
     sim::FakeSerialDevice device(&clock);
-    TSerialPort port(ws, device, clock);
-    port.directSettings.port.portName.assign("Com2");
-    port.openPort(PortRole::Direct);
-    port.responseTimer().setInterval(Millis(2000));
-    DirectTransfers transfers(ws, port, clock);
+    Engine engine(HostServices{nullptr, nullptr, &clock, nullptr}, device);
+    Workspace& ws = engine.workspace();
+    engine.port().directSettings.port.portName.assign("Com2");
+    engine.openDirectPort();
+    DirectTransfers& transfers = engine.direct();
 
     // The kind the program works with: Tarn 1 to 6 (the definitions of 1 to 3 are missing here, which a read
     // that changes the kind must survive too).
@@ -52,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             break;
         default:
             // A write past its preliminary read.
-            ws.transferState = TransferState::WriteConfig;
+            ws.setTransferState(TransferState::WriteConfig);
             transfers.blockWrite().start(data[2] % 4);
             break;
     }
@@ -63,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         device.feed(rest.first(chunk));
         rest = rest.subspan(chunk);
         clock.advance(Millis(rest.empty() ? 0 : rest[0] * 4));
-        if (toByte(ws.transferState) > toByte(TransferState::LcdWrite))
+        if (toByte(ws.transferState()) > toByte(TransferState::LcdWrite))
             __builtin_trap();
     }
     clock.runUntilIdle(Millis(60'000));

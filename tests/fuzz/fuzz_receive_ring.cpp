@@ -9,36 +9,13 @@
 
 #include "core/virtual_clock.h"
 #include "core/workspace.h"
+#include "engine/engine.h"
 #include "link/serial_port.h"
 #include "sim/fake_serial_device.h"
 
 namespace {
 
 using namespace panlink;
-
-class FuzzUi : public UserInterface {
-public:
-    explicit FuzzUi(uint8_t windows) : windows_(windows) {}
-    bool isShowing(Window window) const override {
-        switch (window) {
-            case Window::Gsm:
-                return (windows_ & 0x01) != 0;
-            case Window::RadioBase:
-                return (windows_ & 0x02) != 0;
-            case Window::ServicePrompt:
-                return (windows_ & 0x04) != 0;
-            case Window::LocalTarnConnection:
-                return (windows_ & 0x08) != 0;
-            case Window::RadioReceiver:
-                return (windows_ & 0x10) != 0;
-            default:
-                return false;
-        }
-    }
-
-private:
-    uint8_t windows_;
-};
 
 // A handler in the manner of the reply handlers: find a header, wait for a frame, take it or skip a byte.
 void consume(RingBuffer& ring, uint8_t style) {
@@ -76,15 +53,22 @@ void consume(RingBuffer& ring, uint8_t style) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 4)
         return 0;
-    FuzzUi ui(data[2]);
     VirtualScheduler clock;
-    Workspace ws(HostServices{&ui, nullptr, &clock, nullptr});
     sim::FakeSerialDevice device(&clock);
-    TSerialPort port(ws, device, clock);
+    Engine engine(HostServices{nullptr, nullptr, &clock, nullptr}, device);
+    Workspace& ws = engine.workspace();
+    TSerialPort& port = engine.port();
     port.directSettings.port.portName.assign("Com2");
     port.openPort(PortRole::Direct);
+    // The windows that steer the routing, one bit each.
+    const Window windows[] = {Window::Gsm, Window::RadioBase, Window::ServicePrompt, Window::LocalTarnConnection,
+                              Window::RadioReceiver};
+    for (std::size_t i = 0; i < std::size(windows); ++i) {
+        if ((data[2] >> i) & 1)
+            ws.markWindowOpen(windows[i]);
+    }
 
-    ws.transferState = static_cast<TransferState>(data[0] & 0x0F);
+    ws.setTransferState(static_cast<TransferState>(data[0] & 0x0F));
     ws.sessionMode = static_cast<SessionMode>(data[0] >> 6);
     ws.deviceKind = data[1];
     const uint8_t style = data[3];

@@ -73,7 +73,7 @@ TEST_F(SerialPortTest, modemStatesWaitThreeHundredMillisMoreUnlessTheSessionRuns
           Case{TransferState::AwaitPanelSession, false, Millis(50)}}) {
         openDirect();
         device.writes.clear();
-        t.ws.transferState = c.state;
+        t.ws.setTransferState(c.state);
         t.ws.modemOverRs = c.modemOverRs;
         const Millis handedOver = t.clock.now();
         port.send("AT\r");
@@ -115,7 +115,7 @@ TEST_F(SerialPortTest, nothingGoesOutOnAClosedPort) {
 
 TEST_F(SerialPortTest, stalledWriteFailsAndTheResponseTimerRepeatsTheRequestOnceItDrains) {
     openDirect();
-    t.ws.transferState = TransferState::ReadConfig;
+    t.ws.setTransferState(TransferState::ReadConfig);
     int retries = 0;
     port.setRetry(TransferState::ReadConfig, [&] {
         ++retries;
@@ -153,7 +153,7 @@ TEST_P(SilentPanelTest, retriesUntilTheSixthCountedTimeoutOrForeverWithoutCts) {
     const SilentPanel& c = GetParam();
     openDirect();
     t.ws.deviceKind = c.kind;
-    t.ws.transferState = c.state;
+    t.ws.setTransferState(c.state);
     t.ws.modemOverRs = isModemState(c.state);
     device.ctsLine = c.cts;
     int retries = 0;
@@ -168,14 +168,14 @@ TEST_P(SilentPanelTest, retriesUntilTheSixthCountedTimeoutOrForeverWithoutCts) {
     if (c.givesUp) {
         EXPECT_EQ(retries, 5);
         EXPECT_EQ(t.ws.pendingError(), "Centrala alarmowa nie odpowiada.");
-        EXPECT_EQ(t.ws.transferState, c.finalState);
+        EXPECT_EQ(t.ws.transferState(), c.finalState);
         EXPECT_FALSE(port.responseTimer().running());
         EXPECT_EQ(port.responseTimer().count(), 0);
         EXPECT_EQ(device.writes.size(), 6u);  // the request and five repeats
     } else {
         EXPECT_GE(retries, 55);
         EXPECT_EQ(t.ws.pendingError(), "");
-        EXPECT_EQ(t.ws.transferState, c.state);
+        EXPECT_EQ(t.ws.transferState(), c.state);
         EXPECT_TRUE(port.responseTimer().running());
     }
     EXPECT_TRUE(t.trace.contains(std::string("Rs Timeout, cnt=0 ") + std::string(traceName(c.state))));
@@ -200,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SerialPortTest, restingStatesStopTheTimerAndClearItsCount) {
     for (TransferState state :
          {TransferState::Idle, TransferState::ModemReady, TransferState::AwaitPanelSession}) {
-        t.ws.transferState = state;
+        t.ws.setTransferState(state);
         port.responseTimer().setCount(3);
         port.responseTimer().setInterval(Millis(100));
         port.responseTimer().start();
@@ -212,7 +212,7 @@ TEST_F(SerialPortTest, restingStatesStopTheTimerAndClearItsCount) {
 
 TEST_F(SerialPortTest, windowsAndModulesWithTimersOfTheirOwnTakeTheTick) {
     openDirect();
-    t.ws.transferState = TransferState::ReadConfig;
+    t.ws.setTransferState(TransferState::ReadConfig);
     int retries = 0, radioTimeouts = 0, errorClears = 0;
     port.setRetry(TransferState::ReadConfig, [&] { ++retries; });
     port.hooks.radioReceiverTimeout = [&] { ++radioTimeouts; };
@@ -225,10 +225,11 @@ TEST_F(SerialPortTest, windowsAndModulesWithTimersOfTheirOwnTakeTheTick) {
     t.ws.deviceKind = kind::RadioBase;
     t.clock.advance(Millis(100));
     t.ws.deviceKind = kind::TarnV4;
-    t.ui.showing = {Window::NewRemoteControl};
+    t.ws.markWindowOpen(Window::NewRemoteControl);
     t.clock.advance(Millis(100));
     EXPECT_EQ(errorClears, 0);
-    t.ui.showing = {Window::RadioReceiver};
+    t.ws.markWindowClosed(Window::NewRemoteControl);
+    t.ws.markWindowOpen(Window::RadioReceiver);
     t.clock.advance(Millis(100));
     EXPECT_EQ(radioTimeouts, 1);
     EXPECT_EQ(errorClears, 1);
@@ -236,7 +237,7 @@ TEST_F(SerialPortTest, windowsAndModulesWithTimersOfTheirOwnTakeTheTick) {
     EXPECT_EQ(port.responseTimer().count(), 0);
     EXPECT_TRUE(port.responseTimer().running());
 
-    t.ui.showing.clear();
+    t.ws.markWindowClosed(Window::RadioReceiver);
     t.clock.advance(Millis(100));
     EXPECT_EQ(retries, 1);
     EXPECT_EQ(port.responseTimer().count(), 1);
@@ -244,7 +245,7 @@ TEST_F(SerialPortTest, windowsAndModulesWithTimersOfTheirOwnTakeTheTick) {
 
 TEST_F(SerialPortTest, pendingDisconnectIsRepeatedInsteadOfTheModemStatesRetry) {
     openDirect();
-    t.ws.transferState = TransferState::ModemOnline;
+    t.ws.setTransferState(TransferState::ModemOnline);
     int polls = 0, disconnects = 0;
     port.setRetry(TransferState::ModemOnline, [&] { ++polls; });
     port.hooks.repeatPendingDisconnect = [&] {
@@ -256,12 +257,12 @@ TEST_F(SerialPortTest, pendingDisconnectIsRepeatedInsteadOfTheModemStatesRetry) 
     t.clock.advance(Millis(600));
     EXPECT_EQ(polls, 0);
     EXPECT_EQ(disconnects, 5);
-    EXPECT_EQ(t.ws.transferState, TransferState::Modem);  // the disconnect keeps the count running
+    EXPECT_EQ(t.ws.transferState(), TransferState::Modem);  // the disconnect keeps the count running
 }
 
 TEST_F(SerialPortTest, sessionRetryTracesTheUnreadBytesFirst) {
     openDirect();
-    t.ws.transferState = TransferState::ModemRead;
+    t.ws.setTransferState(TransferState::ModemRead);
     t.ws.modemOverRs = true;
     port.setReceiver(Receiver::SessionTarnMira, [](RingBuffer&) {});  // keeps what it got
     device.feed("\x01rd-partial");
@@ -275,7 +276,7 @@ TEST_F(SerialPortTest, sessionRetryTracesTheUnreadBytesFirst) {
 
 TEST_F(SerialPortTest, noiseBeforeAFrameStartIsDroppedAndThreeBytesAreNeededToRoute) {
     openDirect();
-    t.ws.transferState = TransferState::ReadConfig;
+    t.ws.setTransferState(TransferState::ReadConfig);
     auto& seen = recordReceiver(Receiver::RsBlockRead);
     device.feed("noise\x01O");
     EXPECT_TRUE(seen.empty());
@@ -287,7 +288,7 @@ TEST_F(SerialPortTest, noiseBeforeAFrameStartIsDroppedAndThreeBytesAreNeededToRo
 
 TEST_F(SerialPortTest, framedStatesStandOnTheLastOfARunOfStartBytes) {
     openDirect();
-    t.ws.transferState = TransferState::ModemRead;
+    t.ws.setTransferState(TransferState::ModemRead);
     t.ws.deviceKind = kind::MiraPlus;
     auto& seen = recordReceiver(Receiver::SessionTarnMira);
     device.feed(bytes("\xFF\x0D\x01\x01\x01rd\x05"));
@@ -297,7 +298,7 @@ TEST_F(SerialPortTest, framedStatesStandOnTheLastOfARunOfStartBytes) {
 
 TEST_F(SerialPortTest, modemAnswersKeepTheirTextInTheModemState) {
     openDirect();
-    t.ws.transferState = TransferState::Modem;
+    t.ws.setTransferState(TransferState::Modem);
     t.ws.sessionMode = SessionMode::Initialising;
     auto& seen = recordReceiver(Receiver::ModemInit);
     device.feed("OK\r\n");
@@ -308,7 +309,7 @@ TEST_F(SerialPortTest, modemAnswersKeepTheirTextInTheModemState) {
 TEST_F(SerialPortTest, routeWithoutAHandlerDropsOneByte) {
     openDirect();
     for (TransferState state : {TransferState::ReadConfig, TransferState::Idle}) {
-        t.ws.transferState = state;
+        t.ws.setTransferState(state);
         port.ring().discard();
         device.feed("\x01\x01\x01\x01");
         EXPECT_EQ(port.ring().available(), 3u);
@@ -319,7 +320,7 @@ TEST_F(SerialPortTest, routeWithoutAHandlerDropsOneByte) {
 
 TEST_F(SerialPortTest, handlerMayReplaceItsOwnRegistrationWhileRunning) {
     openDirect();
-    t.ws.transferState = TransferState::ReadConfig;
+    t.ws.setTransferState(TransferState::ReadConfig);
     int firstCalls = 0, secondCalls = 0;
     port.setReceiver(Receiver::RsBlockRead, [&](RingBuffer& ring) {
         ++firstCalls;
@@ -337,7 +338,7 @@ TEST_F(SerialPortTest, handlerMayReplaceItsOwnRegistrationWhileRunning) {
 
 TEST_F(SerialPortTest, gsmWindowTakesFramesFromTheFirstDollar) {
     openDirect();
-    t.ui.showing = {Window::Gsm};
+    t.ws.markWindowOpen(Window::Gsm);
     auto& seen = recordReceiver(Receiver::Gsm);
     device.feed("xx$AB");
     EXPECT_TRUE(seen.empty());
@@ -352,7 +353,7 @@ TEST_F(SerialPortTest, gsmWindowTakesFramesFromTheFirstDollar) {
 
 TEST_F(SerialPortTest, radioBaseWindowTakesFramesFromTwoFFBytesAndTracesThem) {
     openDirect();
-    t.ui.showing = {Window::RadioBase};
+    t.ws.markWindowOpen(Window::RadioBase);
     auto& seen = recordReceiver(Receiver::RadioBase);
     device.feed(bytes("\x01\x02\xFF\xFF\x10\x20"));
     EXPECT_TRUE(seen.empty());
@@ -376,8 +377,8 @@ TEST_F(SerialPortTest, servicePromptSearchesThePanelsSpeed) {
     t.ws.deviceKind = kind::MiraPlus;
     openDirect();
     EXPECT_EQ(device.line.baudRate, 2400u);
-    t.ws.transferState = TransferState::AwaitPanelSession;
-    t.ui.showing = {Window::ServicePrompt};
+    t.ws.setTransferState(TransferState::AwaitPanelSession);
+    t.ws.markWindowOpen(Window::ServicePrompt);
     auto& seen = recordReceiver(Receiver::PanelHeader);
 
     device.feed("abcd");  // four bytes: wait
@@ -414,14 +415,14 @@ TEST_F(SerialPortTest, directPortGetsTheLineOfTheKind) {
         port.directSettings = loadLinkSettings(StoredValue::unreadable(), PortRole::Direct).settings;
         t.ws.deviceKind = c.kind;
         t.ws.localSpeedIndex = c.localSpeed;
-        t.ws.transferState = TransferState::ReadConfig;
+        t.ws.setTransferState(TransferState::ReadConfig);
         port.close();
         ASSERT_TRUE(port.openPort(PortRole::Direct));
         EXPECT_EQ(device.line.baudRate, c.baud) << int(c.kind);
         EXPECT_EQ(device.line.parity, c.parity) << int(c.kind);
         EXPECT_EQ(device.line.dataBits, 8);
         EXPECT_EQ(device.openedName, "Com2");
-        EXPECT_EQ(t.ws.transferState, TransferState::Idle);
+        EXPECT_EQ(t.ws.transferState(), TransferState::Idle);
     }
 }
 
@@ -503,7 +504,7 @@ TEST_F(SerialPortTest, unpluggedDeviceLeavesThePortClosed) {
 TEST_F(SerialPortTest, progressAdvancesByReceivedBytesWithinStepAndLimit) {
     openDirect();
     port.setReceiver(Receiver::RsBlockRead, [](RingBuffer&) {});
-    t.ws.transferState = TransferState::ReadConfig;
+    t.ws.setTransferState(TransferState::ReadConfig);
     ProgressBar& bar = port.indicators().progress;
     bar.reset(1064);
     bar.step = 266;
@@ -517,10 +518,10 @@ TEST_F(SerialPortTest, progressAdvancesByReceivedBytesWithinStepAndLimit) {
     EXPECT_EQ(port.indicators().progressCaption, "Odczyt: ");
     EXPECT_EQ(port.indicators().bufferFill, port.ring().available());
 
-    t.ws.transferState = TransferState::WriteConfig;
+    t.ws.setTransferState(TransferState::WriteConfig);
     port.refreshIndicators();
     EXPECT_EQ(port.indicators().progressCaption, "Zapis: ");
-    t.ws.transferState = TransferState::LcdRead;
+    t.ws.setTransferState(TransferState::LcdRead);
     bar.limit = 1064;
     device.feed(std::vector<uint8_t>(10, 0xFF));
     EXPECT_EQ(port.indicators().progressCaption, "");

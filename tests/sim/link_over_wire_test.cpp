@@ -25,7 +25,7 @@ public:
     void start(int lastBlock) {
         last_ = lastBlock;
         block_ = 0;
-        ws_.transferState = TransferState::ReadConfig;
+        ws_.setTransferState(TransferState::ReadConfig);
         request();
     }
 
@@ -52,7 +52,7 @@ private:
         port_.responseTimer().stop();
         data.insert(data.end(), reply.begin() + 9, reply.begin() + 265);
         if (block_ == last_) {
-            ws_.transferState = TransferState::Idle;
+            ws_.setTransferState(TransferState::Idle);
             return;
         }
         ++block_;
@@ -87,7 +87,7 @@ TEST_F(LinkOverWire, readsTheConfigurationThroughNoiseFlipsAndLostAnswers) {
     port.responseTimer().setInterval(Millis(2000));
     reader.start(2);
 
-    ASSERT_TRUE(t.clock.runUntil([&] { return t.ws.transferState == TransferState::Idle; }, Millis(60'000)));
+    ASSERT_TRUE(t.clock.runUntil([&] { return t.ws.transferState() == TransferState::Idle; }, Millis(60'000)));
     ASSERT_EQ(reader.data.size(), 768u);
     EXPECT_TRUE(std::equal(reader.data.begin(), reader.data.end(), panel.image().data()));
     EXPECT_TRUE(t.trace.contains("Rs Timeout, cnt=0 odczyt_"));
@@ -101,7 +101,7 @@ TEST_F(LinkOverWire, silentPanelEndsTheReadAfterTheSixthTimeout) {
     port.responseTimer().setInterval(Millis(2000));
     reader.start(2);
     t.clock.runUntilIdle(Millis(60'000));
-    EXPECT_EQ(t.ws.transferState, TransferState::Idle);
+    EXPECT_EQ(t.ws.transferState(), TransferState::Idle);
     EXPECT_EQ(t.ws.pendingError(), "Centrala alarmowa nie odpowiada.");
     EXPECT_EQ(panel.received().size(), 6u);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,9 +27,17 @@ public:
     Answer ask(const std::string& text, Buttons buttons, std::optional<Sound> sound) override;
     std::optional<std::size_t> choose(const std::string& caption, const std::vector<std::string>& items,
                                       std::optional<Sound> sound) override;
+    // While `holdQuestions` is set, the non-blocking questions stay open (as a window-modal dialog would)
+    // until the test calls answerOpenQuestion / answerOpenChoice; otherwise they answer at once.
+    void askThen(const std::string& text, Buttons buttons, std::optional<Sound> sound,
+                 std::function<void(Answer)> onAnswer) override;
+    void chooseThen(const std::string& caption, const std::vector<std::string>& items, std::optional<Sound> sound,
+                    std::function<void(std::optional<std::size_t>)> onChoice) override;
+    bool hasOpenQuestion() const { return openQuestion_ || openChoice_; }
+    void answerOpenQuestion(Answer answer);
+    void answerOpenChoice(std::optional<std::size_t> choice);
     void refresh(View view) override { refreshes.push_back(view); }
     void playSound(Sound sound) override { sounds.push_back(sound); }
-    bool isShowing(Window window) const override;
     void closeWindow(Window window) override;
     void requestNewPasswordDialog() override { ++newPasswordRequests; }
     void addRecentFile(const std::string& path) override { recentFiles.push_back(path); }
@@ -37,7 +46,6 @@ public:
     std::deque<Answer> answers;
     Answer defaultAnswer = Answer::Yes;
     std::deque<std::optional<std::size_t>> choices;
-    std::vector<Window> showing;
 
     int pendingNotifications = 0;
     int newPasswordRequests = 0;
@@ -49,6 +57,11 @@ public:
     std::vector<Sound> sounds;
     std::vector<Window> closed;
     std::vector<std::string> recentFiles;
+    bool holdQuestions = false;
+
+private:
+    std::function<void(Answer)> openQuestion_;
+    std::function<void(std::optional<std::size_t>)> openChoice_;
 };
 
 class RecordingTrace : public TraceSink {

@@ -32,7 +32,14 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, error);
 }
 
-TestWorkspace::TestWorkspace() : root(makeTempDir()), ws(HostServices{&ui, &trace, &clock, &random}) {
+TestHost::TestHost() : root(makeTempDir()) {}
+
+TestHost::~TestHost() {
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
+}
+
+void TestHost::prepare(Workspace& ws) const {
     ws.programFolder = root / "program";
     ws.dataFolder = root / "data";
     std::filesystem::create_directories(ws.programFolder);
@@ -40,9 +47,8 @@ TestWorkspace::TestWorkspace() : root(makeTempDir()), ws(HostServices{&ui, &trac
     ws.programPassword = "1234";
 }
 
-TestWorkspace::~TestWorkspace() {
-    std::error_code error;
-    std::filesystem::remove_all(root, error);
+TestWorkspace::TestWorkspace() : ws(services()) {
+    prepare(ws);
 }
 
 std::filesystem::path installedDataFolder() {

@@ -8,19 +8,28 @@
 
 namespace panlink::testing {
 
-// A workspace wired to a recording user interface, a recording trace, a virtual clock and a seeded random
-// source, with its program and data folders in a fresh temporary directory that is removed afterwards.
-struct TestWorkspace {
-    TestWorkspace();
-    ~TestWorkspace();
-    TestWorkspace(const TestWorkspace&) = delete;
-    TestWorkspace& operator=(const TestWorkspace&) = delete;
+// What a test lends the engine: a recording user interface, a recording trace, a virtual clock and a seeded
+// random source, and a fresh temporary directory for the program and data folders, removed afterwards.
+struct TestHost {
+    TestHost();
+    ~TestHost();
+    TestHost(const TestHost&) = delete;
+    TestHost& operator=(const TestHost&) = delete;
+
+    HostServices services() { return HostServices{&ui, &trace, &clock, &random}; }
+    // Points the workspace at the temporary program and data folders and gives it the test password.
+    void prepare(Workspace& ws) const;
 
     RecordingUi ui;
     RecordingTrace trace;
     VirtualScheduler clock;
     SeededRandom random{12345};
     std::filesystem::path root;  // temporary directory
+};
+
+// A workspace alone on the test host, for the code that needs no link.
+struct TestWorkspace : TestHost {
+    TestWorkspace();
     Workspace ws;
 };
 

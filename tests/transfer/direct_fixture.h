@@ -1,7 +1,7 @@
 #pragma once
 
-// A Tarn model on the virtual wire, the serial link at the direct port's settings and the direct transfers,
-// all on one virtual clock: the way the protocol tests run a transfer with faults.
+// A Tarn model on the virtual wire and the engine with its direct port open, all on one virtual clock: the
+// way the protocol tests run a transfer with faults.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "link/serial_port.h"
 #include "sim/tarn_model.h"
 #include "sim/virtual_wire.h"
-#include "tests/support/test_workspace.h"
+#include "tests/support/test_engine.h"
 #include "transfer/direct_transfers.h"
 
 namespace panlink::testing {
@@ -22,12 +22,11 @@ class DirectFixture {
 public:
     // The panel's data version, the kind the program works with, the wire's fault seed.
     DirectFixture(int panelVersion, DeviceKind programKind, uint32_t seed = 7)
-        : panel(panelVersion), wire(t.clock, panel, seed) {
-        port.directSettings = loadLinkSettings(StoredValue::unreadable(), PortRole::Direct).settings;
+        : panel(panelVersion), wire(host.clock, panel, seed) {
+        t.engine.setLinkSettings(loadLinkSettings(StoredValue::unreadable(), PortRole::Direct).settings,
+                                 loadLinkSettings(StoredValue::unreadable(), PortRole::Modem).settings);
         t.ws.deviceKind = programKind;
-        EXPECT_TRUE(port.openPort(PortRole::Direct));
-        // The shell's interval for the direct cable.
-        port.responseTimer().setInterval(Millis(2000));
+        EXPECT_TRUE(t.engine.openDirectPort());
     }
 
     // Runs the clock until the transfer is over (or a minute of virtual time has passed).
@@ -80,11 +79,12 @@ public:
             wire.editNextReply(edit);
     }
 
-    TestWorkspace t;
+    TestHost host;
     sim::TarnModel panel;
     sim::VirtualWire wire;
-    TSerialPort port{t.ws, wire.hostPort(), t.clock};
-    DirectTransfers transfers{t.ws, port, t.clock};
+    TestEngine t{host, wire.hostPort()};
+    TSerialPort& port = t.engine.port();
+    DirectTransfers& transfers = t.engine.direct();
 };
 
 // Flips one bit of the first data byte of a 266-byte block reply; other bursts pass unchanged.

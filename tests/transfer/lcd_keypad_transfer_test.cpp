@@ -37,7 +37,7 @@ TEST(LcdKeypadTransfer, readFillsOffsets0To1551OfTheChosenKeypadOnly) {
     f.panel.activeKeypad = 2;
     f.t.ws.keypadMemories.keypad(1)[1600] = 0x77;
     ASSERT_EQ(f.transfers.readKeypad(2), DirectTransfers::Refusal::None);
-    EXPECT_EQ(f.t.ws.transferState, TransferState::LcdRead);
+    EXPECT_EQ(f.t.ws.transferState(), TransferState::LcdRead);
     EXPECT_EQ(f.port.currentLine().parity, Parity::None);
     ASSERT_TRUE(f.runToEnd());
 
@@ -52,7 +52,7 @@ TEST(LcdKeypadTransfer, readFillsOffsets0To1551OfTheChosenKeypadOnly) {
     EXPECT_EQ(addresses.back(), 1548);
     EXPECT_EQ(f.t.ws.pendingInfo(), "Odczytano dane manipulatora LCD strefy 2.\rLCD v.1.05");
     EXPECT_EQ(f.port.currentLine().parity, Parity::Even);
-    EXPECT_EQ(f.t.ws.transferState, TransferState::Idle);
+    EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);
     EXPECT_NE(std::find(f.t.ui.refreshes.begin(), f.t.ui.refreshes.end(), View::EditorKeypadPage),
               f.t.ui.refreshes.end());
     // The image is independent of the keypads.
@@ -147,7 +147,7 @@ TEST(LcdKeypadTransfer, cancelRestoresEvenParity) {
     f.transfers.writeKeypad(1);
     ASSERT_TRUE(f.t.clock.runUntil([&] { return f.transfers.keypadTransfer().address() >= 100; }));
     f.transfers.cancel();
-    EXPECT_EQ(f.t.ws.transferState, TransferState::Idle);
+    EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);
     EXPECT_EQ(f.port.currentLine().parity, Parity::Even);
     f.t.clock.runUntilIdle(Millis(10'000));
     EXPECT_EQ(f.t.ws.pendingInfo(), "");

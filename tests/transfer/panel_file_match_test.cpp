@@ -91,5 +91,43 @@ TEST_F(PanelFileMatch, panelOfNoFileIsOfferedNothing) {
     EXPECT_EQ(f.t.ws.currentFileName, "");
 }
 
+// The choice is a window-modal dialog, not a nested event loop: while it is open the panel's bytes and the
+// link's timer steps keep arriving, the read stays busy so nothing else starts, and the answer completes it.
+TEST_F(PanelFileMatch, readCompletesOnTheAnswerWhileBytesAndTimersGoOn) {
+    f.t.ui.holdQuestions = true;
+    ASSERT_EQ(f.transfers.read(), DirectTransfers::Refusal::None);
+    ASSERT_TRUE(f.t.clock.runUntil([&] { return f.t.ui.hasOpenQuestion(); }, Millis(60'000)));
+    EXPECT_TRUE(f.transfers.busy());
+    EXPECT_EQ(f.t.ws.pendingInfo(), "");
+
+    // A request behind the transfer's back, whose answer arrives while the question is open, and ten
+    // seconds of timer steps: neither disturbs the open question nor ends the read.
+    f.port.device().write(std::vector<uint8_t>{0x01, 'R', 'D', '.', 'P', 'C', 'F', '2', 0x0D});
+    f.t.clock.advance(Millis(10'000));
+    EXPECT_TRUE(f.t.ui.hasOpenQuestion());
+    EXPECT_EQ(f.transfers.write(), DirectTransfers::Refusal::Busy);
+    EXPECT_EQ(f.t.ws.pendingError(), "");
+
+    f.t.ui.answerOpenChoice(0);
+    EXPECT_FALSE(f.transfers.busy());
+    EXPECT_TRUE(f.transfers.lastCompleted());
+    EXPECT_EQ(f.t.ws.currentFileName, "SKLEP.CT4");
+    EXPECT_EQ(f.t.ws.pendingInfo(), "Odczytano dane centrali.");
+    EXPECT_TRUE(imagesArePanels());
+}
+
+// "Przerwij" while the choice is open: the answer that comes later changes nothing.
+TEST_F(PanelFileMatch, answerAfterCancelIsDropped) {
+    f.t.ui.holdQuestions = true;
+    ASSERT_EQ(f.transfers.read(), DirectTransfers::Refusal::None);
+    ASSERT_TRUE(f.t.clock.runUntil([&] { return f.t.ui.hasOpenQuestion(); }, Millis(60'000)));
+    f.transfers.cancel();
+    EXPECT_FALSE(f.transfers.busy());
+    f.t.ui.answerOpenChoice(0);
+    EXPECT_EQ(f.t.ws.currentFileName, "");
+    EXPECT_FALSE(f.transfers.lastCompleted());
+    EXPECT_EQ(f.t.ws.pendingInfo(), "");
+}
+
 }  // namespace
 }  // namespace panlink

@@ -56,7 +56,7 @@ TEST(RsBlockRead, readsThreeBlocksOfAVersion4AndFourOfAVersion6WithTheProgressOn
         EXPECT_EQ(f.port.indicators().progress.position, 1064);
         EXPECT_TRUE(imagesEqual(f.t.ws.panelImage, f.panel.image(), kImageSize));
         EXPECT_TRUE(imagesEqual(f.t.ws.workImage, f.panel.image(), c.used));
-        EXPECT_EQ(f.t.ws.transferState, TransferState::Idle);
+        EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);
         EXPECT_TRUE(f.t.ws.readFromPanel);
         EXPECT_TRUE(f.transfers.lastCompleted());
         EXPECT_EQ(f.t.ws.pendingInfo(), "Odczytano dane centrali.");
@@ -69,7 +69,7 @@ TEST(RsBlockRead, endsFiveHundredMillisecondsAfterTheLastBlock) {
     f.transfers.read();
     ASSERT_TRUE(f.t.clock.runUntil([&] { return f.transfers.blockRead().finishing(); }));
     const Millis lastBlockAt = f.t.clock.now();
-    EXPECT_EQ(f.t.ws.transferState, TransferState::ReadConfig);
+    EXPECT_EQ(f.t.ws.transferState(), TransferState::ReadConfig);
     EXPECT_EQ(f.port.indicators().progress.position, 1064);
     ASSERT_TRUE(f.runToEnd());
     EXPECT_EQ(f.t.clock.now() - lastBlockAt, Millis(500));
@@ -104,7 +104,7 @@ TEST(RsBlockRead, olderPanelLoadsItsDefinitionFileOrEndsTheReadWithoutIt) {
             EXPECT_EQ(f.t.ws.deviceKind, kind::TarnV4);
             EXPECT_EQ(f.blocksOf(Kind::BlockRead), std::vector<int>{0});
             EXPECT_EQ(f.t.ws.pendingError(), "Nie znaleziono pliku definicji centrali wersji 03");
-            EXPECT_EQ(f.t.ws.transferState, TransferState::Idle);
+            EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);
             EXPECT_FALSE(f.transfers.lastCompleted());
         }
     }
@@ -208,7 +208,7 @@ TEST(RsBlockRead, refusalsAreRepeatedTenTimesThenTheReadEndsWithTheTxMessage) {
     f.panel.refuse = [](const sim::TarnFrame& frame) { return frame.block == 2; };
     f.transfers.read();
     ASSERT_TRUE(f.runToEnd());
-    EXPECT_EQ(f.t.ws.transferState, TransferState::Idle);
+    EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);
     EXPECT_EQ(f.t.ws.pendingError(), "Błędy transmisji (TX) - odczyt przerwano.");
     EXPECT_TRUE(f.t.trace.contains("NG, cnt=11"));
     EXPECT_EQ(f.conversation(), "R0 R1 R2! R2! R2! R2! R2! R2! R2! R2! R2! R2! R2!");
@@ -244,23 +244,22 @@ TEST(RsBlockRead, lostAnswersCountPerBlock) {
 
 TEST(RsBlockRead, blockNumberOutsideTheStateEndsTheRead) {
     DirectFixture f(4, kind::TarnV4);
-    f.t.ws.transferState = TransferState::ReadConfig;
+    f.t.ws.setTransferState(TransferState::ReadConfig);
     f.transfers.blockRead().start(5);
-    EXPECT_EQ(f.t.ws.transferState, TransferState::Idle);
+    EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);
     EXPECT_EQ(f.t.ws.pendingError(), "Błędny numer bloku do odczytu.");
 }
 
 // A reply that reaches the link in pieces is taken once the last piece is there; noise ahead of it is
 // dropped by the receive side and the search for the header.
 TEST(RsBlockRead, replyInPiecesIsTakenWhenComplete) {
-    testing::TestWorkspace t;
-    sim::FakeSerialDevice device{&t.clock};
-    TSerialPort port{t.ws, device, t.clock};
-    port.directSettings = loadLinkSettings(StoredValue::unreadable(), PortRole::Direct).settings;
+    testing::TestHost host;
+    sim::FakeSerialDevice device{&host.clock};
+    testing::TestEngine t{host, device};
+    t.engine.setLinkSettings(loadLinkSettings(StoredValue::unreadable(), PortRole::Direct).settings, {});
     t.ws.deviceKind = kind::TarnV4;
-    ASSERT_TRUE(port.openPort(PortRole::Direct));
-    DirectTransfers transfers{t.ws, port, t.clock};
-    transfers.read();
+    ASSERT_TRUE(t.engine.openDirectPort());
+    t.engine.direct().read();
     t.clock.advance(Millis(60));
     ASSERT_EQ(device.takeWritten(), std::vector<uint8_t>({0x01, 'R', 'D', '.', 'P', 'C', 'F', '0', 0x0D}));
 
@@ -318,7 +317,7 @@ TEST(RsBlockRead, cancelLeavesWhatArrivedAndALaterReadStartsClean) {
     // Part of block 1's answer is on its way.
     f.t.clock.advance(Millis(300));
     f.transfers.cancel();
-    EXPECT_EQ(f.t.ws.transferState, TransferState::Idle);
+    EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);
     EXPECT_FALSE(f.transfers.busy());
     f.t.clock.runUntilIdle(Millis(10'000));
     EXPECT_EQ(f.blocksOf(Kind::BlockRead), (std::vector<int>{0, 1}));
@@ -357,7 +356,7 @@ TEST(RsBlockRead, commandsRefuseWhileBusyAndForOtherFamiliesAndAClosedPort) {
     f.t.ws.deviceKind = kind::TarnV4;
     f.port.close();
     EXPECT_EQ(f.transfers.read(), DirectTransfers::Refusal::PortClosed);
-    EXPECT_EQ(f.t.ws.transferState, TransferState::Idle);
+    EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(RsBlockWrite, panelAcceptsDataOfItsOwnVersionAndTarn1To3OneAnothers) {
             EXPECT_EQ(f.t.ws.pendingInfo(), "Wersja danych różni się od aktualnej wersji centrali.\r(TarnV" +
                                                 std::to_string(c.dataKind) + " - TarnV" +
                                                 std::to_string(c.panelVersion) + ")\rZapis niemożliwy.");
-            EXPECT_EQ(f.t.ws.transferState, TransferState::Idle);
+            EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);
             EXPECT_FALSE(f.transfers.lastCompleted());
         }
     }
@@ -167,7 +167,7 @@ TEST(RsBlockWrite, repeatedWrongAcknowledgementsAndRefusalsEndWithTheTransmissio
         ASSERT_TRUE(f.runToEnd());
         EXPECT_EQ(f.t.ws.pendingError(), "Błędy transmisji");
         EXPECT_TRUE(f.t.trace.contains(c.trace));
-        EXPECT_EQ(f.t.ws.transferState, TransferState::Idle);
+        EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);
         EXPECT_EQ(f.panel.restarts(), 0);
         // Block 0 was acknowledged and counts as the panel's; block 1 still shows as changed.
         EXPECT_TRUE(sameBytes(f.t.ws.panelImage, f.t.ws.workImage, 0, 256));
@@ -191,9 +191,9 @@ TEST(RsBlockWrite, silentPanelAfterTheCommandEndsWithNoAnswer) {
 
 TEST(RsBlockWrite, blockNumberNotAllowedEndsTheWrite) {
     DirectFixture f(4, kind::TarnV4);
-    f.t.ws.transferState = TransferState::WriteConfig;
+    f.t.ws.setTransferState(TransferState::WriteConfig);
     f.transfers.blockWrite().start(5);
-    EXPECT_EQ(f.t.ws.transferState, TransferState::Idle);
+    EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);
     EXPECT_EQ(f.t.ws.pendingError(), "Błędny numer bloku do zapisu.");
 }
 
@@ -204,7 +204,7 @@ TEST(RsBlockWrite, cancelKeepsTheAcknowledgedBlocksAndTheNextWriteSucceeds) {
     ASSERT_TRUE(f.t.clock.runUntil([&] { return f.transfers.blockWrite().currentBlock() == 1; }));
     f.transfers.cancel();
     f.t.clock.runUntilIdle(Millis(10'000));
-    EXPECT_EQ(f.t.ws.transferState, TransferState::Idle);
+    EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);
     EXPECT_EQ(f.t.ws.pendingInfo(), "");
     EXPECT_TRUE(sameBytes(f.t.ws.panelImage, f.t.ws.workImage, 0, 256));
     EXPECT_FALSE(sameBytes(f.t.ws.panelImage, f.t.ws.workImage, 256, 512));

@@ -162,7 +162,7 @@ TEST_F(QtSerialDeviceTest, engineLinkOpensComTwoThroughThePortMapAndTalksWithQtT
     EXPECT_EQ(mapped.devicePath().toStdString(), pty.slavePath());
     EXPECT_TRUE(ui.shown.empty());
 
-    ws.transferState = TransferState::ReadConfig;
+    ws.setTransferState(TransferState::ReadConfig);
     port.responseTimer().setInterval(Millis(2000));
     QElapsedTimer sent;
     sent.start();
@@ -192,11 +192,11 @@ TEST(FakePortUnderQtTimers, silentTarnGivesUpAfterTheSixthTimeout) {
     TSerialPort port(ws, device, scheduler);
     port.directSettings = loadLinkSettings(StoredValue::unreadable(), PortRole::Direct).settings;
     ASSERT_TRUE(port.openPort(PortRole::Direct));
-    ws.transferState = TransferState::ReadConfig;
+    ws.setTransferState(TransferState::ReadConfig);
     port.setRetry(TransferState::ReadConfig, [&] { port.send("\x01RD.PCF0\r"); });
     port.responseTimer().setInterval(Millis(100));
     port.send("\x01RD.PCF0\r");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ws.transferState == TransferState::Idle; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ws.transferState() == TransferState::Idle; }, 5000));
     EXPECT_EQ(ws.pendingError(), "Centrala alarmowa nie odpowiada.");
     EXPECT_EQ(device.writes.size(), 6u);
 }

@@ -1,0 +1,31 @@
+#include "engine/engine.h"
+
+#include <stdexcept>
+
+namespace panlink {
+
+Scheduler& Engine::requireScheduler(const HostServices& host) {
+    if (!host.scheduler)
+        throw std::invalid_argument("the engine needs a scheduler");
+    return *host.scheduler;
+}
+
+Engine::Engine(HostServices host, SerialDevice& device)
+    : scheduler_(requireScheduler(host)),
+      ws_(host),
+      port_(ws_, device, scheduler_),
+      direct_(ws_, port_, scheduler_) {}
+
+void Engine::setLinkSettings(const LinkSettings& direct, const LinkSettings& modem) {
+    port_.directSettings = direct;
+    port_.modemSettings = modem;
+}
+
+bool Engine::openDirectPort(TSerialPort::OpenFailure failure) {
+    if (!port_.openPort(PortRole::Direct, failure))
+        return false;
+    port_.responseTimer().setInterval(kDirectResponseInterval);
+    return true;
+}
+
+}  // namespace panlink

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/host.h"
+#include "core/workspace.h"
+#include "link/port_settings.h"
+#include "link/serial_device.h"
+#include "link/serial_port.h"
+#include "transfer/direct_transfers.h"
+
+namespace panlink {
+
+// The response interval the direct cable gets whenever its port is opened: long enough for a Tarn to answer a
+// block request at 4800 baud. Each protocol may set its own before it sends.
+inline constexpr Millis kDirectResponseInterval{2000};
+
+// The running engine: the working state, the serial link and the transfers over it, wired together once.
+// panlink, panlink-cli, the tests, the fuzz targets and the benchmarks all build this one object and drive the
+// panel through it. The host lends its services and the platform's serial device; the engine owns the rest.
+//
+// There is one link for both lines: only one port is open at a time, the direct cable or the modem, each
+// with its own settings record in the link.
+class Engine {
+public:
+    // The host must supply a scheduler: every protocol step is a deferred step.
+    Engine(HostServices host, SerialDevice& device);
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Workspace& workspace() { return ws_; }
+    const Workspace& workspace() const { return ws_; }
+    TSerialPort& port() { return port_; }
+    DirectTransfers& direct() { return direct_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // The two settings records as the host loaded them ("PortRS" and "ModemRS").
+    void setLinkSettings(const LinkSettings& direct, const LinkSettings& modem);
+
+    // Opens the direct cable the way the main window does at start and from its menu: the per-kind line of
+    // the current device and the direct response interval. A port that stays closed is reported when asked.
+    bool openDirectPort(TSerialPort::OpenFailure failure = TSerialPort::OpenFailure::Silent);
+
+private:
+    static Scheduler& requireScheduler(const HostServices& host);
+
+    Scheduler& scheduler_;
+    Workspace ws_;
+    TSerialPort port_;
+    DirectTransfers direct_;
+};
+
+}  // namespace panlink
