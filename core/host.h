@@ -61,14 +61,15 @@ public:
         return std::nullopt;
     }
     // The same question without blocking: the host shows it and calls the continuation with the answer
-    // later, from its own event loop. Protocol code that asks while bytes and timers keep arriving uses these;
-    // the default answers at once as ask() and choose() would.
+    // later, from its own event loop. Protocol code that asks while bytes and timers keep arriving uses
+    // these; the default answers at once as ask() and choose() would.
     virtual void askThen(const std::string& text, Buttons buttons, std::optional<Sound> sound,
                          std::function<void(Answer)> onAnswer) {
         onAnswer(ask(text, buttons, sound));
     }
     virtual void chooseThen(const std::string& caption, const std::vector<std::string>& items,
-                            std::optional<Sound> sound, std::function<void(std::optional<std::size_t>)> onChoice) {
+                            std::optional<Sound> sound,
+                            std::function<void(std::optional<std::size_t>)> onChoice) {
         onChoice(choose(caption, items, sound));
     }
     virtual void refresh(View) {}

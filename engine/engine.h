@@ -14,8 +14,9 @@ namespace panlink {
 inline constexpr Millis kDirectResponseInterval{2000};
 
 // The running engine: the working state, the serial link and the transfers over it, wired together once.
-// panlink, panlink-cli, the tests, the fuzz targets and the benchmarks all build this one object and drive the
-// panel through it. The host lends its services and the platform's serial device; the engine owns the rest.
+// panlink, panlink-cli, the tests, the fuzz targets and the benchmarks all build this one object and drive
+// the panel through it. The host lends its services and the platform's serial device; the engine owns the
+// rest.
 //
 // There is one link for both lines: only one port is open at a time, the direct cable or the modem, each
 // with its own settings record in the link.

@@ -70,7 +70,7 @@ void openChosenFile(Workspace& ws, const std::string& name) {
 
 }  // namespace
 
-void matchPanelToDataFile(Workspace& ws, std::function<void()> done) {
+void matchPanelToDataFile(Workspace& ws, std::weak_ptr<bool> wanted, std::function<void()> done) {
     if (!ws.currentFileName.empty() && passwordsMatchPanel(ws)) {
         done();
         return;
@@ -86,7 +86,9 @@ void matchPanelToDataFile(Workspace& ws, std::function<void()> done) {
     for (const std::string& name : files)
         items.push_back(withoutExtension(name));
     ws.ui().chooseThen(ws.tr("Odebrano zgłoszenie centrali") + ":", items, Sound::Tududu,
-                       [&ws, items, done = std::move(done)](std::optional<std::size_t> choice) {
+                       [&ws, items, wanted, done = std::move(done)](std::optional<std::size_t> choice) {
+                           if (wanted.expired())
+                               return;
                            if (!choice || *choice >= items.size())
                                ws.currentFileName.clear();
                            else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace panlink {
 
@@ -13,7 +14,8 @@ class Workspace;
 // no file.
 //
 // The choice is asked without blocking: `done` runs once the match is settled, at once when there is nothing
-// to ask, otherwise when the user has answered (bytes and timer steps may run in between).
-void matchPanelToDataFile(Workspace& workspace, std::function<void()> done);
+// to ask, otherwise when the user has answered (bytes and timer steps may run in between). An answer that
+// comes after `wanted` has gone (the read was cancelled meanwhile) changes nothing and `done` does not run.
+void matchPanelToDataFile(Workspace& workspace, std::weak_ptr<bool> wanted, std::function<void()> done);
 
 }  // namespace panlink

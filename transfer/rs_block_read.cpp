@@ -201,9 +201,7 @@ void RsBlockRead::completeConfiguration() {
     ws_.readFromPanel = true;
     const auto token = std::make_shared<bool>(true);
     matching_ = token;
-    matchPanelToDataFile(ws_, [this, alive = std::weak_ptr<bool>(token)] {
-        if (alive.expired())
-            return;
+    matchPanelToDataFile(ws_, token, [this] {
         matching_.reset();
         finishConfiguration();
     });

@@ -1,6 +1,7 @@
 #include "sim/app/server.h"
 
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace panlink::sim::app {
@@ -29,6 +31,76 @@ void logBytes(const char* direction, std::span<const uint8_t> bytes) {
     for (uint8_t b : bytes)
         std::fprintf(stderr, " %02X", b);
     std::fprintf(stderr, "\n");
+}
+
+// The client's side of a pseudo-terminal: the speed, character size and stop bits it set on its end, which
+// the master sees too. A Linux pty keeps no parity flag, so the parity is taken to be the device's own: a
+// client with the wrong parity cannot be told apart here.
+std::optional<LineSettings> clientLine(int fd, const LineSettings& device) {
+    termios tio{};
+    if (::tcgetattr(fd, &tio) != 0)
+        return std::nullopt;
+    LineSettings line = device;
+    switch (::cfgetospeed(&tio)) {
+        case B110:
+            line.baudRate = 110;
+            break;
+        case B300:
+            line.baudRate = 300;
+            break;
+        case B1200:
+            line.baudRate = 1200;
+            break;
+        case B2400:
+            line.baudRate = 2400;
+            break;
+        case B4800:
+            line.baudRate = 4800;
+            break;
+        case B9600:
+            line.baudRate = 9600;
+            break;
+        case B19200:
+            line.baudRate = 19200;
+            break;
+        case B38400:
+            line.baudRate = 38400;
+            break;
+        case B57600:
+            line.baudRate = 57600;
+            break;
+        case B115200:
+            line.baudRate = 115200;
+            break;
+        case B230400:
+            line.baudRate = 230400;
+            break;
+        case B460800:
+            line.baudRate = 460800;
+            break;
+        case B921600:
+            line.baudRate = 921600;
+            break;
+        default:
+            line.baudRate = 0;
+            break;
+    }
+    switch (tio.c_cflag & CSIZE) {
+        case CS5:
+            line.dataBits = 5;
+            break;
+        case CS6:
+            line.dataBits = 6;
+            break;
+        case CS7:
+            line.dataBits = 7;
+            break;
+        default:
+            line.dataBits = 8;
+            break;
+    }
+    line.stopBits = (tio.c_cflag & CSTOPB) ? StopBits::Two : StopBits::One;
+    return line;
 }
 
 }  // namespace
@@ -66,12 +138,28 @@ int serve(Line& line, DeviceModel& model, const ServerOptions& options,
             uint8_t buffer[4096];
             const ssize_t count = ::read(line.fd, buffer, sizeof buffer);
             if (count > 0) {
-                const std::span<const uint8_t> received(buffer, static_cast<std::size_t>(count));
+                std::span<uint8_t> received(buffer, static_cast<std::size_t>(count));
                 if (options.verbose)
                     logBytes("<-", received);
+                // Characters sent at another speed or framing than the device's reach it as garbage, and what
+                // it answers reaches the client as garbage too, as on a real line. A serial device of our own
+                // is set to the device's line when it is opened.
+                bool garbled = false;
+                if (line.holdFd >= 0) {
+                    const auto client = clientLine(line.fd, model.line());
+                    garbled = client && !model.acceptsLine(*client);
+                }
+                if (garbled) {
+                    for (uint8_t& b : received)
+                        b = faults.randomByte();
+                }
                 const auto elapsed = std::chrono::duration_cast<Millis>(Clock::now() - start);
                 model.receive(received, elapsed);
                 std::vector<uint8_t> answer = faults.apply(options.faults, model.takeOutput());
+                if (garbled) {
+                    for (uint8_t& b : answer)
+                        b = faults.randomByte();
+                }
                 if (!answer.empty())
                     bursts.push_back({Clock::now() + options.turnaround, std::move(answer)});
             } else if (count < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) {

@@ -9,13 +9,15 @@ namespace panlink::sim {
 
 using Clock = std::chrono::steady_clock;
 
-SimProcess::SimProcess(std::string program, std::vector<std::string> args) {
+SimProcess::SimProcess(std::string program, std::vector<std::string> args, bool withDiagnostics) {
     int out[2];
     if (::pipe(out) != 0)
         return;
     pid_ = ::fork();
     if (pid_ == 0) {
         ::dup2(out[1], STDOUT_FILENO);
+        if (withDiagnostics)
+            ::dup2(out[1], STDERR_FILENO);
         ::close(out[0]);
         ::close(out[1]);
         args.insert(args.begin(), program);

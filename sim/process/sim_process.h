@@ -12,7 +12,8 @@ namespace panlink::sim {
 // read line by line, found through its "PTY <path>" line, ended with SIGTERM. POSIX only.
 class SimProcess {
 public:
-    SimProcess(std::string program, std::vector<std::string> args);
+    // With `withDiagnostics` its standard error (what --verbose logs) joins the lines readLine returns.
+    SimProcess(std::string program, std::vector<std::string> args, bool withDiagnostics = false);
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -375,10 +376,14 @@ TEST_F(LoadDefinitionsTest, kindsWithoutDefinitionsKeepThePreviousKind) {
 }
 
 TEST_F(LoadDefinitionsTest, modemWindowIsRefreshedOnlyWhenShowing) {
-    EXPECT_TRUE(t.ui.refreshes.empty());
+    const auto modemRefreshes = [&] {
+        return std::count(t.ui.refreshes.begin(), t.ui.refreshes.end(), View::Modem);
+    };
+    EXPECT_FALSE(LoadDefinitions(t.ws, 0x30));
+    EXPECT_EQ(modemRefreshes(), 0);
     t.ws.markWindowOpen(Window::Modem);
     EXPECT_FALSE(LoadDefinitions(t.ws, 0x30));
-    EXPECT_EQ(t.ui.refreshes, std::vector<View>{View::Modem});
+    EXPECT_EQ(modemRefreshes(), 1);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // panlink-sim as a client meets it: started as a program, found through its "PTY" line, spoken to with
-// termios at 4800 baud 8E1.
+// termios at 4800 baud, 8 data bits, 1 stop bit. A Linux pseudo-terminal keeps no parity setting, so the even
+// parity the client asks for is neither carried nor checked here (the Qt adapter's test checks that the
+// program asks for it).
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -24,14 +26,14 @@ using Clock = std::chrono::steady_clock;
 // A running panlink-sim; ended with SIGTERM when the test is done.
 class SimProcess : public panlink::sim::SimProcess {
 public:
-    explicit SimProcess(std::vector<std::string> args)
-        : panlink::sim::SimProcess(PANLINK_SIM_PROGRAM, std::move(args)) {}
+    explicit SimProcess(std::vector<std::string> args, bool withDiagnostics = false)
+        : panlink::sim::SimProcess(PANLINK_SIM_PROGRAM, std::move(args), withDiagnostics) {}
 };
 
-// The client's end: the pty slave at 4800 baud 8E1, raw.
+// The client's end: the pty slave, raw, at 4800 baud 8E1 unless told otherwise.
 class Terminal {
 public:
-    explicit Terminal(const std::string& path) {
+    explicit Terminal(const std::string& path, speed_t speed = B4800, bool twoStopBits = false) {
         fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY);
         if (fd_ < 0)
             return;
@@ -40,8 +42,10 @@ public:
         ::cfmakeraw(&tio);
         tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARODD | CSTOPB);
         tio.c_cflag |= CS8 | PARENB | CLOCAL | CREAD;
-        ::cfsetispeed(&tio, B4800);
-        ::cfsetospeed(&tio, B4800);
+        if (twoStopBits)
+            tio.c_cflag |= CSTOPB;
+        ::cfsetispeed(&tio, speed);
+        ::cfsetospeed(&tio, speed);
         ::tcsetattr(fd_, TCSANOW, &tio);
     }
     ~Terminal() {
@@ -142,13 +146,46 @@ TEST(PanlinkSim, tarnAnswersAReadAndAWriteOnItsPseudoTerminal) {
 }
 
 TEST(PanlinkSim, silentDeviceHearsButNeverAnswers) {
-    SimProcess sim({"--device", "tarn2", "--silent"});
+    SimProcess sim({"--device", "tarn2", "--silent", "--verbose"}, true);
     const std::string path = pathFrom(sim.readLine());
     ASSERT_FALSE(path.empty());
     Terminal terminal(path);
     terminal.send(command("RD.PCF0"));
+    // Its diagnostics show what it heard.
+    std::string heard;
+    while (heard.rfind("<-", 0) != 0) {
+        heard = sim.readLine(std::chrono::milliseconds(2000));
+        if (heard.empty())
+            break;
+    }
+    EXPECT_EQ(heard, "<- 01 52 44 2E 50 43 46 30 0D");
     EXPECT_TRUE(terminal.receive(1, std::chrono::milliseconds(500)).empty());
     EXPECT_EQ(sim.stop(), 0);
+}
+
+// A client at another speed or with two stop bits gets no answer a program could take: the panel heard
+// garbage.
+TEST(PanlinkSim, clientOnTheWrongLineGetsNoAnswer) {
+    struct Case {
+        speed_t speed;
+        bool twoStopBits;
+    };
+    for (const Case c : {Case{B9600, false}, Case{B2400, false}, Case{B4800, true}}) {
+        SimProcess sim({"--device", "tarn4"});
+        const std::string path = pathFrom(sim.readLine());
+        ASSERT_FALSE(path.empty());
+        Terminal terminal(path, c.speed, c.twoStopBits);
+        terminal.send(command("RD.PCF0"));
+        const auto reply = terminal.receive(266, std::chrono::milliseconds(700));
+        EXPECT_NE(std::string(reply.begin(), reply.end()).substr(0, 8), "\x01OK.PCF0") << c.speed;
+        EXPECT_EQ(sim.stop(), 0);
+    }
+    // The same request on the device's own line is answered.
+    SimProcess sim({"--device", "tarn4"});
+    Terminal terminal(pathFrom(sim.readLine()));
+    terminal.send(command("RD.PCF0"));
+    const auto reply = terminal.receive(266, std::chrono::milliseconds(3000));
+    EXPECT_EQ(std::string(reply.begin(), reply.end()).substr(0, 8), "\x01OK.PCF0");
 }
 
 TEST(PanlinkSim, refusesAnUnknownDeviceKind) {

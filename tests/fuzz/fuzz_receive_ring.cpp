@@ -61,8 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     port.directSettings.port.portName.assign("Com2");
     port.openPort(PortRole::Direct);
     // The windows that steer the routing, one bit each.
-    const Window windows[] = {Window::Gsm, Window::RadioBase, Window::ServicePrompt, Window::LocalTarnConnection,
-                              Window::RadioReceiver};
+    const Window windows[] = {Window::Gsm, Window::RadioBase, Window::ServicePrompt,
+                              Window::LocalTarnConnection, Window::RadioReceiver};
     for (std::size_t i = 0; i < std::size(windows); ++i) {
         if ((data[2] >> i) & 1)
             ws.markWindowOpen(windows[i]);

@@ -87,7 +87,8 @@ TEST_F(LinkOverWire, readsTheConfigurationThroughNoiseFlipsAndLostAnswers) {
     port.responseTimer().setInterval(Millis(2000));
     reader.start(2);
 
-    ASSERT_TRUE(t.clock.runUntil([&] { return t.ws.transferState() == TransferState::Idle; }, Millis(60'000)));
+    ASSERT_TRUE(
+        t.clock.runUntil([&] { return t.ws.transferState() == TransferState::Idle; }, Millis(60'000)));
     ASSERT_EQ(reader.data.size(), 768u);
     EXPECT_TRUE(std::equal(reader.data.begin(), reader.data.end(), panel.image().data()));
     EXPECT_TRUE(t.trace.contains("Rs Timeout, cnt=0 odczyt_"));

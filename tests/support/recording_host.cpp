@@ -28,7 +28,8 @@ void RecordingUi::askThen(const std::string& text, Buttons buttons, std::optiona
 }
 
 void RecordingUi::chooseThen(const std::string& caption, const std::vector<std::string>& items,
-                             std::optional<Sound> sound, std::function<void(std::optional<std::size_t>)> onChoice) {
+                             std::optional<Sound> sound,
+                             std::function<void(std::optional<std::size_t>)> onChoice) {
     if (!holdQuestions) {
         onChoice(choose(caption, items, sound));
         return;

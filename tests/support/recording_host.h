@@ -31,7 +31,8 @@ public:
     // until the test calls answerOpenQuestion / answerOpenChoice; otherwise they answer at once.
     void askThen(const std::string& text, Buttons buttons, std::optional<Sound> sound,
                  std::function<void(Answer)> onAnswer) override;
-    void chooseThen(const std::string& caption, const std::vector<std::string>& items, std::optional<Sound> sound,
+    void chooseThen(const std::string& caption, const std::vector<std::string>& items,
+                    std::optional<Sound> sound,
                     std::function<void(std::optional<std::size_t>)> onChoice) override;
     bool hasOpenQuestion() const { return openQuestion_ || openChoice_; }
     void answerOpenQuestion(Answer answer);
