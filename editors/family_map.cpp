@@ -35,14 +35,53 @@ FieldContext mapContext(const FieldMap& map, DeviceKind kind, std::string_view e
     return context;
 }
 
-StoreResult storeMapField(const FieldMap& map, const ResolvedField& field, std::span<uint8_t> image,
-                          std::span<uint8_t> keypadMemory, std::string_view text, const FieldContext& context,
-                          const OffsetLookup& lookup) {
+FieldAvailability fieldAvailability(const FieldMap& map, const ResolvedField& field,
+                                    std::span<const uint8_t> image, const OffsetLookup& lookup) {
+    if (field.descriptor->access == Access::ReadOnly)
+        return FieldAvailability::Disabled;
+    if (!map.availability || field.descriptor->enable == EnableRule::Always)
+        return FieldAvailability::Enabled;
+    return map.availability(field, image, lookup);
+}
+
+namespace {
+
+StoreResult notAvailable(const ResolvedField& field) {
+    const bool bothStations = field.descriptor->enable == EnableRule::BothStations;
+    return {false, bothStations ? "only while both stations are used (Stacje: Stacja1 i Stacja2)"
+                                : "the output's function does not use it"};
+}
+
+template <typename Store>
+StoreResult storeThroughMap(const FieldMap& map, const ResolvedField& field, std::span<uint8_t> image,
+                            std::span<uint8_t> keypadMemory, const OffsetLookup& lookup, Store store) {
     const bool onKeypad = field.descriptor->area == MemoryArea::Keypad;
-    StoreResult result = storeFieldText(field, onKeypad ? keypadMemory : image, text, context);
+    if (!onKeypad && fieldAvailability(map, field, image, lookup) != FieldAvailability::Enabled &&
+        field.descriptor->access != Access::ReadOnly) {
+        return notAvailable(field);
+    }
+    StoreResult result = store(onKeypad ? keypadMemory : image);
     if (result && !onKeypad && map.afterStore)
         map.afterStore(field, image, lookup);
     return result;
+}
+
+}  // namespace
+
+StoreResult storeMapField(const FieldMap& map, const ResolvedField& field, std::span<uint8_t> image,
+                          std::span<uint8_t> keypadMemory, std::string_view text, const FieldContext& context,
+                          const OffsetLookup& lookup) {
+    return storeThroughMap(map, field, image, keypadMemory, lookup, [&](std::span<uint8_t> memory) {
+        return storeFieldText(field, memory, text, context);
+    });
+}
+
+StoreResult storeMapValue(const FieldMap& map, const ResolvedField& field, std::span<uint8_t> image,
+                          std::span<uint8_t> keypadMemory, const FieldValue& value,
+                          const FieldContext& context, const OffsetLookup& lookup) {
+    return storeThroughMap(map, field, image, keypadMemory, lookup, [&](std::span<uint8_t> memory) {
+        return writeValue(field, memory, value, context);
+    });
 }
 
 }  // namespace panlink

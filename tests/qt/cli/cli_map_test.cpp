@@ -46,8 +46,9 @@ TEST_F(CliMap, dumpListsEveryFieldWithOffsetBytesAndValue) {
     ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
     const QStringList lines = dump.text().split('\n', Qt::SkipEmptyParts);
     EXPECT_GT(lines.size(), 1000);
-    EXPECT_TRUE(lines.contains(QStringLiteral("wersja_ROM\t0\t56 45 52 2E 30 36\t\"VER.06\"")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("haslo_serw\t8\t** ** **\t\"******\"")));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("wersja_ROM\t0\t56 45 52 2E 30 36\t\"VER.06\"\tWersja oprogramowania centrali")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("haslo_serw\t8\t** ** **\t\"******\"\tHasło serwisowe")));
     EXPECT_TRUE(dump.text().contains(QStringLiteral("\nlcd4.nazwa_wyjscia[6]\tlcd4:1510\t")));
 }
 
@@ -57,15 +58,16 @@ TEST_F(CliMap, setStoresThroughTheCodecsAndKeepsABackup) {
     ASSERT_EQ(set.status, 0) << set.err.toStdString();
     EXPECT_TRUE(fs::exists(data() / "obiekt.CT6.BAK"));
     const CliResult dump = cli({"dump", path(file())});
-    EXPECT_TRUE(dump.text().contains(QStringLiteral("\nee_gt_we\t18\t45\t\"45\"\t*\n")));
     EXPECT_TRUE(
-        dump.text().contains(QStringLiteral("\nnr_tel0\t512\t21 0A A3 A1 AA AA AA AA\t\"12*3#\"\t*\n")));
+        dump.text().contains(QStringLiteral("\nee_gt_we\t18\t45\t\"45\"\tCzas na wejście (sek.)\t*\n")));
+    EXPECT_TRUE(dump.text().contains(
+        QStringLiteral("\nnr_tel0\t512\t21 0A A3 A1 AA AA AA AA\t\"12*3#\"\tNumery telefonów 1\t*\n")));
     EXPECT_TRUE(dump.text().contains(QStringLiteral("\"Kuchnia         \"")));
 
     const CliResult diff = cli({"diff", path(data() / "obiekt.CT6.BAK"), path(file())});
     ASSERT_EQ(diff.status, 0) << diff.err.toStdString();
     EXPECT_EQ(diff.text().split('\n', Qt::SkipEmptyParts).size(), 3);
-    EXPECT_TRUE(diff.text().contains(QStringLiteral("ee_gt_we\t\"30\"\t\"45\"\n")));
+    EXPECT_TRUE(diff.text().contains(QStringLiteral("ee_gt_we\t\"30\"\t\"45\"\tCzas na wejście (sek.)\n")));
 }
 
 TEST_F(CliMap, refusedAssignmentsWriteNothing) {
