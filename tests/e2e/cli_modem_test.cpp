@@ -133,7 +133,7 @@ TEST_F(CliModem, dialledSessionsWithEachFamily) {
         const fs::path file = dataFile(c.tag, c.file);
         Modem modem({"--panel", std::string(c.panel) + "@5551234", "--pace"});
         const Finished call =
-            cli({"--modem", modem.path(), "call", "--dial", "5551234", "--hold", "2", file.string()});
+            cli({"--modem", modem.path(), "call", "--dial", "5551234", "--hold", "1", file.string()});
         EXPECT_EQ(call.status, 0) << call.out << call.err;
         EXPECT_NE(call.out.find("ŁĄCZENIE Z NUMEREM: 5551234"), std::string::npos) << call.out;
         EXPECT_NE(call.out.find("Jest połączenie."), std::string::npos) << call.out;
