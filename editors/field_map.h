@@ -136,6 +136,7 @@ struct FieldDescriptor {
     uint8_t companionMask = 0;
     Access access = Access::Edit;
     bool storeWholeByte = false;  // the editor stores the value as the whole byte, not just the masked bits
+    bool appendsUserNumber = false;  // a one-digit code shows "+" while user numbers are added to codes
     StoreRule rule = StoreRule::None;
     EnableRule enable = EnableRule::Always;
     uint8_t capability = 0;  // the capability bit an OutputCapability field needs

@@ -69,6 +69,8 @@ constexpr std::string_view kPartitionEvents[16] = {
 
 // Row 6 of the partition codes shares its bytes with option byte 5 and the test period from kind 5.
 constexpr int kDisarmWithAlarmRow = 6;
+// Events 1..8 of a partition are caused by a user.
+constexpr int kLastUserEvent = 8;
 
 FieldDescriptor code(std::string_view entry, std::string_view label) {
     return field(entry, Codec::Code, label);
@@ -154,6 +156,8 @@ std::vector<FieldDescriptor> buildEventCodeFields() {
                     .at(entry, event - 1);
             if (event == kDisarmWithAlarmRow)
                 row.fromKind(1, 4);
+            // The panel adds the user's number to a one-digit code of the events a user causes.
+            row.appendsUserNumber = event <= kLastUserEvent;
             rows.push_back(row);
         }
     }
