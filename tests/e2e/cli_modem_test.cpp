@@ -102,8 +102,11 @@ protected:
         const bool vela = panlink::isVela(ws.deviceKind);
         panlink::writePassword(ws, panlink::PasswordRole::Panel, vela ? "123456789ABCDEF0" : "123456");
         panlink::writePassword(ws, panlink::PasswordRole::Computer, vela ? "6543210FEDCBA987" : "654321");
-        if (doubleCall)
+        if (doubleCall) {
             ws.workImage.at(ws.definitions.offset("ee_swtch2")) |= 0x01;
+            // No rings to wait for before the first call is ended.
+            ws.workImage.at(ws.definitions.offset("ee_ilrng")) = 0;
+        }
         const auto saved = panlink::saveDataFileAs(ws, data / name);
         EXPECT_EQ(saved.status, panlink::WriteStatus::Ok);
         return saved.written;
