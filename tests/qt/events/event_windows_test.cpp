@@ -26,8 +26,10 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "qt_events_test";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
+    // Never destroyed: tearing the application down after the fonts and printing plug-ins have gone at exit
+    // would crash.
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
 
 // A Tarn history of `count` events over March and April, oldest first, with a mark at the start and one in
