@@ -1,5 +1,6 @@
 #include "editors/family_map.h"
 
+#include <cctype>
 #include <iterator>
 
 namespace panlink {
@@ -42,6 +43,48 @@ FieldAvailability fieldAvailability(const FieldMap& map, const ResolvedField& fi
     if (!map.availability || field.descriptor->enable == EnableRule::Always)
         return FieldAvailability::Enabled;
     return map.availability(field, image, lookup);
+}
+
+NamedAvailability fieldAvailability(const FieldMap& map, std::string_view name, DeviceKind kind,
+                                    std::span<const uint8_t> image, const OffsetLookup& lookup) {
+    // Only the descriptors whose name starts the asked one are placed, not the whole map.
+    auto startsWith = [](std::string_view text, std::string_view prefix) {
+        if (prefix.size() > text.size())
+            return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            if (std::tolower(static_cast<unsigned char>(text[i])) !=
+                std::tolower(static_cast<unsigned char>(prefix[i])))
+                return false;
+        }
+        return true;
+    };
+    NamedAvailability result;
+    int keypad = 0;
+    std::string_view local = name;
+    if (startsWith(name, "lcd") && name.size() > 5 && name[4] == '.' && name[3] >= '1' && name[3] <= '4') {
+        keypad = name[3] - '0';
+        local = name.substr(5);
+    }
+    std::vector<const std::vector<FieldDescriptor>*> tables = map.imageTables;
+    if (keypad > 0) {
+        if (map.keypadTable == nullptr || keypad > map.keypadCount)
+            return result;
+        tables = {map.keypadTable};
+    }
+    for (const auto* table : tables) {
+        for (const auto& descriptor : *table) {
+            if (!startsWith(local, descriptor.name))
+                continue;
+            const auto placed = resolveDescriptor(descriptor, kind, lookup, keypad);
+            const ResolvedField* field = findField(placed, name);
+            if (field == nullptr)
+                continue;
+            result.presence = FieldPresence::Present;
+            result.availability = fieldAvailability(map, *field, image, lookup);
+            return result;
+        }
+    }
+    return result;
 }
 
 namespace {

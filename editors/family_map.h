@@ -45,6 +45,20 @@ FieldContext mapContext(const FieldMap& map, DeviceKind kind, std::string_view e
 FieldAvailability fieldAvailability(const FieldMap& map, const ResolvedField& field,
                                     std::span<const uint8_t> image, const OffsetLookup& lookup);
 
+// The same asked by a field's name, for any kind: Absent when the field does not exist for the kind (or
+// its definition entry is 1023), which a window shows as a greyed or hidden control. Keypad fields are
+// named with their keypad ("lcd1.zegar").
+enum class FieldPresence { Present, Absent };
+struct NamedAvailability {
+    FieldPresence presence = FieldPresence::Absent;
+    FieldAvailability availability = FieldAvailability::Disabled;
+    bool enabled() const {
+        return presence == FieldPresence::Present && availability == FieldAvailability::Enabled;
+    }
+};
+NamedAvailability fieldAvailability(const FieldMap& map, std::string_view name, DeviceKind kind,
+                                    std::span<const uint8_t> image, const OffsetLookup& lookup);
+
 // Stores a typed text into an image field (keypad fields go to `keypadMemory`) and applies the family's
 // consequences. A field that is not Enabled in the image refuses; a refusal changes nothing.
 StoreResult storeMapField(const FieldMap& map, const ResolvedField& field, std::span<uint8_t> image,

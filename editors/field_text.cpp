@@ -208,7 +208,12 @@ std::string unmaskedText(const ResolvedField& field, std::span<const uint8_t> me
                                 durationWords(context.editionCode), d.stride);
         case Codec::Code: {
             const auto cells = KodToSG(memory, at, NibbleOrder::Swapped, context.codeDisplay, 1, 1).cells;
-            return cells.empty() ? std::string() : cells.front();
+            std::string code = cells.empty() ? std::string() : cells.front();
+            if (d.appendsUserNumber && context.userNumberInCodes &&
+                std::count_if(code.begin(), code.end(), [](char c) { return c != ' '; }) == 1) {
+                code += '+';
+            }
+            return code;
         }
         case Codec::Identifier: {
             const IdDigits digits = context.idDigits[d.station == 2 ? 1 : 0];
@@ -356,7 +361,10 @@ StoreResult storeDuration(const ResolvedField& field, std::span<uint8_t> memory,
 
 StoreResult storeCode(const ResolvedField& field, std::span<uint8_t> memory, std::string_view text,
                       const FieldContext& context) {
-    const std::string upper = upperAscii(text);
+    std::string upper = upperAscii(text);
+    // The "+" that shows the user's number is added is not part of the code.
+    if (field.descriptor->appendsUserNumber && upper.ends_with('+'))
+        upper.pop_back();
     std::string digits;
     for (char c : upper) {
         if (isHexDigit(c)) {

@@ -18,6 +18,7 @@ constexpr uint8_t kTelimSilentFormat = 0x8D;
 constexpr uint8_t kRadioMonitoringBit = 0x01;
 constexpr uint8_t kStationUseMask = 0x03;  // of `opcje_mon`
 constexpr uint8_t kBothStations = 3;
+constexpr uint8_t kUserNumberInCodes = 0x10;  // of `opcje_mon`
 
 bool isTarnFrom6(DeviceKind kind) {
     return kind >= 6 && kind <= 15;
@@ -192,6 +193,7 @@ FieldContext tarnFieldContext(DeviceKind kind, std::string_view editionCode, std
     FieldContext context;
     context.kind = kind;
     context.editionCode = editionCode;
+    context.userNumberInCodes = (byteOf(image, lookup, "opcje_mon").value_or(0) & kUserNumberInCodes) != 0;
     if (!isTarnFrom6(kind))
         return context;
     context.phoneReader = PhoneReader::Escapes;

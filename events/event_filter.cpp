@@ -45,6 +45,54 @@ private:
     bool open_ = false;
 };
 
+// The date a record's line shows, as `filterDate` reads it from the line, taken from the bytes without
+// building the line.
+int recordDate(const StoredEvent& event) {
+    const auto& r = event.bytes;
+    const int month = r[0] >> 4;
+    const int minuteOfDay = (r[0] & 0x0F) << 8 | r[1];
+    const int day = r[2] & 0x1F;
+    if (day == 0 || month == 0 || month > 12 || minuteOfDay >= 1440)
+        return 0;
+    if (day > kDaysInMonth2000[static_cast<std::size_t>(month)])
+        return 0;
+    return month * 32 + day;
+}
+
+// Upper-cases a UTF-8 line in place, as `upperCasePolish` does (ASCII and the Polish letters), without
+// decoding it: every Polish small letter is two bytes whose capital differs only in the second byte.
+void upperCaseInPlace(std::string& text) {
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 'a' && c <= 'z') {
+            text[i] = static_cast<char>(c - 0x20);
+            continue;
+        }
+        if (c < 0xC3 || c > 0xC5 || i + 1 >= n)
+            continue;
+        const auto t = static_cast<unsigned char>(text[i + 1]);
+        bool small = false;
+        switch (c) {
+            case 0xC3:  // ó
+                if (t == 0xB3) {
+                    text[i + 1] = static_cast<char>(0x93);
+                    ++i;
+                }
+                continue;
+            case 0xC4:  // ą ć ę
+                small = t == 0x85 || t == 0x87 || t == 0x99;
+                break;
+            default:  // ł ń ś ź ż
+                small = t == 0x82 || t == 0x84 || t == 0x9B || t == 0xBA || t == 0xBC;
+                break;
+        }
+        if (small)
+            text[i + 1] = static_cast<char>(t - 1);
+        ++i;
+    }
+}
+
 }  // namespace
 
 std::optional<EventClass> eventClassOfLetter(char letter) {
@@ -120,23 +168,25 @@ FilterResult filterEvents(std::span<const StoredEvent> newestFirst, DeviceKind k
 
     std::string line;
     line.reserve(128);
-    std::string upper;
     for (std::size_t i = 0; i < newestFirst.size(); ++i) {
         const StoredEvent& event = newestFirst[i];
+        // A mark has no date, so it neither opens nor closes a range.
         if (event.isMark()) {
             result.kept.push_back(static_cast<uint32_t>(i));
             continue;
         }
-        appendEventText(line, event.record(), kind, names);
         // The date scan sees every entry, whatever its class, so that a range opens and closes where the
         // dates say.
-        if (filter.useDates && !range.keep(filterDate(eventLineDate(line))))
+        if (filter.useDates && !range.keep(recordDate(event)))
             continue;
+        appendEventText(line, event.record(), kind, names);
         const auto cls = eventClassOfLetter(eventLineClass(line));
         bool keep = cls && filter.classes[static_cast<std::size_t>(*cls)];
         if (withText) {
-            upper = upperCasePolish(line);
-            const bool contains = upper.find(wanted) != std::string::npos;
+            if (filter.mode != TextMode::Also && !keep)
+                continue;
+            upperCaseInPlace(line);
+            const bool contains = line.find(wanted) != std::string::npos;
             switch (filter.mode) {
                 case TextMode::Only:
                     keep = keep && contains;

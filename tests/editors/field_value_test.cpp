@@ -173,5 +173,64 @@ TEST(FieldValues, availabilityFollowsTheImage) {
     EXPECT_EQ(availability("zd_we_s1"), FieldAvailability::Enabled);
 }
 
+// What a typed cell stores is held to the field by the editor's rule before the strict store.
+TEST(FieldValues, typedNumbersAreHeldToTheFieldsRange) {
+    TarnValues tarn;
+    struct Case {
+        const char* name;
+        long typed;
+        std::optional<long> held;
+    };
+    const Case cases[] = {
+        {"typ_czujnik[1]", 9, 5},  // clamped
+        {"tim_fun[1]", 12, 0},     // above the functions: none
+        {"typ_wy4", 42, 0},        //
+        {"czulosc_we[1]", 5, 16},  // below the range: its minimum
+        {"kor_RTC", -30, -19},     //
+        {"format_s1", 300, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(heldToRange(*tarn.field(c.name).descriptor, c.typed), c.held) << c.name;
+}
+
+TEST(FieldValues, availabilityByNameForAnyKind) {
+    TarnValues tarn;
+    const Image& image = tarn.image;
+    auto ask = [&](std::string_view name, DeviceKind kind) {
+        return fieldAvailability(tarnMap(), name, kind, image.all(), tarn.lookup);
+    };
+    EXPECT_TRUE(ask("opcje5.0", kind::TarnV6).enabled());
+    EXPECT_EQ(ask("opcje5.0", kind::TarnV5).presence, FieldPresence::Absent);  // from kind 6
+    EXPECT_TRUE(ask("opcje5.7", kind::TarnV5).enabled());
+    EXPECT_EQ(ask("ee_swtch4.5-5", kind::TarnV4).presence, FieldPresence::Present);
+    EXPECT_FALSE(ask("okres_tlm", kind::TarnV4).enabled());
+    EXPECT_FALSE(ask("telim[3]", kind::TarnV5).enabled());
+    EXPECT_TRUE(ask("telim[3]", kind::TarnV6).enabled());
+    EXPECT_TRUE(ask("LCD3.zegar", kind::TarnV4).enabled());
+    EXPECT_FALSE(ask("lcd3.wersja", kind::TarnV4).enabled());  // shown, never stored
+    EXPECT_FALSE(ask("lcd5.zegar", kind::TarnV4).enabled());
+    const NamedAvailability time = ask("czas_wy2", kind::TarnV6);
+    EXPECT_EQ(time.presence, FieldPresence::Present);
+    EXPECT_EQ(time.availability, FieldAvailability::Hidden);  // output 2 has function 0
+    EXPECT_EQ(ask("no_such", kind::TarnV6).presence, FieldPresence::Absent);
+}
+
+TEST(FieldValues, oneDigitUserEventCodesShowThatTheUserNumberIsAdded) {
+    TarnValues tarn;
+    const ResolvedField& arming = tarn.field("_zd_str1[1]");
+    const ResolvedField& fire = tarn.field("_zd_str1[9]");
+    tarn.image.at(arming.offset) = 0x30;
+    tarn.image.at(fire.offset) = 0x30;
+    EXPECT_EQ(fieldText(arming, tarn.image.all(), tarn.context()), " 3");
+    ASSERT_TRUE(tarn.store("opcje_mon.4", FlagValue{true}));
+    EXPECT_EQ(fieldText(arming, tarn.image.all(), tarn.context()), " 3+");
+    EXPECT_EQ(fieldText(fire, tarn.image.all(), tarn.context()), " 3");  // not an event of a user
+    tarn.image.at(arming.offset) = 0x21;
+    EXPECT_EQ(fieldText(arming, tarn.image.all(), tarn.context()), "12");
+    // The shown form can be typed back.
+    ASSERT_TRUE(storeFieldText(arming, tarn.image.all(), " 5+", tarn.context()));
+    EXPECT_EQ(tarn.image.at(arming.offset), 0x50);
+}
+
 }  // namespace
 }  // namespace panlink

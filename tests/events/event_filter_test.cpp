@@ -87,6 +87,14 @@ TEST(EventFilter, classesAndTextModes) {
         filter.text = c.text;
         EXPECT_EQ(keptBy(list, filter), c.kept) << c.text;
     }
+
+    // Polish letters match in either case: "Powrót linii", "Błąd pamięci RAM".
+    const std::vector<StoredEvent> polish{on(1, 3, 1), on(1, 3, 19)};
+    filter.mode = TextMode::Only;
+    for (const char* text : {"powrót", "POWRÓT", "błąd pamięci", "BŁĄD PAMIĘCI"}) {
+        filter.text = text;
+        EXPECT_EQ(keptBy(polish, filter).size(), 1u) << text;
+    }
 }
 
 TEST(EventFilter, descriptionAndCaption) {

@@ -84,6 +84,30 @@ TEST_F(CliMap, refusedAssignmentsWriteNothing) {
     EXPECT_FALSE(fs::exists(data() / "obiekt.CT6.BAK"));
 }
 
+// The input rules of the editor hold on the command line: each refusal says why, and the file keeps every
+// byte.
+TEST_F(CliMap, inputTheEditorRefusesIsRefusedAndTheFileKeepsItsBytes) {
+    const std::string before = bytesOf(file());
+    const std::pair<QStringList, QString> refused[] = {
+        {{"tim_fun[1]=C"}, "tim_fun[1]: expected one of"},
+        {{"typ_wejscia[1]=21"}, "typ_wejscia[1]: expected one of"},
+        {{"typ_wy1=2", "lista_lwy1=1", "typ_wy1=12"}, "lista_lwy1: the output's function does not use it"},
+        {{"okres_tlm=1 dni 25 godz. 0 min."}, "okres_tlm: 25 godz. is out of range 0..23"},
+        {{"id_s1_lin=ŁĄ12"}, "id_s1_lin: an identifier holds hexadecimal digits"},
+        {{"format_s1=13"}, "format_s1: expected one of: 00: Ademco slow (10 BPS)"},
+        {{"ee_swtch1.1-0=1"}, "ee_swtch1.1-0: expected one of: Brak, Odd, Even"},
+        {{"lcd1.nazwa_wejscia[1]=Smörgås"}, "lcd1.nazwa_wejscia[1]: the panel cannot show \"ö\""},
+    };
+    for (const auto& [assignments, message] : refused) {
+        const CliResult set = cli(QStringList{"set", path(file())} + assignments);
+        EXPECT_EQ(set.status, 1) << assignments.join(' ').toStdString();
+        EXPECT_TRUE(set.err.contains(message)) << set.err.toStdString();
+        EXPECT_TRUE(set.err.contains(QStringLiteral("nothing was written"))) << set.err.toStdString();
+    }
+    EXPECT_EQ(bytesOf(file()), before);
+    EXPECT_FALSE(fs::exists(data() / "obiekt.CT6.BAK"));
+}
+
 TEST_F(CliMap, familiesWithoutAMapAreRefused) {
     ASSERT_EQ(cli({"new", "vela108", path(data() / "mala.CV0")}).status, 0);
     const CliResult dump = cli({"dump", path(data() / "mala.CV0")});
