@@ -80,6 +80,11 @@ ModemSession::ModemSession(Workspace& workspace, TSerialPort& port, Scheduler& s
     port_.setRetry(TransferState::Modem, [this] { timeoutStep(); });
     port_.hooks.repeatPendingDisconnect = [this] { return repeatDisconnect(); };
     port_.hooks.clearSessionError = [this] { lastErrorCode_ = 0; };
+    // Opening a Vela file whose version needs another key row ends an open session first.
+    ws_.endSession = [this] {
+        if (sessionOpen())
+            sendDisconnect();
+    };
 }
 
 ModemSession::~ModemSession() {
@@ -95,6 +100,7 @@ ModemSession::~ModemSession() {
     port_.setRetry(TransferState::Modem, {});
     port_.hooks.repeatPendingDisconnect = {};
     port_.hooks.clearSessionError = {};
+    ws_.endSession = {};
 }
 
 // --- Output helpers.
