@@ -89,6 +89,7 @@ ModemDetailsDialog::ModemDetailsDialog(LinkSettings& record, ModemList& list, Te
         buttons->addWidget(button);
     layout->addLayout(buttons);
     ok_->setDefault(true);
+    test_->setEnabled(static_cast<bool>(tester_));
 
     connect(list_, &QListWidget::currentTextChanged, this, [this](const QString& name) { fill(name); });
     connect(change_, &QPushButton::clicked, this, [this] { setEditing(true); });
