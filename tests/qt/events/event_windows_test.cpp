@@ -215,6 +215,26 @@ TEST_F(EventWindows, printsToPdfAndToATextFile) {
     EXPECT_EQ(printedLines[12], QStringLiteral("- KONIEC WYDRUKU -"));
 }
 
+// The view asks the model only for the rows it shows, so a history of a million events opens and scrolls to
+// its oldest entry without a row object per event.
+TEST_F(EventWindows, aMillionEventsOpenAndScrollToTheEnd) {
+    writeHistory(1'000'000);
+    TFormEV window(t.ws, nullptr, false);
+    window.resize(800, 600);
+    window.show();
+    ASSERT_EQ(window.model().rowCount(), 1'000'002);
+    window.table().scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.model().isMark(1'000'001));
+    EXPECT_EQ(window.model().data(window.model().index(1'000'000, 1), Qt::DisplayRole).toString(),
+              QStringLiteral(" 1/03"));
+
+    // "&Wszystkie" closes the filter dialog with its own result.
+    TFormEventSort dialog(window.filter(), &window);
+    QMetaObject::invokeMethod(dialog.allButton, "click", Qt::QueuedConnection);
+    EXPECT_EQ(dialog.exec(), TFormEventSort::ShowAll);
+}
+
 // Renders the list as the installer sees it, for review.
 TEST_F(EventWindows, screenshotOfAFewHundredEvents) {
     writeHistory(400);
