@@ -46,7 +46,7 @@ TEST(ModemCommand, opensTheModemWindowAndASessionWithTheSimulatedPanel) {
     EXPECT_EQ(window->windowTitle(), "Modem gotowy");
 
     QTest::mouseClick(window->callButton(), Qt::LeftButton);
-    ASSERT_TRUE(ShellFixture::waitUntil([&] { return ws.transferState == TransferState::ModemReady; }))
+    ASSERT_TRUE(ShellFixture::waitUntil([&] { return ws.transferState() == TransferState::ModemReady; }))
         << window->memo()->toPlainText().toStdString();
     EXPECT_TRUE(window->memo()->toPlainText().contains("Jest połączenie."));
     EXPECT_TRUE(window->windowTitle().startsWith("Połączenie"));
@@ -59,7 +59,7 @@ TEST(ModemCommand, opensTheModemWindowAndASessionWithTheSimulatedPanel) {
     })) << window->memo()->toPlainText().toStdString();
     window->close();
     ASSERT_TRUE(ShellFixture::waitUntil([&] { return !ws.modemPortOpen; }));
-    EXPECT_EQ(ws.transferState, TransferState::Idle);
+    EXPECT_EQ(ws.transferState(), TransferState::Idle);
 }
 
 }  // namespace
