@@ -121,6 +121,7 @@ void BoundGrid::refill() {
     const QColor normal = palette().color(QPalette::Base);
     const QColor greyed = palette().color(QPalette::Disabled, QPalette::Text);
     const QColor ink = palette().color(QPalette::Text);
+    const QColor greyedBase = palette().color(QPalette::Window);
     for (int row = 0; row < rowCount(); ++row) {
         for (int column = 0; column < columnCount(); ++column) {
             const GridCell* cell = cellAt(row, column);
@@ -156,9 +157,11 @@ void BoundGrid::refill() {
                 if (own.isValid())
                     background = own;
             }
+            const bool usable = exists && (!cell->enabled || cell->enabled());
+            if (!usable && !changedCell)
+                background = greyedBase;
             if (it->background().color() != background || it->background().style() == Qt::NoBrush)
                 it->setBackground(background);
-            const bool usable = exists && (!cell->enabled || cell->enabled());
             QColor foreground = usable ? ink : greyed;
             if (cell->hidden && cell->hidden())
                 foreground = background;
@@ -169,13 +172,12 @@ void BoundGrid::refill() {
 }
 
 void BoundGrid::fitToContents() {
-    resizeColumnsToContents();
-    for (int column = 0; column < columnCount(); ++column)
-        setColumnWidth(column, columnWidth(column) + 5);
-    int width = verticalHeader()->width() + 2 * frameWidth();
+    // Sized from the heads and the column widths the page chose; the heads may not be laid out yet.
+    int width = 2 * frameWidth() + (verticalHeader()->isHidden() ? 0 : verticalHeader()->sizeHint().width());
     for (int column = 0; column < columnCount(); ++column)
         width += columnWidth(column);
-    int height = horizontalHeader()->height() + 2 * frameWidth();
+    int height =
+        2 * frameWidth() + (horizontalHeader()->isHidden() ? 0 : horizontalHeader()->sizeHint().height());
     for (int row = 0; row < rowCount(); ++row)
         height += rowHeight(row);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -28,8 +28,9 @@ GridCell symbolCell(FieldBinding& binding, std::string field) {
 
 }  // namespace
 
-TFormLcdWe::TFormLcdWe(Workspace& workspace, int keypad, const QString& caption, QWidget* parent)
-    : QDialog(parent), binding_(workspace, tarnMap(), this), page_(new BoundPage(binding_, this)) {
+TFormLcdWe::TFormLcdWe(FieldBinding& binding, int keypad, const QString& caption, QWidget* parent)
+    : QDialog(parent), binding_(binding), page_(new BoundPage(binding_, this)) {
+    Workspace& workspace = binding_.workspace();
     setObjectName(QStringLiteral("TFormLcdWe"));
     setWindowTitle(caption);
     binding_.setCurrentKeypad(keypad);

@@ -13,14 +13,15 @@ namespace panlink {
 class TFormLcdWe : public QDialog {
     Q_OBJECT
 public:
-    TFormLcdWe(Workspace& workspace, int keypad, const QString& caption, QWidget* parent = nullptr);
+    // Works through the editor's binding, so its changes highlight against the same unchanged state.
+    TFormLcdWe(FieldBinding& binding, int keypad, const QString& caption, QWidget* parent = nullptr);
     FieldBinding& binding() { return binding_; }
     BoundGrid* limits() const { return limits_; }
     BoundGrid* selection() const { return selection_; }
     BoundGrid* symbols() const { return symbols_; }
 
 private:
-    FieldBinding binding_;
+    FieldBinding& binding_;
     BoundPage* page_;
     BoundGrid* limits_ = nullptr;
     BoundGrid* selection_ = nullptr;

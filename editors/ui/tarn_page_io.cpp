@@ -98,8 +98,10 @@ QWidget* TarnPageBuilder::inputsPage() {
         grid->setColumnWidth(column, 28);
     for (int column = 10; column < grid->columnCount(); ++column)
         grid->setColumnWidth(column, 30);
-    for (int column : {4, 7, 8, 9})
+    for (int column : {4, 7})
         grid->setColumnWidth(column, 90);
+    grid->setColumnWidth(8, 120);
+    grid->setColumnWidth(9, 160);
     layout->addWidget(grid, 1);
     return result;
 }
@@ -381,7 +383,10 @@ QWidget* TarnPageBuilder::outputsPage() {
     for (int column = 2; column <= 5; ++column)
         grid->setColumnWidth(column, 60);
     grid->setColumnWidth(6, 150);
-    grid->fitToContents();
+    // The row heads carry the output names, so the grid keeps room for them rather than a fixed size.
+    grid->setMinimumWidth(900);
+    grid->setFixedHeight(grid->horizontalHeader()->sizeHint().height() + 6 * grid->rowHeight(0) +
+                         2 * grid->frameWidth());
     auto* left = new QVBoxLayout;
     left->addWidget(grid);
     left->addStretch();

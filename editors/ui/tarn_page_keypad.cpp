@@ -118,7 +118,7 @@ QWidget* TarnPageBuilder::keypadPage() {
     auto* inputs = new QPushButton(tr("Wyświetlanie wejść"), optionsPage);
     inputs->setObjectName(QStringLiteral("wyswietlanieWejsc"));
     QObject::connect(inputs, &QPushButton::clicked, result, [this, inputs, result] {
-        TFormLcdWe window(ws, binding.currentKeypad(), inputs->text(), result);
+        TFormLcdWe window(binding, binding.currentKeypad(), inputs->text(), result);
         window.exec();
         binding.announceChange();
     });
@@ -152,7 +152,11 @@ QWidget* TarnPageBuilder::keypadPage() {
     auto* flagsLayout = new QVBoxLayout(flags);
     for (const char* name :
          {"lcd.opcje2.2", "lcd.opcje2.3", "lcd.opcje2.4", "lcd.opcje2.5", "lcd.opcje3.7", "lcd.opcje3.6"}) {
-        auto* box = result->bind(new BoundCheckBox(binding, name, QString(), flags));
+        const ResolvedField* initial = binding.find(name);
+        auto* box = result->bind(new BoundCheckBox(
+            binding, name,
+            initial == nullptr ? QString() : QString::fromStdString(ws.tr(initial->descriptor->label)),
+            flags));
         box->setObjectName(QString::fromLatin1(name));
         // Bits 7 and 6 of the backlight byte mean other things on a keypad of version "3".
         result->onRefill([this, box, name] {
@@ -165,6 +169,7 @@ QWidget* TarnPageBuilder::keypadPage() {
         });
         flagsLayout->addWidget(box);
     }
+    flags->setMinimumWidth(260);
     grid->addWidget(flags, 0, 3, 3, 1);
     grid->setRowStretch(3, 1);
     grid->setColumnStretch(4, 1);

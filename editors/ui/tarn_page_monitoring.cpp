@@ -79,6 +79,8 @@ QWidget* TarnPageBuilder::monitoringPage() {
         boxLayout->addWidget(new QLabel(tr("Format transmisji:"), box), 1, 0);
         auto* format = stations->bind(new BoundComboBox(binding, "format_s" + n, box));
         format->setObjectName(QString::fromStdString("format_s" + n));
+        format->setMinimumWidth(300);
+        phone->setMinimumWidth(300);
         boxLayout->addWidget(format, 1, 1);
         stationsLayout->addWidget(box, s - 1, 0);
     }
@@ -284,8 +286,11 @@ QWidget* TarnPageBuilder::monitoringPage() {
         furtherRows << labelOf(binding, ws, name);
     }
     furtherGrid->setHeads(furtherRows, {tr("KOD"), QString()});
+    systemGrid->setColumnWidth(1, 30);
+    systemGrid->setColumnWidth(2, 30);
     for (BoundGrid* grid : {systemGrid, furtherGrid}) {
         grid->setColumnWidth(0, 50);
+        grid->setColumnWidth(grid->columnCount() - 1, 50);
         grid->fitToContents();
     }
     systemLayout->addWidget(new QLabel(tr("Kody zdarzeń"), systemCodes), 0, 0);

@@ -148,6 +148,8 @@ QWidget* TarnPageBuilder::optionsPage() {
         counters->setCell(0, counter - 1, GridCell::typed("licz_ll" + n, QStringLiteral("0")));
         counters->setCell(1, counter - 1, GridCell::typed("twd_lc" + n, QStringLiteral("990")));
     }
+    for (int counter = 0; counter < 3; ++counter)
+        counters->setColumnWidth(counter, 50);
     counters->fitToContents();
     globalsLayout->addWidget(counters);
 
@@ -172,10 +174,11 @@ QWidget* TarnPageBuilder::optionsPage() {
         timers->setCell(timer, 2, pick);
         timers->setCell(timer, 3, GridCell::toggled("ee_swtch4." + std::to_string(3 - timer)));
     }
-    timers->setColumnWidth(2, 150);
-    timers->fitToContents();
-    timers->setFixedWidth(timers->width() + 40);
+    timers->setColumnWidth(0, 60);
+    timers->setColumnWidth(1, 60);
     timers->setColumnWidth(2, 190);
+    timers->setColumnWidth(3, 30);
+    timers->fitToContents();
     globalsLayout->addWidget(timers);
     left->addWidget(globals);
 
@@ -203,6 +206,8 @@ QWidget* TarnPageBuilder::optionsPage() {
             clk->setCell(line, partition, cell);
         }
     }
+    for (int partition = 0; partition < 4; ++partition)
+        clk->setColumnWidth(partition, 34);
     clk->fitToContents();
     addressesLayout->addWidget(clk);
     left->addWidget(addresses);
@@ -264,13 +269,10 @@ QWidget* TarnPageBuilder::optionsPage() {
     middle->addWidget(printer);
 
     // OUT5/6 transmission: one choice over three bits of two option bytes.
-    auto* out56 = result->bind(
-        new BoundRadioGroup(binding, "ee_swtch2.1", tr("Transmisja na OUT5/6"),
-                            {{tr("Nie"), {}},
-                             {tr("Format MX-OUT"), {}},
-                             {tr("Format UA"), {}},
-                             {tr("Format LV&&BY").replace(QStringLiteral("&&"), QStringLiteral("&")), {}}},
-                            result, 2));
+    auto* out56 = result->bind(new BoundRadioGroup(
+        binding, "ee_swtch2.1", tr("Transmisja na OUT5/6"),
+        {{tr("Nie"), {}}, {tr("Format MX-OUT"), {}}, {tr("Format UA"), {}}, {tr("Format LV&&BY"), {}}},
+        result, 2));
     out56->setObjectName(QStringLiteral("transmisjaOut56"));
     const Out56Transmission order[] = {Out56Transmission::Off, Out56Transmission::FormatMxOut,
                                        Out56Transmission::FormatUa, Out56Transmission::FormatLvBy};
@@ -347,7 +349,7 @@ QWidget* TarnPageBuilder::optionsPage() {
         edit->enabledRule = enabled;
         auto* eye = new QToolButton(download);
         eye->setObjectName(QString::fromStdString(field) + QStringLiteral("_eye"));
-        eye->setText(QStringLiteral("👁"));
+        eye->setText(QStringLiteral("◉"));
         eye->setToolTip(tr("Pokaż hasło"));
         QObject::connect(eye, &QToolButton::pressed, edit, [edit] { edit->reveal(true); });
         QObject::connect(eye, &QToolButton::released, edit, [edit] { edit->reveal(false); });
