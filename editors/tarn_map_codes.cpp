@@ -69,6 +69,8 @@ constexpr std::string_view kPartitionEvents[16] = {
 
 // Row 6 of the partition codes shares its bytes with option byte 5 and the test period from kind 5.
 constexpr int kDisarmWithAlarmRow = 6;
+// Events 1..8 of a partition are caused by a user.
+constexpr int kLastUserEvent = 8;
 
 FieldDescriptor code(std::string_view entry, std::string_view label) {
     return field(entry, Codec::Code, label);
@@ -101,7 +103,7 @@ std::vector<FieldDescriptor> buildMonitoringFields() {
         const std::string label = "Ident. zdarzeń Stacja " + std::to_string(station) + ": ";
         auto identifier = [&](const std::string& entry, const std::string& row) {
             FieldDescriptor id = field(entry, Codec::Identifier, label + row).bytes(2);
-            id.param = station;
+            id.station = station;
             return id;
         };
         rows.push_back(identifier(prefix + "lin", "Wejść"));
@@ -122,14 +124,17 @@ std::vector<FieldDescriptor> buildEventCodeFields() {
         // Bit 7 is shared by the two line-block rows, which exist from kind 6.
         rows.push_back(field("zd_we_s" + s, Codec::BitSet, "Zdarzenia wejść" + to).bits(0x7F).fromKind(1, 5));
         rows.push_back(field("zd_we_s" + s, Codec::BitSet, "Zdarzenia wejść" + to).fromKind(6));
-        rows.push_back(field("zd_sys1_s" + s, Codec::BitSet, "Zdarzenia systemowe 1-8" + to));
-        FieldDescriptor high = field("zd_sys2_s" + s, Codec::BitSet, "Zdarzenia systemowe 9-16" + to);
+        rows.push_back(
+            field("zd_sys1_s" + s, Codec::BitSet, "Zdarzenia systemowe 1-8" + to).needsBothStations());
+        FieldDescriptor high =
+            field("zd_sys2_s" + s, Codec::BitSet, "Zdarzenia systemowe 9-16" + to).needsBothStations();
         high.firstNumber = 9;
         rows.push_back(high);
         for (int p = 0; p < 4; ++p) {
             rows.push_back(field("zd_str" + std::to_string(p) + "_s" + s, Codec::BitSet,
                                  "Strefa " + kPartitionLetters[p] + ": zdarzenia" + to)
-                               .bytes(2));
+                               .bytes(2)
+                               .needsBothStations());
         }
     }
 
@@ -151,6 +156,8 @@ std::vector<FieldDescriptor> buildEventCodeFields() {
                     .at(entry, event - 1);
             if (event == kDisarmWithAlarmRow)
                 row.fromKind(1, 4);
+            // The panel adds the user's number to a one-digit code of the events a user causes.
+            row.appendsUserNumber = event <= kLastUserEvent;
             rows.push_back(row);
         }
     }
