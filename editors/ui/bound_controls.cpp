@@ -56,7 +56,7 @@ BoundCheckBox::BoundCheckBox(FieldBinding& binding, std::string field, const QSt
 
 void BoundCheckBox::refill() {
     const bool exists = binding_.exists(field_);
-    setEnabled(exists && binding_.editable(field_));
+    setEnabled(exists && binding_.availability(field_) == FieldAvailability::Enabled);
     setChecked(exists && binding_.member(field_, 0));
     paintChanged(this, binding_.changed(field_));
 }
@@ -82,7 +82,7 @@ BoundRadioGroup::BoundRadioGroup(FieldBinding& binding, std::string field, const
             chosen(index);
             binding_.announceChange();
         } else {
-            binding_.store(field_, items_[static_cast<std::size_t>(index)].value);
+            binding_.storeChoice(field_, items_[static_cast<std::size_t>(index)].value.toInt());
         }
     });
 }
@@ -90,17 +90,10 @@ BoundRadioGroup::BoundRadioGroup(FieldBinding& binding, std::string field, const
 std::vector<BoundRadioGroup::Item> BoundRadioGroup::choicesOf(const FieldBinding& binding,
                                                               std::string_view field) {
     std::vector<Item> items;
-    const ResolvedField* resolved = binding.find(field);
-    if (resolved == nullptr)
-        return items;
-    for (const auto& choice : resolved->descriptor->choices) {
-        const QString caption =
-            QString::fromUtf8(choice.text.data(), static_cast<qsizetype>(choice.text.size()));
-        const bool seen = std::any_of(items.begin(), items.end(),
-                                      [&](const Item& item) { return item.caption == caption; });
-        if (!seen)
-            items.push_back({caption, QString::number(choice.value)});
-    }
+    for (const ChoiceOption& option : binding.choices(field))
+        // A button caption takes "&" as its shortcut mark, so a literal one is doubled.
+        items.push_back({QString::fromStdString(option.text).replace(QLatin1Char('&'), QStringLiteral("&&")),
+                         QString::number(option.value)});
     return items;
 }
 
@@ -111,9 +104,9 @@ void BoundRadioGroup::refill() {
     if (selection) {
         selected = selection();
     } else if (exists) {
-        const QString shown = binding_.text(field_);
+        const QString value = QString::number(binding_.value(field_));
         for (std::size_t i = 0; i < items_.size(); ++i) {
-            if (items_[i].caption == shown || items_[i].value == shown)
+            if (items_[i].value == value)
                 selected = static_cast<int>(i);
         }
     }
@@ -131,7 +124,7 @@ BoundSpinBox::BoundSpinBox(FieldBinding& binding, std::string field, int minimum
     setRange(minimum, maximum);
     connect(this, &QSpinBox::valueChanged, this, [this](int value) {
         if (!filling_)
-            binding_.store(field_, QString::number(value));
+            binding_.storeTypedNumber(field_, value);
     });
 }
 
@@ -208,35 +201,23 @@ void BoundLineEdit::refill() {
 BoundComboBox::BoundComboBox(FieldBinding& binding, std::string field, QWidget* parent)
     : QComboBox(parent), binding_(binding), field_(std::move(field)) {
     connect(this, &QComboBox::activated, this, [this](int index) {
-        if (!filling_ && index >= 0)
-            binding_.store(field_, itemText(index));
+        if (!filling_ && index >= 0 && index < static_cast<int>(values_.size()))
+            binding_.storeChoice(field_, values_[static_cast<std::size_t>(index)]);
     });
 }
 
 void BoundComboBox::refill() {
     filling_ = true;
-    const ResolvedField* field = binding_.find(field_);
+    const auto options = binding_.choices(field_);
+    const int value = binding_.value(field_);
     QStringList items;
     int current = -1;
-    if (field != nullptr) {
-        const FieldDescriptor& d = *field->descriptor;
-        const int value = binding_.value(field_);
-        if (d.codec == Codec::Choice) {
-            for (const auto& choice : d.choices) {
-                if (choice.value == value)
-                    current = static_cast<int>(items.size());
-                items << QString::fromUtf8(choice.text.data(), static_cast<qsizetype>(choice.text.size()));
-            }
-        } else {
-            const FieldContext context = binding_.context();
-            const VocabularyContext vocabulary{context.kind, context.velaMinor};
-            for (int code : vocabularyCodes(d.vocabulary, vocabulary)) {
-                if (code == value)
-                    current = static_cast<int>(items.size());
-                items << QString::fromStdString(
-                    vocabularyText(d.vocabulary, code, vocabulary, VocabularyForm::Numbered));
-            }
-        }
+    values_.clear();
+    for (const ChoiceOption& option : options) {
+        if (option.value == value)
+            current = static_cast<int>(items.size());
+        items << QString::fromStdString(option.text);
+        values_.push_back(option.value);
     }
     QStringList present;
     for (int i = 0; i < count(); ++i)
@@ -246,7 +227,7 @@ void BoundComboBox::refill() {
         addItems(items);
     }
     setCurrentIndex(current);
-    setEnabled(field != nullptr);
+    setEnabled(binding_.exists(field_));
     filling_ = false;
     paintChanged(this, binding_.changed(field_));
 }

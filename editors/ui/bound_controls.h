@@ -145,6 +145,7 @@ public:
 private:
     FieldBinding& binding_;
     std::string field_;
+    std::vector<int> values_;
     bool filling_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 
+#include "editors/field_value.h"
 #include "editors/ui/edit_masks.h"
 #include "editors/vocabularies.h"
 
@@ -19,7 +20,7 @@ public:
                           const QModelIndex& index) const override {
         const GridCell* cell = grid_->cellAt(index.row(), index.column());
         if (cell == nullptr || (cell->kind != GridCell::Kind::Text && cell->kind != GridCell::Kind::Pick) ||
-            (cell->enabled && !cell->enabled()) || !grid_->binding_.editable(cell->field)) {
+            !grid_->usable(*cell) || !grid_->binding_.editable(cell->field)) {
             return nullptr;
         }
         auto* editor = new QLineEdit(parent);
@@ -157,13 +158,16 @@ void BoundGrid::refill() {
                 if (own.isValid())
                     background = own;
             }
-            const bool usable = exists && (!cell->enabled || cell->enabled());
+            const FieldAvailability availability =
+                cell->field.empty() ? FieldAvailability::Enabled : binding_.availability(cell->field);
+            const bool usable =
+                exists && (cell->enabled ? cell->enabled() : availability == FieldAvailability::Enabled);
             if (!usable && !changedCell)
                 background = greyedBase;
             if (it->background().color() != background || it->background().style() == Qt::NoBrush)
                 it->setBackground(background);
             QColor foreground = usable ? ink : greyed;
-            if (cell->hidden && cell->hidden())
+            if ((cell->hidden && cell->hidden()) || (exists && availability == FieldAvailability::Hidden))
                 foreground = background;
             if (it->foreground().color() != foreground || it->foreground().style() == Qt::NoBrush)
                 it->setForeground(foreground);
@@ -187,7 +191,7 @@ void BoundGrid::fitToContents() {
 
 void BoundGrid::toggleCell(int row, int column) {
     const GridCell* cell = cellAt(row, column);
-    if (cell == nullptr || cell->kind != GridCell::Kind::Toggle || (cell->enabled && !cell->enabled()))
+    if (cell == nullptr || cell->kind != GridCell::Kind::Toggle || !usable(*cell))
         return;
     if (!cell->field.empty() && (!binding_.exists(cell->field) || !binding_.editable(cell->field)))
         return;
@@ -202,48 +206,39 @@ void BoundGrid::toggleCell(int row, int column) {
 QStringList BoundGrid::pickItems(int row, int column, int* current) const {
     QStringList items;
     const GridCell* cell = cellAt(row, column);
-    const ResolvedField* field = cell == nullptr ? nullptr : binding_.find(cell->field);
     if (current != nullptr)
         *current = -1;
-    if (field == nullptr)
+    if (cell == nullptr)
         return items;
-    const FieldDescriptor& d = *field->descriptor;
     const int value = binding_.value(cell->field);
-    if (d.codec == Codec::Choice) {
-        for (const auto& choice : d.choices) {
-            const QString text =
-                QString::fromUtf8(choice.text.data(), static_cast<qsizetype>(choice.text.size()));
-            if (items.contains(text))
-                continue;
-            if (choice.value == value && current != nullptr)
-                *current = static_cast<int>(items.size());
-            items << text;
-        }
-        return items;
-    }
-    const FieldContext context = binding_.context();
-    const VocabularyContext vocabulary{context.kind, context.velaMinor};
-    for (int code : vocabularyCodes(d.vocabulary, vocabulary)) {
-        if (code == value && current != nullptr)
+    for (const ChoiceOption& option : binding_.choices(cell->field)) {
+        if (option.value == value && current != nullptr)
             *current = static_cast<int>(items.size());
-        items << QString::fromStdString(
-            vocabularyText(d.vocabulary, code, vocabulary, VocabularyForm::Numbered));
+        items << QString::fromStdString(option.text);
     }
     return items;
 }
 
 void BoundGrid::choose(int row, int column, int index) {
-    const QStringList items = pickItems(row, column);
     const GridCell* cell = cellAt(row, column);
-    if (cell == nullptr || index < 0 || index >= items.size())
+    if (cell == nullptr)
         return;
-    binding_.store(cell->field, items[index]);
+    const auto options = binding_.choices(cell->field);
+    if (index < 0 || index >= static_cast<int>(options.size()))
+        return;
+    binding_.storeChoice(cell->field, options[static_cast<std::size_t>(index)].value);
+}
+
+bool BoundGrid::usable(const GridCell& cell) const {
+    if (cell.enabled)
+        return cell.enabled();
+    return cell.field.empty() || binding_.availability(cell.field) == FieldAvailability::Enabled;
 }
 
 bool BoundGrid::typeInto(int row, int column, const QString& text) {
     const GridCell* cell = cellAt(row, column);
     if (cell == nullptr || (cell->kind != GridCell::Kind::Text && cell->kind != GridCell::Kind::Pick) ||
-        (cell->enabled && !cell->enabled())) {
+        !usable(*cell)) {
         return false;
     }
     QString typed = text;
@@ -252,12 +247,20 @@ bool BoundGrid::typeInto(int row, int column, const QString& text) {
         typed = typed.trimmed();
     if (cell->toStored)
         typed = cell->toStored(typed);
+    // A choice typed as its number, and numbers, keep to the field's rule above the range.
+    const ResolvedField* field = binding_.find(cell->field);
+    bool isNumber = false;
+    const long number = typed.toLong(&isNumber);
+    if (field != nullptr && isNumber && number >= 0 &&
+        (valueKind(*field) == ValueKind::Choice || valueKind(*field) == ValueKind::Number)) {
+        return binding_.storeTypedNumber(cell->field, number);
+    }
     return binding_.store(cell->field, typed);
 }
 
 void BoundGrid::openPickList(int row, int column) {
     const GridCell* cell = cellAt(row, column);
-    if (cell == nullptr || cell->kind != GridCell::Kind::Pick || (cell->enabled && !cell->enabled()) ||
+    if (cell == nullptr || cell->kind != GridCell::Kind::Pick || !usable(*cell) ||
         !binding_.exists(cell->field)) {
         return;
     }

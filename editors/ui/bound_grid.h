@@ -89,6 +89,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    bool usable(const GridCell& cell) const;
+
     FieldBinding& binding_;
     std::vector<std::vector<GridCell>> cells_;
     friend class GridCellDelegate;

@@ -14,45 +14,6 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-// The numbers of a list text such as "1-3,5 " ("-" for none).
-std::vector<int> numbersOf(std::string_view text) {
-    std::vector<int> numbers;
-    std::size_t i = 0;
-    auto readNumber = [&](int& out) {
-        if (i >= text.size() || !std::isdigit(static_cast<unsigned char>(text[i])))
-            return false;
-        out = 0;
-        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
-            out = out * 10 + (text[i++] - '0');
-        return true;
-    };
-    while (i < text.size()) {
-        int first = 0;
-        if (!readNumber(first)) {
-            ++i;
-            continue;
-        }
-        int last = first;
-        if (i < text.size() && text[i] == '-') {
-            ++i;
-            if (!readNumber(last))
-                last = first;
-        }
-        for (int n = first; n <= last; ++n)
-            numbers.push_back(n);
-    }
-    return numbers;
-}
-
-std::string listText(const std::vector<int>& numbers) {
-    if (numbers.empty())
-        return "-";
-    std::string text;
-    for (int n : numbers)
-        text += (text.empty() ? "" : ",") + std::to_string(n);
-    return text;
-}
-
 }  // namespace
 
 FieldBinding::FieldBinding(Workspace& workspace, const FieldMap& map, QObject* parent)
@@ -152,78 +113,92 @@ int FieldBinding::value(std::string_view name) const {
     const ResolvedField* field = find(name);
     if (field == nullptr)
         return -1;
-    const std::string shown = fieldText(*field, memoryOf(*field), context());
-    const Codec codec = field->descriptor->codec;
-    if (codec == Codec::Choice) {
-        for (const auto& item : field->descriptor->choices) {
-            if (item.text == shown)
-                return item.value;
-        }
-        return -1;
-    }
-    // Numbered vocabulary texts start with their code: decimal, or one hex digit for timer functions.
-    if (codec == Codec::VocabularyValue && field->descriptor->vocabulary == Vocabulary::TarnTimerFunction) {
-        if (shown.empty() || !std::isxdigit(static_cast<unsigned char>(shown[0])))
+    const auto memory = memoryOf(*field);
+    switch (valueKind(*field)) {
+        case ValueKind::Number:
+            return static_cast<int>(readNumber(*field, memory).value_or(-1));
+        case ValueKind::Choice:
+            return readChoice(*field, memory, context()).value_or(-1);
+        case ValueKind::Flag:
+            return readFlag(*field, memory).value_or(false) ? 1 : 0;
+        default:
             return -1;
-        return std::stoi(shown.substr(0, 1), nullptr, 16);
     }
-    int result = 0;
-    std::size_t i = 0;
-    const bool negative = !shown.empty() && shown[0] == '-';
-    if (negative)
-        i = 1;
-    if (i >= shown.size() || !std::isdigit(static_cast<unsigned char>(shown[i])))
-        return -1;
-    while (i < shown.size() && std::isdigit(static_cast<unsigned char>(shown[i])))
-        result = result * 10 + (shown[i++] - '0');
-    return negative ? -result : result;
 }
 
-std::vector<int> FieldBinding::members(const ResolvedField& field, std::span<const uint8_t> memory) const {
-    FieldContext plain = context();
-    return numbersOf(fieldText(field, memory, plain));
+std::vector<ChoiceOption> FieldBinding::choices(std::string_view name) const {
+    const ResolvedField* field = find(name);
+    if (field == nullptr || valueKind(*field) != ValueKind::Choice)
+        return {};
+    return choiceOptions(*field, context());
+}
+
+bool FieldBinding::storeValue(const ResolvedField& field, const FieldValue& value) {
+    std::span<uint8_t> keypad = field.keypad > 0 ? memoryOf(field) : std::span<uint8_t>();
+    const StoreResult result =
+        storeMapValue(map_, field, ws_.workImage.span(0, kImageSize), keypad, value, context(), lookup_);
+    if (result)
+        emit imagesChanged();
+    return result.stored;
+}
+
+bool FieldBinding::storeChoice(std::string_view name, int value) {
+    const ResolvedField* field = find(name);
+    return field != nullptr && storeValue(*field, ChoiceValue{value});
+}
+
+bool FieldBinding::storeTypedNumber(std::string_view name, long typed) {
+    const ResolvedField* field = find(name);
+    if (field == nullptr)
+        return false;
+    const auto held = heldToRange(*field->descriptor, typed);
+    if (!held)
+        return false;
+    if (valueKind(*field) == ValueKind::Choice)
+        return storeValue(*field, ChoiceValue{static_cast<int>(*held)});
+    return storeValue(*field, NumberValue{*held});
+}
+
+FieldAvailability FieldBinding::availability(std::string_view name) const {
+    const ResolvedField* field = find(name);
+    if (field == nullptr)
+        return FieldAvailability::Disabled;
+    return fieldAvailability(map_, *field, ws_.workImage.span(0, kImageSize), lookup_);
 }
 
 bool FieldBinding::member(std::string_view name, int number) const {
     const ResolvedField* field = find(name);
     if (field == nullptr)
         return false;
-    if (field->descriptor->codec == Codec::Flag)
-        return fieldText(*field, memoryOf(*field), context()) == "Tak";
-    const auto set = members(*field, memoryOf(*field));
-    return std::find(set.begin(), set.end(), number) != set.end();
+    if (valueKind(*field) == ValueKind::Flag)
+        return readFlag(*field, memoryOf(*field)).value_or(false);
+    return readMember(*field, memoryOf(*field), number).value_or(false);
 }
 
 bool FieldBinding::setMember(std::string_view name, int number, bool on) {
     const ResolvedField* field = find(name);
     if (field == nullptr)
         return false;
-    if (field->descriptor->codec == Codec::Flag)
-        return store(name, on ? QStringLiteral("1") : QStringLiteral("0"));
-    auto set = members(*field, memoryOf(*field));
-    const auto it = std::find(set.begin(), set.end(), number);
-    if (on == (it != set.end()))
-        return true;
-    if (on) {
-        set.push_back(number);
-        std::sort(set.begin(), set.end());
-    } else {
-        set.erase(it);
-    }
-    return store(name, QString::fromStdString(listText(set)));
+    if (valueKind(*field) == ValueKind::Flag)
+        return storeValue(*field, FlagValue{on});
+    FieldValue current = readValue(*field, memoryOf(*field), context());
+    auto* set = std::get_if<BitSetValue>(&current);
+    if (set == nullptr)
+        return false;
+    const int k = number - set->firstNumber;
+    if (k < 0 || k >= static_cast<int>(set->members.size()))
+        return false;
+    set->members[static_cast<std::size_t>(k)] = on;
+    return storeValue(*field, current);
 }
 
 bool FieldBinding::memberChanged(std::string_view name, int number) const {
     const ResolvedField* field = find(name);
     if (field == nullptr)
         return false;
-    if (field->descriptor->codec == Codec::Flag)
+    if (valueKind(*field) == ValueKind::Flag)
         return changed(name);
-    const auto work = members(*field, memoryOf(*field));
-    const auto panel = members(*field, panelMemoryOf(*field));
-    const bool inWork = std::find(work.begin(), work.end(), number) != work.end();
-    const bool inPanel = std::find(panel.begin(), panel.end(), number) != panel.end();
-    return inWork != inPanel;
+    return memberDiffers(*field, memoryOf(*field), panelMemoryOf(*field), number);
 }
 
 }  // namespace panlink

@@ -49,6 +49,13 @@ public:
 
     // The code of a vocabulary or choice field, or the value of a number field; -1 when absent.
     int value(std::string_view name) const;
+    // The items a pick list, radio group or drop-down list offers, and storing one of them.
+    std::vector<ChoiceOption> choices(std::string_view name) const;
+    bool storeChoice(std::string_view name, int value);
+    // Stores a typed number with the field's rule for numbers above its range.
+    bool storeTypedNumber(std::string_view name, long typed);
+    // Whether a control may change the field in the image as it is (absent fields are Disabled).
+    FieldAvailability availability(std::string_view name) const;
 
     // One member of a bit set ("we_strefy0" member 3 = input 3) or a flag field (member ignored).
     bool member(std::string_view name, int number) const;
@@ -70,7 +77,7 @@ private:
     std::span<uint8_t> memoryOf(const ResolvedField& field);
     std::span<const uint8_t> memoryOf(const ResolvedField& field) const;
     std::span<const uint8_t> panelMemoryOf(const ResolvedField& field) const;
-    std::vector<int> members(const ResolvedField& field, std::span<const uint8_t> memory) const;
+    bool storeValue(const ResolvedField& field, const FieldValue& value);
 
     Workspace& ws_;
     const FieldMap& map_;

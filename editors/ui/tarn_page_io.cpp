@@ -339,42 +339,16 @@ QWidget* TarnPageBuilder::outputsPage() {
     auto* grid = result->bind(new BoundGrid(binding, 6, static_cast<int>(heads.size()), result));
     grid->setObjectName(QStringLiteral("wyjscia"));
     grid->setHeads({}, heads);
-    const uint8_t columnCapability[] = {0,
-                                        capability::Time,
-                                        capability::Polarity,
-                                        capability::Latching,
-                                        capability::Minutes,
-                                        capability::Pulsing};
     for (int row = 0; row < 6; ++row) {
         const std::string n = std::to_string(row + 1);
-        const std::string function = "typ_wy" + n;
-        auto excluded = [this, function](uint8_t bit) {
-            return [this, function, bit] { return (outputCapability(binding.value(function)) & bit) == 0; };
-        };
-        grid->setCell(row, 0, GridCell::picked(function, QStringLiteral("90")));
+        grid->setCell(row, 0, GridCell::picked("typ_wy" + n, QStringLiteral("90")));
+        // The time shows its unit; the columns the output's function does not use have invisible text.
         GridCell time = GridCell::typed("czas_wy" + n, QStringLiteral("90"));
-        time.text = [this, n] {
-            const QString unit = binding.member("opcje_wy" + n + ".5", 0) ? tr("min.") : tr("sek.");
-            return binding.text("czas_wy" + n) + QLatin1Char(' ') + unit;
-        };
-        time.hidden = excluded(capability::Time);
         time.toStored = maskedValue;
         grid->setCell(row, 1, time);
-        for (int bit = 7; bit >= 4; --bit) {
-            GridCell flag = GridCell::toggled("opcje_wy" + n + "." + std::to_string(bit));
-            flag.hidden = excluded(columnCapability[2 + (7 - bit)]);
-            grid->setCell(row, 2 + (7 - bit), flag);
-        }
-        GridCell trigger;
-        trigger.text = [this, n] {
-            const QString inputs = binding.text("lista_lwy" + n).trimmed();
-            if (inputs != QStringLiteral("-"))
-                return tr("Wejścia:") + QLatin1Char(' ') + inputs;
-            const QString partitions = binding.text("opcje_wy" + n + ".3-0").trimmed();
-            if (partitions != QStringLiteral("-"))
-                return tr("Strefy:") + QLatin1Char(' ') + partitions;
-            return tr("Wszystko");
-        };
+        for (int bit = 7; bit >= 4; --bit)
+            grid->setCell(row, 2 + (7 - bit), GridCell::toggled("opcje_wy" + n + "." + std::to_string(bit)));
+        GridCell trigger = GridCell::show("wyzwalanie" + n);
         grid->setCell(row, 6, trigger);
     }
     followNames(result, binding, grid, "nazwa_wyjscia");

@@ -135,19 +135,14 @@ QWidget* TarnPageBuilder::keypadPage() {
         result->bind(new BoundRadioGroup(binding, "lcd.menu", tr("Menu"),
                                          BoundRadioGroup::choicesOf(binding, "lcd.menu"), optionsPage)),
         2, 1);
-    auto* keys = result->bind(new BoundRadioGroup(binding, "lcd.podsw_klawiszy", tr("Podświetlenie klawiszy"),
-                                                  {{tr("brak"), QStringLiteral("0")},
-                                                   {tr("auto"), QStringLiteral("1")},
-                                                   {tr("stałe"), QStringLiteral("2")}},
-                                                  optionsPage));
-    keys->selection = [this] { return binding.value("lcd.podsw_klawiszy") % 3; };
-    grid->addWidget(keys, 0, 2);
-    std::vector<BoundRadioGroup::Item> backlight;
-    for (const char* item : {"brak", "stałe 1/2", "stałe 1", "auto 0-1/2", "auto 0-1", "auto 1/2-1"})
-        backlight.push_back({QString::fromUtf8(item), QString::fromUtf8(item)});
-    grid->addWidget(result->bind(new BoundRadioGroup(binding, "lcd.podsw_lcd", tr("Podświetlenie  LCD:"),
-                                                     backlight, optionsPage)),
-                    1, 2, 2, 1);
+    grid->addWidget(result->bind(new BoundRadioGroup(
+                        binding, "lcd.podsw_klawiszy", tr("Podświetlenie klawiszy"),
+                        BoundRadioGroup::choicesOf(binding, "lcd.podsw_klawiszy"), optionsPage)),
+                    0, 2);
+    grid->addWidget(
+        result->bind(new BoundRadioGroup(binding, "lcd.podsw_lcd", tr("Podświetlenie  LCD:"),
+                                         BoundRadioGroup::choicesOf(binding, "lcd.podsw_lcd"), optionsPage)),
+        1, 2, 2, 1);
     auto* flags = new QGroupBox(tr("Opcje"), optionsPage);
     auto* flagsLayout = new QVBoxLayout(flags);
     for (const char* name :

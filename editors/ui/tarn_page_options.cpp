@@ -254,39 +254,21 @@ QWidget* TarnPageBuilder::optionsPage() {
                                                               printer)),
                              0, 1, 2, 1);
     const bool german = ws.edition.code == "GE";
-    auto* parity = result->bind(new BoundRadioGroup(
-        binding, "ee_swtch1.1-0", tr("Parzystość"),
-        {{tr("Brak"), QStringLiteral("0")},
-         {german ? QStringLiteral("ungerade") : QStringLiteral("Odd"), QStringLiteral("2")},
-         {german ? QStringLiteral("gerade") : QStringLiteral("Even"), QStringLiteral("3")}},
-        printer));
-    // Bit 1 clear means no parity whatever bit 0 holds.
-    parity->selection = [this] {
-        const int value = binding.value("ee_swtch1.1-0");
-        return value < 2 ? 0 : value - 1;
-    };
+    auto parityItems = BoundRadioGroup::choicesOf(binding, "ee_swtch1.1-0");
+    if (german && parityItems.size() == 3) {
+        parityItems[1].caption = QStringLiteral("ungerade");
+        parityItems[2].caption = QStringLiteral("gerade");
+    }
+    auto* parity =
+        result->bind(new BoundRadioGroup(binding, "ee_swtch1.1-0", tr("Parzystość"), parityItems, printer));
     printerLayout->addWidget(parity, 0, 2, 2, 1);
     middle->addWidget(printer);
 
     // OUT5/6 transmission: one choice over three bits of two option bytes.
-    auto* out56 = result->bind(new BoundRadioGroup(
-        binding, "ee_swtch2.1", tr("Transmisja na OUT5/6"),
-        {{tr("Nie"), {}}, {tr("Format MX-OUT"), {}}, {tr("Format UA"), {}}, {tr("Format LV&&BY"), {}}},
-        result, 2));
+    auto* out56 =
+        result->bind(new BoundRadioGroup(binding, "transmisja_out56", tr("Transmisja na OUT5/6"),
+                                         BoundRadioGroup::choicesOf(binding, "transmisja_out56"), result, 2));
     out56->setObjectName(QStringLiteral("transmisjaOut56"));
-    const Out56Transmission order[] = {Out56Transmission::Off, Out56Transmission::FormatMxOut,
-                                       Out56Transmission::FormatUa, Out56Transmission::FormatLvBy};
-    out56->selection = [this, order] {
-        const auto current = out56Transmission(ws.workImage.span(0, kImageSize), lookupIn(ws.definitions));
-        for (int i = 0; i < 4; ++i) {
-            if (order[i] == current)
-                return i;
-        }
-        return 0;
-    };
-    out56->chosen = [this, order](int index) {
-        setOut56Transmission(ws.workImage.span(0, kImageSize), lookupIn(ws.definitions), order[index]);
-    };
     middle->addWidget(out56);
 
     // Clock correction.
