@@ -1,7 +1,9 @@
 // The event history of a data file on the command line: the decoded list, filtered as the event list window
 // filters it, as text, CSV or JSON lines, or written as the text printout.
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QTimer>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -13,6 +15,11 @@
 #include "core/hex.h"
 #include "events/event_filter.h"
 #include "events/event_printout.h"
+#include "link/qt/link_settings_qt.h"
+#include "link/qt/port_map.h"
+#include "link/qt/qt_serial_device.h"
+#include "link/serial_port.h"
+#include "transfer/direct_transfers.h"
 
 namespace panlink::cli {
 
@@ -223,6 +230,101 @@ int runEvents(Context& context, std::span<const std::string> args) {
     }
     return context.out ? kSuccess : kFailed;
 }
+
+// A serial device opened by the path given on the command line, or by the settings' port name.
+class NamedSerialDevice : public QtSerialDevice {
+public:
+    NamedSerialDevice(PortMap map, std::optional<std::string> path)
+        : QtSerialDevice(std::move(map)), path_(std::move(path)) {}
+    bool open(const std::string& name, const LineSettings& line) override {
+        return QtSerialDevice::open(path_.value_or(name), line);
+    }
+
+private:
+    std::optional<std::string> path_;
+};
+
+// "Com1".."Com6" name a port of the settings; anything else is a device path.
+std::optional<std::string> settingsPortName(const std::string& text) {
+    if (text.size() != 4 ||
+        (text.compare(0, 3, "Com") != 0 && text.compare(0, 3, "COM") != 0 &&
+         text.compare(0, 3, "com") != 0) ||
+        text[3] < '1' || text[3] > '6') {
+        return std::nullopt;
+    }
+    return std::string("Com") + text[3];
+}
+
+// "Odczyt zdarzeń" over the direct cable: the panel's event memory is read and merged into the event file
+// of the data file, which must exist (the window asks to save first for the same reason).
+int runReadEvents(Context& context, std::span<const std::string> args) {
+    static constexpr std::string_view kSynopsis = "read-events --port P FILE [--timeout S]";
+    std::vector<std::string> rest(args.begin(), args.end());
+    std::string port;
+    if (!takeOption(rest, "port", port) || port.empty())
+        return context.usage(kSynopsis);
+    int limitSeconds = 300;
+    std::string value;
+    if (takeOption(rest, "timeout", value)) {
+        try {
+            limitSeconds = std::stoi(value);
+        } catch (const std::exception&) {
+            limitSeconds = 0;
+        }
+        if (limitSeconds < 1)
+            return context.usage(kSynopsis);
+    }
+    if (rest.size() != 1)
+        return context.usage(kSynopsis);
+
+    Workspace& ws = context.ws;
+    if (!openAsMainUser(context, fs::absolute(fs::path(rest[0]))))
+        return context.finish(false);
+    const fs::path eventFile = eventFilePath(ws);
+    const std::size_t before = loadEvents(ws, eventFile).size();
+
+    const std::optional<std::string> name = settingsPortName(port);
+    NamedSerialDevice device(PortMap(&context.settings),
+                             name ? std::nullopt : std::optional<std::string>(port));
+    TSerialPort serial(ws, device, *ws.scheduler());
+    DirectTransfers transfers(ws, serial, *ws.scheduler());
+    serial.directSettings = loadLinkSettings(context.settings, PortRole::Direct).settings;
+    serial.directSettings.port.portName.assign(name.value_or("Com2"));
+    if (!serial.openPort(PortRole::Direct)) {
+        context.err << ws.tr("Port:") << name.value_or(port) << ws.tr(" niedostępny lub już w użyciu!")
+                    << '\n';
+        return kFailed;
+    }
+    serial.responseTimer().setInterval(Millis(2000));
+    if (transfers.readEvents() != DirectTransfers::Refusal::None) {
+        context.err << "panlink-cli: the direct cable reads the events of Tarn panels; the data is of kind "
+                    << kindHex(ws.deviceKind) << '\n';
+        return kFailed;
+    }
+    bool timedOut = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&] {
+        timedOut = true;
+        transfers.cancel();
+    });
+    limit.start(limitSeconds * 1000);
+    while (transfers.busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (timedOut)
+        context.err << "panlink-cli: no end of the transfer after " << limitSeconds << " s; cancelled\n";
+    if (!transfers.lastCompleted())
+        return context.finish(false);
+    const std::size_t after = loadEvents(ws, eventFile).size();
+    context.out << pathText(eventFile) << ": " << after << " (+" << (after - std::min(after, before))
+                << ")\n";
+    return context.finish(true);
+}
+
+const CommandRegistrar registerReadEvents{
+    {"read-events",
+     "read-events --port P FILE  read a Tarn panel's events on the direct cable into FILE's event file",
+     runReadEvents}};
 
 const CommandRegistrar registerEvents{
     {"events",

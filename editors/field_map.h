@@ -128,6 +128,7 @@ struct FieldDescriptor {
     int station = 0;                // the monitoring station (1, 2) an identifier belongs to
     int output = 0;                 // the output (1..6) a field belongs to
     int timer = 0;                  // the timer (1..4) a field belongs to
+    int partition = 0;              // the partition (1..4 for A..D) a field belongs to
     // A second place that belongs to the field (a definition entry and the bits there): the format bits
     // of the OUT5/6 transmission, the partition nibble beside an output's input set, the minutes bit of an
     // output's time. It is part of the field for the change highlight.

@@ -119,27 +119,33 @@ constexpr std::string_view kPartitionOptions[16] = {
 std::vector<FieldDescriptor> buildPartitionFields() {
     std::vector<FieldDescriptor> rows;
     for (int p = 0; p < 4; ++p) {
-        const std::string label = "Strefa " + kPartitionLetters[p] + ": ";
-        rows.push_back(field(indexed("we_strefy", p), Codec::BitSet, label + "Należące do strefy:").bytes(2));
+        // Each partition is a block of rows in the input grid and a column of the option grid.
+        const std::string group = "Strefa " + kPartitionLetters[p];
+        auto ofPartition = [&](FieldDescriptor d, std::string_view row) {
+            d.in(group).cell(row, "");
+            d.partition = p + 1;
+            return d;
+        };
         rows.push_back(
-            field(indexed("we_blkc_s", p), Codec::BitSet, label + "Automatycznie blokowane:").bytes(2));
-        rows.push_back(field(indexed("we_blks_s", p), Codec::BitSet, label + "Blok. przy braku wyjścia:")
-                           .bytes(2)
-                           .fromKind(3));
-        rows.push_back(
-            field(indexed("we_wysw_s", p), Codec::BitSet, label + "Wyświetlane w manip. LED:").bytes(2));
+            ofPartition(field(indexed("we_strefy", p), Codec::BitSet, "").bytes(2), "Należące do strefy:"));
+        rows.push_back(ofPartition(field(indexed("we_blkc_s", p), Codec::BitSet, "").bytes(2),
+                                   "Automatycznie blokowane:"));
+        rows.push_back(ofPartition(field(indexed("we_blks_s", p), Codec::BitSet, "").bytes(2).fromKind(3),
+                                   "Blok. przy braku wyjścia:"));
+        rows.push_back(ofPartition(field(indexed("we_wysw_s", p), Codec::BitSet, "").bytes(2),
+                                   "Wyświetlane w manip. LED:"));
 
         // "Blokada GOTO:" names the three other partitions in alphabetical order.
         int bit = 0;
         for (int other = 0; other < 4; ++other) {
             if (other == p)
                 continue;
-            rows.push_back(
-                flag(indexed("opc_str", p), bit++, label + "Blokada GOTO: " + kPartitionLetters[other]));
+            rows.push_back(ofPartition(flag(indexed("opc_str", p), bit++, ""),
+                                       "Blokada GOTO: " + kPartitionLetters[other]));
         }
         for (int word = 3; word < 16; ++word) {
             const std::string entry = word < 8 ? indexed("opc_str", p) : indexed("sygn_str", p);
-            rows.push_back(flag(entry, word % 8, label + std::string(kPartitionOptions[word])));
+            rows.push_back(ofPartition(flag(entry, word % 8, ""), kPartitionOptions[word]));
         }
     }
     return rows;

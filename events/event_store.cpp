@@ -106,33 +106,38 @@ StoreOutcome storeEvents(Workspace& ws, const fs::path& file, const EventMemory&
     const std::size_t v = fresh.size() - 1;
     outcome.v = static_cast<int>(v);
 
-    std::vector<uint8_t> old;
-    if (!readWholeFile(file, old))
+    // The stored history is kept as bytes: only its last few records are looked at.
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(file, bytes))
         return outcome;
-    std::vector<StoredEvent> history = decodeEventFile(old);
     ws.trace("ZDARZENIA: zapis do <" + file.string() + ">");
+    const std::size_t n = bytes.size() / kStoredEventSize;
+    bytes.resize(n * kStoredEventSize);
 
     // The oldest new entry, when the panel still held it at the last read, is one of the last records of
     // the file: the read repeats it and everything after it, so the file is cut before it.
-    const StoredEvent& oldest = fresh[v];
-    const std::size_t n = history.size();
+    const std::vector<uint8_t> oldest = encodeEventFile(std::span<const StoredEvent>(&fresh[v], 1));
     const std::size_t window = std::min(n, v + 2);
     for (std::size_t i = n; i > n - window; --i) {
         const std::size_t at = i - 1;
         if (at == 0)
             break;
-        if (history[at] == oldest) {
-            history.resize(at);
+        if (std::equal(oldest.begin(), oldest.end(),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(at * kStoredEventSize))) {
+            bytes.resize(at * kStoredEventSize);
             outcome.joined = true;
             break;
         }
     }
+    std::vector<StoredEvent> added;
+    added.reserve(v + 2);
     if (!outcome.joined)
-        history.push_back(StoredEvent{});
+        added.push_back(StoredEvent{});
     for (std::size_t k = v + 1; k > 0; --k)
-        history.push_back(fresh[k - 1]);
+        added.push_back(fresh[k - 1]);
+    const std::vector<uint8_t> tail = encodeEventFile(added);
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
 
-    const std::vector<uint8_t> bytes = encodeEventFile(history);
     if (replaceFile(file, bytes, BackupRule::NoBackup, ws.fileWriteGate) != ReplaceOutcome::Ok)
         return outcome;
     outcome.written = true;
@@ -155,12 +160,36 @@ std::vector<StoredEvent> loadEvents(Workspace& ws, const fs::path& file) {
     if (!fs::exists(file, ec))
         return events;
     ws.trace("ZDARZENIA: odczyt z <" + file.string() + ">");
-    std::vector<uint8_t> bytes;
-    if (!readWholeFile(file, bytes))
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
         return events;
-    events = decodeEventFile(bytes);
-    std::reverse(events.begin(), events.end());
-    ws.trace("ZDARZENIA: " + std::to_string(events.size()) + " zdarzeń z pliku");
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return events;
+    const std::size_t count = static_cast<std::size_t>(size) / kStoredEventSize;
+    ws.trace("ZDARZENIA: " + std::to_string(count) + " zdarzeń z pliku");
+
+    // The file is read from its end in pieces, so the list fills newest first with no second copy of it.
+    constexpr std::size_t kPiece = 16384;
+    std::vector<uint8_t> piece(kPiece * kStoredEventSize);
+    events.reserve(count);
+    std::size_t remaining = count;
+    while (remaining > 0) {
+        const std::size_t n = std::min(remaining, kPiece);
+        remaining -= n;
+        in.seekg(static_cast<std::streamoff>(remaining * kStoredEventSize), std::ios::beg);
+        if (!in.read(reinterpret_cast<char*>(piece.data()),
+                     static_cast<std::streamsize>(n * kStoredEventSize))) {
+            // An unreadable file shows an empty list rather than a part of one.
+            events.clear();
+            return events;
+        }
+        for (std::size_t i = n; i-- > 0;) {
+            const uint8_t* r = piece.data() + i * kStoredEventSize;
+            events.push_back({{r[0], r[1], r[2], r[3]}, static_cast<uint16_t>(r[4] | (r[5] << 8))});
+        }
+    }
     ws.trace("ZDARZENIA: odczyt OK, zdarzeń: " + std::to_string(events.size()));
     return events;
 }

@@ -173,6 +173,26 @@ TEST(FieldValues, availabilityFollowsTheImage) {
     EXPECT_EQ(availability("zd_we_s1"), FieldAvailability::Enabled);
 }
 
+// What a typed cell stores is held to the field by the editor's rule before the strict store.
+TEST(FieldValues, typedNumbersAreHeldToTheFieldsRange) {
+    TarnValues tarn;
+    struct Case {
+        const char* name;
+        long typed;
+        std::optional<long> held;
+    };
+    const Case cases[] = {
+        {"typ_czujnik[1]", 9, 5},  // clamped
+        {"tim_fun[1]", 12, 0},     // above the functions: none
+        {"typ_wy4", 42, 0},        //
+        {"czulosc_we[1]", 5, 16},  // below the range: its minimum
+        {"kor_RTC", -30, -19},     //
+        {"format_s1", 300, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(heldToRange(*tarn.field(c.name).descriptor, c.typed), c.held) << c.name;
+}
+
 TEST(FieldValues, availabilityByNameForAnyKind) {
     TarnValues tarn;
     const Image& image = tarn.image;

@@ -26,8 +26,10 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "qt_events_test";
     static char* argv[] = {name, nullptr};
-    static QApplication application(argc, argv);
-    return application;
+    // Never destroyed: tearing the application down after the fonts and printing plug-ins have gone at exit
+    // would crash.
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
 }
 
 // A Tarn history of `count` events over March and April, oldest first, with a mark at the start and one in
@@ -211,6 +213,26 @@ TEST_F(EventWindows, printsToPdfAndToATextFile) {
     EXPECT_TRUE(printedLines[6].startsWith(QStringLiteral("   5 ")));
     EXPECT_TRUE(printedLines[11].startsWith(QStringLiteral("  10 ")));
     EXPECT_EQ(printedLines[12], QStringLiteral("- KONIEC WYDRUKU -"));
+}
+
+// The view asks the model only for the rows it shows, so a history of a million events opens and scrolls to
+// its oldest entry without a row object per event.
+TEST_F(EventWindows, aMillionEventsOpenAndScrollToTheEnd) {
+    writeHistory(1'000'000);
+    TFormEV window(t.ws, nullptr, false);
+    window.resize(800, 600);
+    window.show();
+    ASSERT_EQ(window.model().rowCount(), 1'000'002);
+    window.table().scrollToBottom();
+    QApplication::processEvents();
+    EXPECT_TRUE(window.model().isMark(1'000'001));
+    EXPECT_EQ(window.model().data(window.model().index(1'000'000, 1), Qt::DisplayRole).toString(),
+              QStringLiteral(" 1/03"));
+
+    // "&Wszystkie" closes the filter dialog with its own result.
+    TFormEventSort dialog(window.filter(), &window);
+    QMetaObject::invokeMethod(dialog.allButton, "click", Qt::QueuedConnection);
+    EXPECT_EQ(dialog.exec(), TFormEventSort::ShowAll);
 }
 
 // Renders the list as the installer sees it, for review.
