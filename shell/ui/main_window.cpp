@@ -80,7 +80,7 @@ TForm1::TForm1(ShellServices& services, StartOptions options, QWidget* parent)
     buildStatusBar();
 
     // The log always exists, so the protocols' trace is kept whether the window shows or not.
-    diagnostics_ = new TFormDn(services_, this);
+    diagnostics_ = new TFormDiag(services_, this);
 
     connect(&services_, &ShellServices::refreshRequested, this, &TForm1::onRefresh);
     connect(&services_, &ShellServices::pendingMessagePosted, this, [this] { messageTimer_->start(); });

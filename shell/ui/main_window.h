@@ -21,7 +21,7 @@ namespace panlink {
 
 class ShellServices;
 class TFormAbout;
-class TFormDn;
+class TFormDiag;
 
 // How the main window starts.
 struct StartOptions {
@@ -61,7 +61,7 @@ public:
     QList<QAction*> recentFileActions() const;
     QString portIndicatorText() const;
     QString modelIndicatorText() const;
-    TFormDn* diagnostics() const { return diagnostics_; }
+    TFormDiag* diagnostics() const { return diagnostics_; }
 
     // Adds a subsystem window as an MDI child and shows it.
     void addChild(QWidget* window);
@@ -137,7 +137,7 @@ private:
     QTimer* idleTimer_ = nullptr;
     QTimer* messageTimer_ = nullptr;
     QPointer<TFormAbout> splash_;
-    TFormDn* diagnostics_ = nullptr;  // a child of the main window
+    TFormDiag* diagnostics_ = nullptr;  // a child of the main window
     bool inIdle_ = false;
     bool firstIdleDone_ = false;
     bool portOpenedAtStart_ = false;
