@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -65,6 +66,11 @@ struct TextValue {
     bool operator==(const TextValue&) const = default;
 };
 using FieldValue = std::variant<NumberValue, FlagValue, ChoiceValue, BitSetValue, TextValue>;
+// A value's alternative is its kind.
+static_assert(std::variant_size_v<FieldValue> == static_cast<std::size_t>(ValueKind::Text) + 1);
+static_assert(
+    std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(ValueKind::Choice), FieldValue>,
+                   ChoiceValue>);
 
 // Decodes a field (secrets in the clear: masking is the text layer's business). A field that does not fit
 // the memory decodes to the empty value of its kind.

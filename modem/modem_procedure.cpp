@@ -69,6 +69,10 @@ std::string phaseStatusText(ModemPhase phase) {
 
 ModemSession::ModemSession(Workspace& workspace, TSerialPort& port, Scheduler& scheduler)
     : ws_(workspace), port_(port), clock_(scheduler) {
+    attach();
+}
+
+void ModemSession::attach() {
     port_.setReceiver(Receiver::ModemInit, [this](RingBuffer& ring) { initReceive(ring); });
     port_.setReceiver(Receiver::ModemWaiting, [this](RingBuffer& ring) { callControl(ring); });
     port_.setReceiver(Receiver::SessionTarnMira, [this](RingBuffer& ring) { sessionTarnMira(ring); });
@@ -80,6 +84,11 @@ ModemSession::ModemSession(Workspace& workspace, TSerialPort& port, Scheduler& s
     port_.setRetry(TransferState::Modem, [this] { timeoutStep(); });
     port_.hooks.repeatPendingDisconnect = [this] { return repeatDisconnect(); };
     port_.hooks.clearSessionError = [this] { lastErrorCode_ = 0; };
+    // Opening a Vela file whose version needs another key row ends an open session first.
+    ws_.endSession = [this] {
+        if (sessionOpen())
+            sendDisconnect();
+    };
 }
 
 ModemSession::~ModemSession() {
@@ -95,6 +104,7 @@ ModemSession::~ModemSession() {
     port_.setRetry(TransferState::Modem, {});
     port_.hooks.repeatPendingDisconnect = {};
     port_.hooks.clearSessionError = {};
+    ws_.endSession = {};
 }
 
 // --- Output helpers.
@@ -155,6 +165,8 @@ void ModemSession::send(const std::vector<uint8_t>& frame) {
 // --- A. Initialisation.
 
 void ModemSession::start(LinkSettings& profile, bool test) {
+    // Another procedure on the same port (the modem test) may have taken the port's handlers meanwhile.
+    attach();
     profile_ = &profile;
     test_ = test;
     ws_.modemOverRs = false;

@@ -161,6 +161,8 @@ public:
     void timeoutNow();
 
 private:
+    // Takes the port's receivers, the modem-state retry and the timeout hooks.
+    void attach();
     // Part 2.3.
     void showWindow();
     void initStep0();

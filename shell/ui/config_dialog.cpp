@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -14,11 +15,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/data_file_list.h"
 #include "core/workspace.h"
 #include "link/port_settings.h"
+#include "modem/modem_list.h"
+#include "modem/modem_session.h"
+#include "modem/ui/modem_details_dialog.h"
+#include "modem/ui/modem_window.h"
 #include "shell/ui/shell_services.h"
 #include "shell/ui/window_positions.h"
 
@@ -49,9 +55,7 @@ TFormConfig::TFormConfig(ShellServices& services, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
     pages_->addTab(portPage(), tr("    Port RS-232    "));
-    const int modem = pages_->addTab(modemPage(), tr("       Modem      "));
-    pages_->setTabEnabled(modem, false);
-    pages_->setTabToolTip(modem, tr("Ustawienia modemu: ta część programu nie jest jeszcze dostępna."));
+    pages_->addTab(modemPage(), tr("       Modem      "));
     pages_->addTab(dataPage(), tr("       Dane        "));
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
@@ -108,12 +112,43 @@ QWidget* TFormConfig::portPage() {
 }
 
 QWidget* TFormConfig::modemPage() {
-    auto* page = new QWidget(this);
-    auto* layout = new QFormLayout(page);
-    auto* name = new QLineEdit(QString::fromStdString(services_.port().modemSettings.modemName.text()), page);
-    name->setReadOnly(true);
-    layout->addRow(tr("Modem:"), name);
-    return page;
+    LinkSettings& record = services_.port().modemSettings;
+    return new ModemSettingsPage(
+        record,
+        [this, &record] {
+            ModemList list(services_.ws().programFolder / "modem.ini");
+            ModemDetailsDialog details(
+                record, list, [this](LinkSettings& temporary) { testModem(temporary); }, this);
+            details.exec();
+        },
+        this);
+}
+
+void TFormConfig::testModem(LinkSettings& temporary) {
+    // The ports are closed while this dialog shows; the test opens the modem port with the record the
+    // details dialog built and shows the modem procedure until the user closes it.
+    Workspace& ws = services_.ws();
+    TSerialPort& port = services_.port();
+    if (!port.open(temporary, PortRole::Modem, TSerialPort::OpenFailure::Report))
+        return;
+    port.modemSettings.port.open = 1;
+    ModemSession session(ws, port, *ws.scheduler());
+    TFormModProc window(ws, session, this);
+    window.setWindowModality(Qt::ApplicationModal);
+    connect(&services_, &ShellServices::refreshRequested, &window, &TFormModProc::refreshView);
+    session.start(temporary, true);
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!session.windowVisible())
+            loop.quit();
+    });
+    poll.start(100);
+    loop.exec();
+    if (port.isOpen())
+        port.close();
+    port.modemSettings.port.open = 0;
+    ws.setTransferState(TransferState::Idle);
 }
 
 QWidget* TFormConfig::dataPage() {

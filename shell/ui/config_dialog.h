@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "link/port_settings.h"
+
 class QButtonGroup;
 class QLineEdit;
 class QTabWidget;
@@ -28,6 +30,8 @@ public:
 private:
     QWidget* portPage();
     QWidget* modemPage();
+    // "Testuj" of the modem details dialog.
+    void testModem(LinkSettings& temporary);
     QWidget* dataPage();
 
     ShellServices& services_;

@@ -24,6 +24,8 @@
 #include "core/tarn_conversion.h"
 #include "core/workspace.h"
 #include "events/ui/event_list_shell.h"
+#include "modem/modem_session.h"
+#include "modem/ui/modem_window.h"
 #include "shell/ui/about_window.h"
 #include "shell/ui/config_dialog.h"
 #include "shell/ui/diagnostics_window.h"
@@ -198,8 +200,8 @@ void TForm1::buildCommands() {
         [&ws] { return isDirectPanelKind(ws.deviceKind); });
     commandAction("rs232")->setCheckable(true);
     addCommand(
-        "modem", tr("Modem"), QKeySequence(Qt::ALT | Qt::Key_T), {},
-        [=, &ws] { return has(right::kModem) && !ws.modemOverRs && !isGsm(ws.deviceKind); }, tr("Modem"));
+        "modem", tr("Modem"), QKeySequence(Qt::ALT | Qt::Key_T), [this] { commandModem(); },
+        [=, &ws] { return has(right::kModem) && !ws.modemOverRs && !isGsm(ws.deviceKind); });
     addCommand("localTarn", tr("Tarn (RS-232, bez użycia manipulatora)"), QKeySequence(Qt::CTRL | Qt::Key_1),
                {}, {}, tr("Połączenie lokalne"));
     addCommand("localMira", tr("Mira - RS232(TTL)"), QKeySequence(Qt::CTRL | Qt::Key_6), {}, {},
@@ -745,6 +747,29 @@ void TForm1::commandPortSettings() {
     else if (modemWasOpen)
         port.openPort(PortRole::Modem, TSerialPort::OpenFailure::Report);
     port.refreshIndicators();
+}
+
+void TForm1::commandModem() {
+    Workspace& ws = services_.ws();
+    TSerialPort& port = services_.port();
+    ws.modemOverRs = false;
+    // A modem window that is showing or waits in the tray only comes to the front.
+    if (modem_ && (modem_->windowVisible() || modem_->trayIconVisible())) {
+        modem_->restore();
+        if (modemWindow_) {
+            modemWindow_->raise();
+            modemWindow_->activateWindow();
+        }
+        return;
+    }
+    if (!port.openPort(PortRole::Modem, TSerialPort::OpenFailure::Report))
+        return;
+    if (!modem_) {
+        modem_ = std::make_unique<ModemSession>(ws, port, *ws.scheduler());
+        modemWindow_ = new TFormModProc(ws, *modem_, this);
+        connect(&services_, &ShellServices::refreshRequested, modemWindow_, &TFormModProc::refreshView);
+    }
+    modem_->start(port.modemSettings);
 }
 
 void TForm1::commandRs232() {

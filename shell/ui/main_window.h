@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "core/host.h"
 
@@ -22,6 +23,8 @@ namespace panlink {
 class ShellServices;
 class TFormAbout;
 class TFormDn;
+class ModemSession;
+class TFormModProc;
 
 // How the main window starts.
 struct StartOptions {
@@ -107,6 +110,7 @@ private:
     void commandConvert(bool up);
     void commandPortSettings();
     void commandRs232();
+    void commandModem();
     void commandRead();
     void commandWrite();
     void commandReadEvents();
@@ -137,7 +141,10 @@ private:
     QTimer* idleTimer_ = nullptr;
     QTimer* messageTimer_ = nullptr;
     QPointer<TFormAbout> splash_;
-    TFormDn* diagnostics_ = nullptr;  // a child of the main window
+    TFormDn* diagnostics_ = nullptr;
+    // The modem procedure and its window, made when the modem is first opened.
+    std::unique_ptr<ModemSession> modem_;
+    QPointer<TFormModProc> modemWindow_;  // a child of the main window
     bool inIdle_ = false;
     bool firstIdleDone_ = false;
     bool portOpenedAtStart_ = false;

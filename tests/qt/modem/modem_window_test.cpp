@@ -16,20 +16,11 @@
 #include "core/virtual_clock.h"
 #include "sim/hayes_modem_model.h"
 #include "tests/modem/simulated_modem_line.h"
+#include "tests/qt/modem/widgets_app.h"
 #include "tests/support/test_workspace.h"
 
 namespace panlink {
 namespace {
-
-QApplication& application() {
-    static int argc = 1;
-    static char name[] = "qt_modem_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: a QApplication torn down among the exit handlers takes the input devices with it in
-    // an order that crashes.
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 // Forwards the engine's refresh requests to the window, as the main window does for its children.
 class ForwardingUi : public testing::RecordingUi {
@@ -43,7 +34,7 @@ public:
 
 struct WindowFixture {
     WindowFixture() : ws(HostServices{&ui, &trace, &clock, &random}) {
-        application();
+        testing::widgetsApplication();
         sim::HayesOptions options;
         sim::LinePanel panel;
         panel.number = "600700800";
