@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTimer>
 
 #include "core/qt/settings_qt.h"
 #include "shell/ui/main_window.h"
@@ -35,7 +36,19 @@ int main(int argc, char** argv) {
 
     ShellServices services(std::move(settings));
     services.loadSettings();
+    // "--demo" spares the demonstration the login, but only while user 1 still has the initial password,
+    // where an empty entry logs in anyway: it opens nothing a changed password protects.
+    if (arguments.contains(QStringLiteral("--demo")) &&
+        services.users().programPassword() == services.ws().secrets.initialMainUserPassword) {
+        options.login = false;
+        services.logIn(1);
+    }
     TForm1 window(services, options);
+    // For the start-up benchmark: the program ends once its window is shown and the start is done.
+    if (arguments.contains(QStringLiteral("--quit-when-started"))) {
+        QObject::connect(&window, &TForm1::startFinished, &app,
+                         [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); });
+    }
     window.show();
     return app.exec();
 }

@@ -27,10 +27,8 @@ const bool registered = [] {
     });
     registerWindow(QStringLiteral("config"),
                    [](WindowContext& c) -> QWidget* { return new TFormConfig(c.services, &c.mainWindow); });
-    registerWindow(QStringLiteral("diagnostics"), [](WindowContext& c) -> QWidget* {
-        c.services.ws().trace("File List count: " + std::to_string(c.services.ws().dataFileList.size()));
-        return c.mainWindow.diagnostics();
-    });
+    registerWindow(QStringLiteral("diagnostics"),
+                   [](WindowContext& c) -> QWidget* { return c.mainWindow.diagnostics(); });
     registerWindow(QStringLiteral("users"),
                    [](WindowContext& c) -> QWidget* { return new TFormProgUser(c.services, &c.mainWindow); });
     registerWindow(QStringLiteral("about"),
