@@ -20,7 +20,13 @@ TFormEV* showEventList(TForm1& mainWindow, bool serviceColumns) {
     }
     auto* list = new TFormEV(mainWindow.services().ws(), &mainWindow.services().settings(), serviceColumns);
     list->setAttribute(Qt::WA_DeleteOnClose);
+    // The frame takes the list's own size (the remembered one, or a screenful of rows), not its size hint.
+    const QRect placed = list->geometry();
     mainWindow.addChild(list);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(list->parentWidget())) {
+        const QSize frame = sub->size() - list->size();
+        sub->setGeometry(QRect(placed.topLeft(), placed.size() + frame));
+    }
     return list;
 }
 
