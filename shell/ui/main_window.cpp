@@ -23,6 +23,7 @@
 #include "core/new_device.h"
 #include "core/tarn_conversion.h"
 #include "core/workspace.h"
+#include "events/ui/event_list_shell.h"
 #include "modem/modem_session.h"
 #include "modem/ui/modem_window.h"
 #include "shell/ui/about_window.h"
@@ -82,7 +83,7 @@ TForm1::TForm1(ShellServices& services, StartOptions options, QWidget* parent)
     buildStatusBar();
 
     // The log always exists, so the protocols' trace is kept whether the window shows or not.
-    diagnostics_ = new TFormDn(services_, this);
+    diagnostics_ = new TFormDiag(services_, this);
 
     connect(&services_, &ShellServices::refreshRequested, this, &TForm1::onRefresh);
     connect(&services_, &ShellServices::pendingMessagePosted, this, [this] { messageTimer_->start(); });
@@ -183,8 +184,9 @@ void TForm1::buildCommands() {
     addCommand("editor", tr("Dane"), QKeySequence(Qt::CTRL | Qt::Key_D), {}, {},
                tr("Edytor danych centrali"));
     addCommand(
-        "events", tr("Zdarzenia"), QKeySequence(Qt::CTRL | Qt::Key_L), {},
-        [=, &ws] { return has(right::kEvents) && !isGsm(ws.deviceKind); }, tr("Lista zdarzeń"));
+        "events", tr("Zdarzenia"), QKeySequence(Qt::CTRL | Qt::Key_L),
+        [this] { showEventList(*this, options_.serviceToolbar); },
+        [=, &ws] { return has(right::kEvents) && !isGsm(ws.deviceKind); });
     convertUp_ = addCommand("convertUp", tr("Konwertuj do wersji +"), {}, [this] { commandConvert(true); });
     convertDown_ =
         addCommand("convertDown", tr("Konwertuj do wersji -"), {}, [this] { commandConvert(false); });
@@ -625,6 +627,7 @@ void TForm1::openFile(const QString& path) {
     }
     onRefresh(static_cast<int>(View::StatusBar));
     onRefresh(static_cast<int>(View::Editor));
+    onRefresh(static_cast<int>(View::EventList));
 }
 
 void TForm1::commandOpen() {
@@ -816,6 +819,16 @@ void TForm1::commandWrite() {
 
 void TForm1::commandReadEvents() {
     Workspace& ws = services_.ws();
+    // The events are kept beside the data file, so a read needs one.
+    if (ws.currentFileName.empty()) {
+        if (ws.ui().ask(ws.tr("Przed odczytem zdarzeń zapisz dane centrali na dysku!"), Buttons::YesCancel,
+                        std::nullopt) != Answer::Yes)
+            return;
+        commandSaveAs();
+        if (ws.currentFileName.empty())
+            return;
+    }
+    showEventList(*this, options_.serviceToolbar);
     if (!ws.directPortOpen)
         services_.openDirectPort(TSerialPort::OpenFailure::Report);
     reportRefusal(ws, services_.transfers().readEvents());
