@@ -70,13 +70,13 @@ QWidget* TarnPageBuilder::keypadPage() {
     layout->addLayout(top);
     DirectTransfers* transfers = links.transfers;
     QObject::connect(read, &QPushButton::clicked, result, [this, transfers, progress] {
-        if (transfers != nullptr && ws.transferState == TransferState::Idle) {
+        if (transfers != nullptr && ws.transferState() == TransferState::Idle) {
             progress->setValue(0);
             transfers->readKeypad(binding.currentKeypad());
         }
     });
     QObject::connect(write, &QPushButton::clicked, result, [this, transfers, progress] {
-        if (transfers != nullptr && ws.transferState == TransferState::Idle) {
+        if (transfers != nullptr && ws.transferState() == TransferState::Idle) {
             progress->setValue(0);
             transfers->writeKeypad(binding.currentKeypad());
         }
@@ -87,7 +87,7 @@ QWidget* TarnPageBuilder::keypadPage() {
     });
     TSerialPort* port = links.port;
     result->onRefill([this, read, write, stop, progress, port, transfers] {
-        const bool idle = ws.transferState == TransferState::Idle;
+        const bool idle = ws.transferState() == TransferState::Idle;
         read->setEnabled(transfers != nullptr && idle);
         write->setEnabled(transfers != nullptr && idle);
         stop->setEnabled(transfers != nullptr && !idle);

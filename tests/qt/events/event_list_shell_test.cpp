@@ -39,7 +39,7 @@ TEST(EventListShell, eventReadAsksForADataFileFirstThenFillsTheList) {
     shell.window->trigger("readEvents");
     EXPECT_EQ(shell.questions,
               std::vector<std::string>{"Przed odczytem zdarzeń zapisz dane centrali na dysku!"});
-    EXPECT_EQ(ws.transferState, TransferState::Idle);
+    EXPECT_EQ(ws.transferState(), TransferState::Idle);
     EXPECT_EQ(openList(shell), nullptr);
 
     shell.window->saveAs(shell.dir.filePath("Dane/sklep"));
