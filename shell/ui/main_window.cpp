@@ -34,6 +34,7 @@
 #include "shell/ui/sound_player.h"
 #include "shell/ui/window_positions.h"
 #include "users/ui/password_dialog.h"
+#include "editors/ui/editor_windows.h"
 #include "users/ui/users_editor.h"
 #include "users/user_table.h"
 
@@ -181,8 +182,8 @@ void TForm1::buildCommands() {
     addCommand("exit", tr("Wyjście"), QKeySequence(Qt::ALT | Qt::Key_X), [this] { close(); });
 
     // "Centrala"
-    addCommand("editor", tr("Dane"), QKeySequence(Qt::CTRL | Qt::Key_D), {}, {},
-               tr("Edytor danych centrali"));
+    addCommand("editor", tr("Dane"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] { showTarnEditor(*this); },
+               [&ws] { return isTarn(ws.deviceKind); });
     addCommand(
         "events", tr("Zdarzenia"), QKeySequence(Qt::CTRL | Qt::Key_L),
         [this] { showEventList(*this, options_.serviceToolbar); },
@@ -238,7 +239,7 @@ void TForm1::buildCommands() {
     addCommand("help", tr("Pomoc"), Qt::Key_F1, [this] { commandHelp(); });
 
     // Service toolbar and printing.
-    addCommand("hexTable", tr("Tablica HEX"), {}, {}, {}, tr("Tablica HEX"));
+    addCommand("hexTable", tr("Tablica HEX"), {}, [this] { showMemoryTable(*this); });
     addCommand("diagnostics", tr("Testy"), {}, [this] { commandDiagnostics(); });
     addCommand(
         "print", tr("Wydruk"), {}, {},
