@@ -8,6 +8,7 @@
 #include "core/hex.h"
 #include "core/image.h"
 #include "core/passwords.h"
+#include "core/path_text.h"
 #include "core/protected_bytes.h"
 #include "core/workspace.h"
 
@@ -68,7 +69,7 @@ void matchPanelToDataFile(Workspace& ws) {
 
     // The file brings its info text, dial number and keypad memories; the images stay the panel's.
     const Image readImage = ws.panelImage;
-    const auto path = ws.dataFolder / (items[*choice] + "." + dataExtension(ws.deviceKind));
+    const auto path = ws.dataFolder / pathFromText(items[*choice] + "." + dataExtension(ws.deviceKind));
     if (openDataFile(ws, path)) {
         ws.ui().addRecentFile(pathText(path));
     } else {
