@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/data_file_list.h"
 #include "core/file_replace.h"
 #include "core/record_pack.h"
 #include "core/workspace.h"
@@ -172,6 +173,8 @@ WriteStatus writeDataFile(Workspace& ws, const fs::path& path, const DataFileRec
             }
         }
     }
+    // Whatever happened on the disk, the list reads this file again at its next build.
+    ws.dataFileListCache.files.erase(pathText(path.filename()));
     if (status != WriteStatus::Ok)
         ws.trace("Data file not written (" + writeStatusText(status) + "): " + pathText(path));
     return status;

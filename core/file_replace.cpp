@@ -175,9 +175,10 @@ bool writeAll(NewFile& file, std::span<const uint8_t> bytes, const WriteGate& ga
     return true;
 }
 
-// A second name for the current content of the target, made before the target is replaced: a hard link
-// costs nothing and keeps the old content even while the rename happens; where links are not supported, a
-// copy does the same. Returns an empty path when there is nothing to keep.
+// A second name for the current content of the target, made before the target is replaced: on Linux a hard
+// link, which costs nothing; on Windows (and where links are not supported) a copy, because a link there
+// shares the file's sharing state: while another program holds the file, a link to it could not be removed
+// again. `staged` stays empty when there is nothing to keep.
 bool stageBackup(const fs::path& target, fs::path& staged) {
     staged.clear();
     std::error_code error;
@@ -188,8 +189,12 @@ bool stageBackup(const fs::path& target, fs::path& staged) {
         if (fs::exists(candidate, error))
             continue;
         error.clear();
+        bool linked = false;
+#ifndef _WIN32
         fs::create_hard_link(target, candidate, error);
-        if (error) {
+        linked = !error;
+#endif
+        if (!linked) {
             error.clear();
             fs::copy_file(target, candidate, fs::copy_options::none, error);
         }
@@ -217,6 +222,8 @@ fs::path backupPathOf(const fs::path& path) {
 
 ReplaceOutcome replaceFile(const fs::path& target, std::span<const uint8_t> bytes, BackupRule rule,
                            const WriteGate& gate) {
+    if (isHeldByAnotherProgram(target))
+        return ReplaceOutcome::InUse;
     fs::path temporary;
     NewFile file;
     if (!createTemporary(target, file, temporary))
