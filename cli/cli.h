@@ -23,7 +23,10 @@ struct GlobalOptions {
     std::optional<std::string> settingsFile;
     std::optional<std::string> dataDir;
     std::optional<std::string> password;
-    bool verbose = false;  // the diagnostics trace on standard error
+    bool verbose = false;              // the diagnostics trace on standard error
+    std::optional<std::string> modem;  // the modem port: a port name of the settings or a device path
+    std::optional<std::string>
+        modemType;  // a section of modem.ini; default: the modem record of the settings
 };
 
 // The command line's user interface: messages go to standard error, questions are answered from flags.

@@ -50,11 +50,12 @@ int runDump(Context& context, std::span<const std::string> args) {
     logInAsMainUser(context);
     if (!openWithMap(context, context.ws, args[0]))
         return context.finish(false);
-    // One line per field: name, offset (in the keypad memory for lcdN fields), raw bytes, shown value, and
-    // "*" when the field differs from the panel's copy.
+    // One line per field: name, offset (in the keypad memory for lcdN fields), raw bytes, the value as the
+    // editor shows it, the label, and "*" when the field differs from the panel's copy.
     for (const FieldDump& field : dumpFields(context.ws)) {
         context.out << field.name << '\t' << placeText(field.keypad, field.offset) << '\t' << field.bytes
-                    << '\t' << quotedValue(field.value) << (field.changed ? "\t*" : "") << '\n';
+                    << '\t' << quotedValue(field.value) << '\t' << field.label << (field.changed ? "\t*" : "")
+                    << '\n';
     }
     return context.finish(true);
 }
@@ -87,11 +88,13 @@ int runDiff(Context& context, std::span<const std::string> args) {
                     << " are different families\n";
         return kFailed;
     }
-    // One line per differing field: name, value in A, value in B ("-" where the kind has no such field).
+    // One line per differing field: name, value in A, value in B ("-" where the kind has no such field),
+    // the label.
     for (const FieldDifference& difference : diffFields(first, second)) {
         context.out << difference.name << '\t'
                     << (difference.missingInFirst ? "-" : quotedValue(difference.first)) << '\t'
-                    << (difference.missingInSecond ? "-" : quotedValue(difference.second)) << '\n';
+                    << (difference.missingInSecond ? "-" : quotedValue(difference.second)) << '\t'
+                    << difference.label << '\n';
     }
     return context.finish(true);
 }
@@ -124,10 +127,10 @@ int runSet(Context& context, std::span<const std::string> args) {
     return saveBesideOpened(context, opened);
 }
 
-const CommandRegistrar registerDump{
-    {"dump",
-     "dump FILE                 every field of the file's configuration map: name, offset, bytes, value",
-     runDump}};
+const CommandRegistrar registerDump{{"dump",
+                                     "dump FILE                 every field of the file's configuration map: "
+                                     "name, offset, bytes, value, label",
+                                     runDump}};
 const CommandRegistrar registerDiff{
     {"diff", "diff A B                  the fields two files of one family differ in, with both values",
      runDiff}};

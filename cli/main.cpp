@@ -15,7 +15,8 @@ using namespace panlink;
 namespace {
 
 void printHelp(std::ostream& out) {
-    out << "usage: panlink-cli [--settings FILE] [--data-dir DIR] [--password TEXT] [--verbose] COMMAND ...\n"
+    out << "usage: panlink-cli [--settings FILE] [--data-dir DIR] [--password TEXT] [--verbose]\n"
+           "                   [--modem P] [--modem-type NAME] COMMAND ...\n"
            "\ncommands:\n";
     for (const auto& command : cli::commands())
         out << "  " << command.synopsis << '\n';
@@ -51,6 +52,10 @@ int main(int argc, char** argv) {
             ok = takeValue(options.dataDir);
         } else if (flag == "--password") {
             ok = takeValue(options.password);
+        } else if (flag == "--modem") {
+            ok = takeValue(options.modem);
+        } else if (flag == "--modem-type") {
+            ok = takeValue(options.modemType);
         } else if (flag == "--verbose") {
             options.verbose = true;
             args.erase(args.begin());

@@ -7,11 +7,18 @@
 
 #include "editors/field_map.h"
 #include "editors/field_text.h"
+#include "editors/field_value.h"
 
 namespace panlink {
 
-// The tables of one family with the two things that depend on the family: the display flags a kind and
-// image give, and what else changes when a field is stored.
+// Whether a control may change a field in the current image: Enabled; Disabled (shown greyed, as the
+// station cells of the event codes while only one station is used); Hidden (drawn with invisible text, as
+// the output columns that the output's function does not use). A field that does not exist for the kind
+// is not resolved at all.
+enum class FieldAvailability { Enabled, Disabled, Hidden };
+
+// The tables of one family with what depends on the family: the display flags a kind and image give, what
+// else changes when a field is stored, and whether a field can be edited in the current image.
 struct FieldMap {
     std::string_view family;
     std::vector<const std::vector<FieldDescriptor>*> imageTables;
@@ -21,6 +28,9 @@ struct FieldMap {
                                const OffsetLookup&)>
         context;
     std::function<void(const ResolvedField&, std::span<uint8_t> image, const OffsetLookup&)> afterStore;
+    std::function<FieldAvailability(const ResolvedField&, std::span<const uint8_t> image,
+                                    const OffsetLookup&)>
+        availability;
 };
 
 // Every field that exists for a kind: the image tables in order, then the keypad table once per keypad.
@@ -30,10 +40,34 @@ std::vector<ResolvedField> resolveFields(const FieldMap& map, DeviceKind kind, c
 FieldContext mapContext(const FieldMap& map, DeviceKind kind, std::string_view editionCode,
                         std::span<const uint8_t> image, const OffsetLookup& lookup);
 
+// Whether the field can be edited with the image as it is. Read-only fields are Disabled; the rest follow
+// the family's rules (always Enabled without any).
+FieldAvailability fieldAvailability(const FieldMap& map, const ResolvedField& field,
+                                    std::span<const uint8_t> image, const OffsetLookup& lookup);
+
+// The same asked by a field's name, for any kind: Absent when the field does not exist for the kind (or
+// its definition entry is 1023), which a window shows as a greyed or hidden control. Keypad fields are
+// named with their keypad ("lcd1.zegar").
+enum class FieldPresence { Present, Absent };
+struct NamedAvailability {
+    FieldPresence presence = FieldPresence::Absent;
+    FieldAvailability availability = FieldAvailability::Disabled;
+    bool enabled() const {
+        return presence == FieldPresence::Present && availability == FieldAvailability::Enabled;
+    }
+};
+NamedAvailability fieldAvailability(const FieldMap& map, std::string_view name, DeviceKind kind,
+                                    std::span<const uint8_t> image, const OffsetLookup& lookup);
+
 // Stores a typed text into an image field (keypad fields go to `keypadMemory`) and applies the family's
-// consequences. A refusal changes nothing.
+// consequences. A field that is not Enabled in the image refuses; a refusal changes nothing.
 StoreResult storeMapField(const FieldMap& map, const ResolvedField& field, std::span<uint8_t> image,
                           std::span<uint8_t> keypadMemory, std::string_view text, const FieldContext& context,
                           const OffsetLookup& lookup);
+
+// The same for a typed value (field_value.h): what a window's control stores.
+StoreResult storeMapValue(const FieldMap& map, const ResolvedField& field, std::span<uint8_t> image,
+                          std::span<uint8_t> keypadMemory, const FieldValue& value,
+                          const FieldContext& context, const OffsetLookup& lookup);
 
 }  // namespace panlink

@@ -52,6 +52,7 @@ std::vector<FieldDump> dumpFields(const Workspace& ws) {
     if (map == nullptr)
         return dump;
     const FieldContext context = contextOf(ws, *map, ws.workImage.all());
+    const OffsetLookup lookup = lookupIn(ws.definitions);
     for (const auto& field : fieldsOf(ws, *map)) {
         const auto memory = memoryOf(ws, field);
         FieldDump line;
@@ -60,7 +61,11 @@ std::vector<FieldDump> dumpFields(const Workspace& ws) {
         line.keypad = field.keypad;
         line.offset = field.offset;
         line.bytes = fieldBytesText(field, memory, context);
-        line.value = fieldText(field, memory, context);
+        line.availability = field.keypad > 0 ? FieldAvailability::Enabled
+                                             : fieldAvailability(*map, field, ws.workImage.all(), lookup);
+        // The editor draws a column that the output's function does not use with invisible text.
+        if (line.availability != FieldAvailability::Hidden)
+            line.value = fieldText(field, memory, context);
         line.changed = field.keypad == 0 && fieldDiffers(field, ws.workImage.all(), ws.panelImage.all());
         dump.push_back(std::move(line));
     }
@@ -124,6 +129,7 @@ AssignmentOutcome applyAssignments(Workspace& ws, std::span<const Assignment> as
     // Work on copies so that one refusal leaves the containers untouched.
     Image image = ws.workImage;
     KeypadMemories keypads = ws.keypadMemories;
+    std::vector<const ResolvedField*> assigned;
     for (const auto& assignment : assignments) {
         const ResolvedField* field = findField(fields, assignment.name);
         if (field == nullptr) {
@@ -136,6 +142,19 @@ AssignmentOutcome applyAssignments(Workspace& ws, std::span<const Assignment> as
                                                  assignment.value, context, lookup);
         if (!result)
             outcome.errors.push_back(field->name + ": " + result.error);
+        else
+            assigned.push_back(field);
+    }
+    // A field that a later assignment made unavailable (an input set, then a function that allows no
+    // input trigger) is refused as if the order had been the other way round.
+    for (const ResolvedField* field : assigned) {
+        if (field->keypad == 0 &&
+            fieldAvailability(*map, *field, image.all(), lookup) != FieldAvailability::Enabled) {
+            outcome.errors.push_back(field->name + ": " +
+                                     (field->descriptor->enable == EnableRule::BothStations
+                                          ? "only while both stations are used (Stacje: Stacja1 i Stacja2)"
+                                          : "the output's function does not use it"));
+        }
     }
     if (!outcome.errors.empty())
         return outcome;

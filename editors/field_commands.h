@@ -24,8 +24,9 @@ struct FieldDump {
     int keypad = 0;        // 1..4 for keypad fields
     int offset = 0;        // within the image or the keypad memory
     std::string bytes;     // hex, masked for a password
-    std::string value;     // shown value, masked for a password
+    std::string value;     // shown value, masked for a password; empty where the editor hides it
     bool changed = false;  // the image field differs from `PanelImage` (the editors' highlight)
+    FieldAvailability availability = FieldAvailability::Enabled;
 };
 
 // Every field of the workspace's current kind, image fields first, then the keypad memories.
@@ -58,7 +59,8 @@ struct AssignmentOutcome {
 };
 
 // Stores the assignments in order into `WorkImage` and the keypad memories, each through its field's codec
-// and the family's rules, the display flags following what earlier assignments changed. When any name is
+// and the family's rules, the display flags following what earlier assignments changed. A field that is
+// not available in the image the assignments leave behind is refused, whatever the order. When any name is
 // unknown or any value cannot be stored, nothing at all changes.
 AssignmentOutcome applyAssignments(Workspace& ws, std::span<const Assignment> assignments);
 

@@ -84,6 +84,64 @@ FieldDescriptor& FieldDescriptor::secret() {
     return *this;
 }
 
+FieldDescriptor& FieldDescriptor::in(std::string_view groupCaption) {
+    group = groupCaption;
+    label = composedLabel(group, row, column, unit);
+    return *this;
+}
+
+FieldDescriptor& FieldDescriptor::cell(std::string_view rowCaption, std::string_view columnCaption) {
+    row = rowCaption;
+    column = columnCaption;
+    label = composedLabel(group, row, column, unit);
+    return *this;
+}
+
+FieldDescriptor& FieldDescriptor::measuredIn(std::string_view unitWord) {
+    unit = unitWord;
+    label = composedLabel(group, row, column, unit);
+    return *this;
+}
+
+FieldDescriptor& FieldDescriptor::across() {
+    axis = ElementAxis::Columns;
+    return *this;
+}
+
+FieldDescriptor& FieldDescriptor::companion(std::string_view definitionEntry, uint8_t bitMask,
+                                            uint16_t delta) {
+    companionEntry = definitionEntry;
+    companionMask = bitMask;
+    companionDelta = delta;
+    return *this;
+}
+
+FieldDescriptor& FieldDescriptor::needsCapability(uint8_t capabilityBit) {
+    enable = EnableRule::OutputCapability;
+    capability = capabilityBit;
+    return *this;
+}
+
+FieldDescriptor& FieldDescriptor::needsBothStations() {
+    enable = EnableRule::BothStations;
+    return *this;
+}
+
+std::string composedLabel(std::string_view group, std::string_view row, std::string_view column,
+                          std::string_view unit) {
+    std::string label;
+    for (std::string_view part : {group, row, column}) {
+        if (part.empty())
+            continue;
+        if (!label.empty())
+            label += label.back() == ':' ? " " : ": ";
+        label += part;
+    }
+    if (!unit.empty())
+        label += " (" + std::string(unit) + ")";
+    return label;
+}
+
 OffsetLookup lookupIn(const DefinitionTable& table) {
     return [&table](std::string_view entry) { return table.offset(entry); };
 }
@@ -146,10 +204,18 @@ std::vector<ResolvedField> resolveDescriptor(const FieldDescriptor& d, DeviceKin
         resolved.offset = static_cast<uint16_t>(first);
         resolved.name = d.name;
         resolved.label = d.label;
+        resolved.row = d.row;
+        resolved.column = d.column;
         if (isArray) {
             const std::string tag = elementTag(d, element);
             resolved.name += '[' + tag + ']';
             resolved.label += ' ' + tag;
+            (d.axis == ElementAxis::Rows ? resolved.row : resolved.column) = tag;
+        }
+        if (!d.companionEntry.empty()) {
+            const uint16_t companion = lookup(d.companionEntry);
+            if (companion != kAbsentOffset && companion + d.companionDelta < memorySize(d.area))
+                resolved.companionOffset = static_cast<uint16_t>(companion + d.companionDelta);
         }
         if (keypad > 0)
             resolved.name = "lcd" + std::to_string(keypad) + '.' + resolved.name;

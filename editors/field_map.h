@@ -36,7 +36,7 @@ enum class Codec : uint8_t {
     Time,                   // hour and minute, BCD
     Duration,               // days, hours, minutes (3 bytes) or hours, minutes (2 bytes), BCD
     Code,                   // one monitoring code byte, swapped nibbles
-    Identifier,             // 2-byte identifier, swapped nibbles; `param` is the station 1 or 2
+    Identifier,             // 2-byte identifier, swapped nibbles, of the descriptor's station
     ServicePassword,        // six digits in three bytes, straight nibbles, A for an empty position
     ServicePasswordDigits,  // six bytes of one digit each, 10 or more for an empty position
     CommunicationPassword,  // six hex digits in three bytes, swapped nibbles
@@ -46,7 +46,9 @@ enum class Codec : uint8_t {
     SwappedHexByte,         // two hex digits stored with the nibbles swapped
     KeypadAssignment,       // which partitions the keypad on each clock line serves
     NotificationMessage,    // what a notification number sends: 0 voice, 1..4 pager message
-    LcdBacklight,           // LCD backlight mode in bits 2..5
+    Out56Transmission,      // bit 2.1 with the format bits 3.1..0 (the companion): one of four items
+    OutputTriggerSummary,   // the output's input set with its partition nibble (the companion), read-only
+    OutputTime,             // BCD operating time, in minutes when the companion bit is set
 };
 
 enum class MemoryArea : uint8_t { Image, Keypad };
@@ -68,10 +70,24 @@ enum class Overflow : uint8_t { Clamp, Zero, Refuse };
 // Family-specific consequences of storing a field (handled by the family map's hook).
 enum class StoreRule : uint8_t { None, OutputFunction };
 
+// What else decides whether a field can be edited, besides the kinds in which it exists (handled by the
+// family map's hook): the capability of its output's function, or both stations being in use.
+enum class EnableRule : uint8_t { Always, OutputCapability, BothStations };
+
+// One item of a choice. An item that is not listed only names a stored value that the list does not offer
+// (bit 1 of the printer parity clear shows "Brak" whatever bit 0 holds): it is shown, never chosen.
 struct ChoiceItem {
     int value;
     std::string_view text;
+    bool listed = true;
 };
+inline ChoiceItem alias(int value, std::string_view text) {
+    return {value, text, false};
+}
+
+// How the elements of an array descriptor lie on a page: one row each (inputs 1..16 down a grid) or one
+// column each (partitions A..D across a row).
+enum class ElementAxis : uint8_t { Rows, Columns };
 
 struct KindRange {
     DeviceKind first = 0x00;
@@ -81,7 +97,15 @@ struct KindRange {
 
 struct FieldDescriptor {
     std::string name;   // the definition name where there is one; arrays add "[n]"
-    std::string label;  // the caption under which the engineer sees it
+    std::string label;  // the caption under which the engineer sees it, composed from the parts below
+    // Where a page puts the field: the group or block it belongs to ("Wyjście 2", "Strefa A", "Stacja 1"),
+    // its row and column captions, and the unit shown after its value ("sek."). Arrays take the element's
+    // tag as the row or column their axis names.
+    std::string group;
+    std::string row;
+    std::string column;
+    std::string unit;
+    ElementAxis axis = ElementAxis::Rows;
     MemoryArea area = MemoryArea::Image;
     OffsetSource source = OffsetSource::Definition;
     std::string entry;  // the definition entry (Definition source)
@@ -101,10 +125,22 @@ struct FieldDescriptor {
     uint16_t step = 0;              // distance between elements
     int firstIndex = 1;             // number of the first element
     std::vector<std::string> tags;  // element names instead of numbers
-    int param = 0;
+    int station = 0;                // the monitoring station (1, 2) an identifier belongs to
+    int output = 0;                 // the output (1..6) a field belongs to
+    int timer = 0;                  // the timer (1..4) a field belongs to
+    int partition = 0;              // the partition (1..4 for A..D) a field belongs to
+    // A second place that belongs to the field (a definition entry and the bits there): the format bits
+    // of the OUT5/6 transmission, the partition nibble beside an output's input set, the minutes bit of an
+    // output's time. It is part of the field for the change highlight.
+    std::string companionEntry;
+    uint16_t companionDelta = 0;
+    uint8_t companionMask = 0;
     Access access = Access::Edit;
     bool storeWholeByte = false;  // the editor stores the value as the whole byte, not just the masked bits
+    bool appendsUserNumber = false;  // a one-digit code shows "+" while user numbers are added to codes
     StoreRule rule = StoreRule::None;
+    EnableRule enable = EnableRule::Always;
+    uint8_t capability = 0;  // the capability bit an OutputCapability field needs
 
     // Builders that keep the tables one line per field.
     FieldDescriptor& at(std::string_view definitionEntry, int delta = 0);
@@ -119,7 +155,19 @@ struct FieldDescriptor {
     FieldDescriptor& codes(Vocabulary table);
     FieldDescriptor& readOnly();
     FieldDescriptor& secret();
+    FieldDescriptor& in(std::string_view groupCaption);
+    FieldDescriptor& cell(std::string_view rowCaption, std::string_view columnCaption);
+    FieldDescriptor& measuredIn(std::string_view unitWord);
+    FieldDescriptor& across();  // array elements are columns
+    FieldDescriptor& companion(std::string_view definitionEntry, uint8_t bitMask, uint16_t delta = 0);
+    FieldDescriptor& needsCapability(uint8_t capabilityBit);
+    FieldDescriptor& needsBothStations();
 };
+
+// A field's caption made of its group, row and column, with the unit in parentheses: "Wyjście 2: Czas",
+// "Czas na wejście (sek.)".
+std::string composedLabel(std::string_view group, std::string_view row, std::string_view column,
+                          std::string_view unit);
 
 // A field with a codec and a label, as the table rows start.
 FieldDescriptor field(std::string_view name, Codec codec, std::string_view label);
@@ -133,9 +181,13 @@ struct ResolvedField {
     const FieldDescriptor* descriptor = nullptr;
     std::string name;  // "czulosc_we[3]", "lcd2.nazwa_wejscia[5]"
     std::string label;
+    std::string row;      // the descriptor's row, or the element's tag for an array down a grid
+    std::string column;   // the descriptor's column, or the element's tag for an array across
     int keypad = 0;       // 1..4 for keypad fields, 0 for image fields
     int element = 0;      // 0-based element of the descriptor
     uint16_t offset = 0;  // first byte within its memory
+    uint16_t companionOffset =
+        kAbsentOffset;  // the companion byte, when the descriptor has one and it exists
 
     std::size_t byteAt(std::size_t i) const { return offset + i * descriptor->stride; }
 };

@@ -1,12 +1,14 @@
 #include "editors/field_text.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <optional>
 
 #include "editors/bit_codecs.h"
+#include "editors/change_highlight.h"
 #include "editors/code_pages.h"
+#include "editors/field_bytes.h"
+#include "editors/field_value.h"
 #include "editors/hex_codecs.h"
 #include "editors/name_codec.h"
 #include "editors/pager_codec.h"
@@ -14,60 +16,9 @@
 
 namespace panlink {
 
+using namespace field_bytes;
+
 namespace {
-
-struct LcdBacklightItem {
-    std::string_view text;
-    uint8_t bits;  // the value of bits 2..5 written for the item
-};
-constexpr LcdBacklightItem kLcdBacklight[] = {
-    {"brak", 0x00},       {"stałe 1/2", 0x08}, {"stałe 1", 0x28},
-    {"auto 0-1/2", 0x04}, {"auto 0-1", 0x24},  {"auto 1/2-1", 0x34},
-};
-
-int lowestBit(uint8_t mask) {
-    return mask == 0 ? 0 : std::countr_zero(static_cast<unsigned>(mask));
-}
-
-uint8_t byteOf(const ResolvedField& field, std::span<const uint8_t> memory, std::size_t i = 0) {
-    return memory[field.byteAt(i)];
-}
-
-int maskedValue(const ResolvedField& field, std::span<const uint8_t> memory) {
-    const uint8_t mask = field.descriptor->mask;
-    return (byteOf(field, memory) & mask) >> lowestBit(mask);
-}
-
-void writeMasked(const ResolvedField& field, std::span<uint8_t> memory, int value) {
-    const FieldDescriptor& d = *field.descriptor;
-    uint8_t& byte = memory[field.byteAt(0)];
-    if (d.storeWholeByte) {
-        byte = static_cast<uint8_t>(value);
-        return;
-    }
-    const auto placed = static_cast<uint8_t>((static_cast<unsigned>(value) << lowestBit(d.mask)) & d.mask);
-    byte = static_cast<uint8_t>((byte & ~d.mask) | placed);
-}
-
-// The field's bytes in order, as a contiguous copy (its bytes may lie apart).
-std::vector<uint8_t> bytesOf(const ResolvedField& field, std::span<const uint8_t> memory) {
-    std::vector<uint8_t> bytes;
-    for (std::size_t i = 0; i < field.descriptor->width; ++i)
-        bytes.push_back(byteOf(field, memory, i));
-    return bytes;
-}
-
-// The bits of a BitSet, in order: bit positions of the mask in each byte, byte after byte.
-std::vector<std::size_t> bitSetPositions(const FieldDescriptor& d) {
-    std::vector<std::size_t> positions;
-    for (std::size_t byte = 0; byte < d.width; ++byte) {
-        for (std::size_t bit = 0; bit < 8; ++bit) {
-            if ((d.mask >> bit) & 1)
-                positions.push_back(byte * 8 + bit);
-        }
-    }
-    return positions;
-}
 
 std::string_view trimBlanks(std::string_view text) {
     while (!text.empty() && text.front() == ' ')
@@ -104,23 +55,8 @@ StoreResult stored() {
     return {true, {}};
 }
 
-// A typed number held to the field's range by its overflow rule.
-std::optional<long> holdToRange(const FieldDescriptor& d, long value) {
-    if (value > d.max) {
-        if (d.overflow == Overflow::Refuse)
-            return std::nullopt;
-        return d.overflow == Overflow::Zero ? 0 : d.max;
-    }
-    if (value < d.min) {
-        if (d.overflow == Overflow::Refuse)
-            return std::nullopt;
-        return d.min;
-    }
-    return value;
-}
-
-std::string rangeText(const FieldDescriptor& d) {
-    return std::to_string(d.min) + ".." + std::to_string(d.max);
+std::string rangeText(const NumberRange& range) {
+    return std::to_string(range.min) + ".." + std::to_string(range.max);
 }
 
 VocabularyContext vocabularyContext(const FieldContext& context) {
@@ -166,40 +102,6 @@ std::string keypadAssignmentText(uint8_t first, uint8_t second) {
     return text;
 }
 
-int notificationMessage(uint8_t byte) {
-    for (int message = 1; message <= 4; ++message) {
-        if ((byte >> (4 - message)) & 1)
-            return message;
-    }
-    return 0;
-}
-
-std::string lcdBacklightText(uint8_t byte) {
-    const int mode = (byte >> 2) & 0x03;
-    const bool full = (byte & 0x20) != 0;
-    if (mode == 0)
-        return "brak";
-    if (mode == 2)
-        return full ? "stałe 1" : "stałe 1/2";
-    if (mode == 1) {
-        switch ((byte >> 4) & 0x03) {
-            case 0:
-                return "auto 0-1/2";
-            case 1:
-                return "stałe 1/2";
-            case 2:
-                return "auto 0-1";
-            default:
-                return "auto 1/2-1";
-        }
-    }
-    return {};
-}
-
-std::string vocabularyFieldText(const FieldDescriptor& d, int code, const FieldContext& context) {
-    return vocabularyText(d.vocabulary, code, vocabularyContext(context), VocabularyForm::Numbered);
-}
-
 std::string servicePasswordText(std::span<const uint8_t> bytes, Codec codec) {
     std::string digits;
     if (codec == Codec::ServicePassword) {
@@ -218,6 +120,47 @@ std::string servicePasswordText(std::span<const uint8_t> bytes, Codec codec) {
     return digits;
 }
 
+// The unit after an output's time: minutes when the companion bit is set.
+std::string_view outputTimeUnit(const ResolvedField& field, std::span<const uint8_t> memory) {
+    return companionValue(field, memory) != 0 ? "min." : "sek.";
+}
+
+std::string outputTriggerSummary(const ResolvedField& field, std::span<const uint8_t> memory) {
+    const auto inputs = bytesOf(field, memory);
+    if (inputs[0] != 0 || inputs[1] != 0)
+        return "Wejścia: " + BitListText(inputs, 2, 1);
+    const auto partitions = static_cast<uint8_t>(companionValue(field, memory));
+    if (partitions != 0) {
+        const uint8_t set[] = {partitions};
+        return "Strefy: " + BitListText(set, 1, 1);
+    }
+    return "Wszystko";
+}
+
+std::string choiceFieldText(const ResolvedField& field, std::span<const uint8_t> memory,
+                            const FieldContext& context) {
+    const FieldDescriptor& d = *field.descriptor;
+    int code = 0;
+    switch (d.codec) {
+        case Codec::BcdVocabularyValue:
+            code = BcdToBin(byteOf(field, memory));
+            break;
+        case Codec::TelimSlot: {
+            code = SwapNibbles(byteOf(field, memory));
+            const std::string message = choiceText(field, code, context);
+            return message.empty() ? HexText(static_cast<uint32_t>(code)) : message;
+        }
+        case Codec::Out56Transmission: {
+            const auto value = readChoice(field, memory, context);
+            return value ? choiceText(field, *value, context) : std::string();
+        }
+        default:
+            code = maskedValue(field, memory);
+            break;
+    }
+    return choiceText(field, code, context);
+}
+
 std::string unmaskedText(const ResolvedField& field, std::span<const uint8_t> memory,
                          const FieldContext& context) {
     const FieldDescriptor& d = *field.descriptor;
@@ -227,24 +170,24 @@ std::string unmaskedText(const ResolvedField& field, std::span<const uint8_t> me
             return characterText(bytesOf(field, memory));
         case Codec::Raw:
             return bytesHex(bytesOf(field, memory));
-        case Codec::Number:
-            return std::to_string(maskedValue(field, memory));
         case Codec::Bcd:
+            // The stored digits as they are, also when they are not a valid BCD byte.
             return HexText(byteOf(field, memory));
+        case Codec::OutputTime:
+            return HexText(byteOf(field, memory)) + ' ' + std::string(outputTimeUnit(field, memory));
+        case Codec::Number:
+        case Codec::Sensitivity:
+        case Codec::ClockCorrection:
+        case Codec::NotificationMessage:
+            return std::to_string(readNumber(field, memory).value_or(0));
         case Codec::Flag:
-            return maskedValue(field, memory) != 0 ? "Tak" : "Nie";
-        case Codec::Choice: {
-            const int value = maskedValue(field, memory);
-            for (const auto& item : d.choices) {
-                if (item.value == value)
-                    return std::string(item.text);
-            }
-            return {};
-        }
+            return readFlag(field, memory).value_or(false) ? "Tak" : "Nie";
+        case Codec::Choice:
         case Codec::VocabularyValue:
-            return vocabularyFieldText(d, maskedValue(field, memory), context);
         case Codec::BcdVocabularyValue:
-            return vocabularyFieldText(d, BcdToBin(byteOf(field, memory)), context);
+        case Codec::TelimSlot:
+        case Codec::Out56Transmission:
+            return choiceFieldText(field, memory, context);
         case Codec::BitSet: {
             const auto bytes = bytesOf(field, memory);
             std::vector<int> numbers;
@@ -254,15 +197,6 @@ std::string unmaskedText(const ResolvedField& field, std::span<const uint8_t> me
                     numbers.push_back(d.firstNumber + static_cast<int>(k));
             }
             return numberListText(numbers);
-        }
-        case Codec::Sensitivity: {
-            const int stored = byteOf(field, memory);
-            return std::to_string((stored == 0 ? 1 : stored) * 16);
-        }
-        case Codec::ClockCorrection: {
-            const uint8_t byte = byteOf(field, memory);
-            const int magnitude = std::min(25, int{BcdToBin(byte & 0x1F)});
-            return std::to_string((byte & 0x80) != 0 ? -magnitude : magnitude);
         }
         case Codec::Phone:
             return PhoneFromPanel(memory, at, NibbleOrder::Swapped, context.phoneReader);
@@ -274,10 +208,15 @@ std::string unmaskedText(const ResolvedField& field, std::span<const uint8_t> me
                                 durationWords(context.editionCode), d.stride);
         case Codec::Code: {
             const auto cells = KodToSG(memory, at, NibbleOrder::Swapped, context.codeDisplay, 1, 1).cells;
-            return cells.empty() ? std::string() : cells.front();
+            std::string code = cells.empty() ? std::string() : cells.front();
+            if (d.appendsUserNumber && context.userNumberInCodes &&
+                std::count_if(code.begin(), code.end(), [](char c) { return c != ' '; }) == 1) {
+                code += '+';
+            }
+            return code;
         }
         case Codec::Identifier: {
-            const IdDigits digits = context.idDigits[d.param == 2 ? 1 : 0];
+            const IdDigits digits = context.idDigits[d.station == 2 ? 1 : 0];
             const auto cells = IdToGrid(memory, at, NibbleOrder::Swapped, digits, 1);
             return cells.empty() ? std::string() : cells.front();
         }
@@ -290,20 +229,12 @@ std::string unmaskedText(const ResolvedField& field, std::span<const uint8_t> me
             return readName(memory, at, nameConversion(context));
         case Codec::Pager:
             return PagerFromPanel(memory, at);
-        case Codec::TelimSlot: {
-            const int code = SwapNibbles(byteOf(field, memory));
-            const std::string message =
-                vocabularyText(Vocabulary::TelimMessage, code, vocabularyContext(context));
-            return message.empty() ? HexText(static_cast<uint32_t>(code)) : message;
-        }
         case Codec::SwappedHexByte:
             return SwappedHex(byteOf(field, memory));
         case Codec::KeypadAssignment:
             return keypadAssignmentText(byteOf(field, memory, 0), byteOf(field, memory, 1));
-        case Codec::NotificationMessage:
-            return std::to_string(notificationMessage(byteOf(field, memory)));
-        case Codec::LcdBacklight:
-            return lcdBacklightText(byteOf(field, memory));
+        case Codec::OutputTriggerSummary:
+            return outputTriggerSummary(field, memory);
     }
     return {};
 }
@@ -312,38 +243,128 @@ bool isSecretHidden(const ResolvedField& field, const FieldContext& context) {
     return field.descriptor->access == Access::Secret && !context.revealSecrets;
 }
 
-bool fits(const ResolvedField& field, std::size_t memorySize) {
-    const FieldDescriptor& d = *field.descriptor;
-    return d.width > 0 && field.byteAt(d.width - 1) < memorySize;
+// The allowed values of a choice as a refusal names them.
+std::string allowedChoices(const ResolvedField& field, const FieldContext& context) {
+    std::string list;
+    for (const auto& option : choiceOptions(field, context))
+        list += (list.empty() ? "" : ", ") + option.text;
+    return list;
 }
 
-// Stores a vocabulary or choice value given as a number or as one of its texts.
-std::optional<int> vocabularyInput(const FieldDescriptor& d, std::string_view text,
-                                   const FieldContext& context) {
-    if (const auto code = vocabularyCode(d.vocabulary, text, vocabularyContext(context)))
-        return *code;
-    // The timer-function cell takes one hex digit.
-    if (d.vocabulary == Vocabulary::TarnTimerFunction && trimBlanks(text).size() == 1 &&
-        isHexDigit(trimBlanks(text)[0])) {
-        return hexDigitValue(trimBlanks(text)[0]);
+// The code a typed choice names: an item's text (plain or as the list shows it) or its number as the list
+// writes it (hexadecimal for the transmission formats, one hexadecimal digit or a decimal number for the
+// timer functions, decimal otherwise). Only the items the list offers can be named.
+std::optional<int> typedChoice(const ResolvedField& field, std::string_view text,
+                               const FieldContext& context) {
+    const FieldDescriptor& d = *field.descriptor;
+    const auto options = choiceOptions(field, context);
+    const std::string_view trimmed = trimBlanks(text);
+    for (const auto& option : options) {
+        if (option.text == trimmed)
+            return option.value;
     }
-    const auto number = parseInteger(text);
-    if (!number || *number < 0)
-        return std::nullopt;
-    const auto held = holdToRange(d, *number);
-    if (!held)
-        return std::nullopt;
-    if (d.overflow == Overflow::Refuse) {
-        const auto codes = vocabularyCodes(d.vocabulary, vocabularyContext(context));
-        if (std::find(codes.begin(), codes.end(), static_cast<int>(*held)) == codes.end())
-            return std::nullopt;
+    if (d.codec == Codec::Choice) {
+        // An alias names the listed item of the same text.
+        for (const auto& item : d.choices) {
+            if (!item.listed || item.text != trimmed)
+                continue;
+            return item.value;
+        }
     }
-    return static_cast<int>(*held);
+    if (d.codec == Codec::VocabularyValue || d.codec == Codec::BcdVocabularyValue) {
+        if (const auto code = vocabularyCode(d.vocabulary, trimmed, vocabularyContext(context)))
+            return *code;
+    }
+    std::optional<long> number;
+    const bool hexList = d.codec == Codec::VocabularyValue && d.vocabulary == Vocabulary::TransmissionFormat;
+    const bool timerList = d.codec == Codec::VocabularyValue && d.vocabulary == Vocabulary::TarnTimerFunction;
+    if (hexList) {
+        if (!trimmed.empty() && trimmed.size() <= 2 &&
+            std::all_of(trimmed.begin(), trimmed.end(), isHexDigit))
+            number = HexValue(trimmed);
+    } else if (timerList && trimmed.size() == 1 && isHexDigit(trimmed[0])) {
+        number = hexDigitValue(trimmed[0]);
+    } else if (d.codec != Codec::TelimSlot) {
+        number = parseInteger(trimmed);
+    }
+    if (!number)
+        return std::nullopt;
+    for (const auto& option : options) {
+        if (option.value == *number)
+            return option.value;
+    }
+    return std::nullopt;
+}
+
+// A duration typed as the dump shows it ("1 dni 2 godz. 3 min.", groups of one or two digits, each with
+// its unit word) or as the editor's mask holds it (all the digits, two per unit). Each group must lie in
+// its unit's range; the text is never spread over the groups another way.
+StoreResult storeDuration(const ResolvedField& field, std::span<uint8_t> memory, std::string_view text,
+                          const FieldContext& context) {
+    const FieldDescriptor& d = *field.descriptor;
+    const DurationUnits units = d.width == 3 ? DurationUnits::DaysHoursMinutes : DurationUnits::HoursMinutes;
+    const DurationWords words = durationWords(context.editionCode);
+    std::vector<std::string_view> unitWords;
+    std::vector<int> limits;
+    if (units == DurationUnits::DaysHoursMinutes) {
+        unitWords.push_back(words.days);
+        limits.push_back(99);
+    }
+    unitWords.push_back(words.hours);
+    limits.push_back(23);
+    unitWords.push_back(words.minutes);
+    limits.push_back(59);
+
+    std::string shape;
+    for (std::size_t i = 0; i < unitWords.size(); ++i)
+        shape += std::string(i == 0 ? "" : " ") + "N " + std::string(unitWords[i]);
+    const std::string expected = "expected a period such as \"" + shape + "\" (N of one or two digits)";
+
+    std::vector<std::string_view> tokens;
+    std::string_view rest = trimBlanks(text);
+    while (!rest.empty()) {
+        const std::size_t blank = rest.find(' ');
+        tokens.push_back(rest.substr(0, blank));
+        rest = blank == std::string_view::npos ? std::string_view() : trimBlanks(rest.substr(blank));
+    }
+    auto allDigits = [](std::string_view token) {
+        return !token.empty() &&
+               std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    std::vector<int> groups;
+    if (tokens.size() == 1 && allDigits(tokens[0]) && tokens[0].size() == 2 * unitWords.size()) {
+        for (std::size_t i = 0; i < unitWords.size(); ++i)
+            groups.push_back((tokens[0][2 * i] - '0') * 10 + (tokens[0][2 * i + 1] - '0'));
+    } else if (tokens.size() == 2 * unitWords.size()) {
+        for (std::size_t i = 0; i < unitWords.size(); ++i) {
+            const std::string_view number = tokens[2 * i];
+            if (!allDigits(number) || number.size() > 2 || tokens[2 * i + 1] != unitWords[i])
+                return refuse(expected);
+            groups.push_back(number.size() == 1 ? number[0] - '0'
+                                                : (number[0] - '0') * 10 + (number[1] - '0'));
+        }
+    } else {
+        return refuse(expected);
+    }
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (groups[i] > limits[i]) {
+            return refuse(std::to_string(groups[i]) + " " + std::string(unitWords[i]) +
+                          " is out of range 0.." + std::to_string(limits[i]));
+        }
+    }
+    std::string digits;
+    for (int group : groups)
+        digits += std::to_string(group / 10) + std::to_string(group % 10);
+    DurationToPanel(memory, field.offset, units, digits, d.stride);
+    return stored();
 }
 
 StoreResult storeCode(const ResolvedField& field, std::span<uint8_t> memory, std::string_view text,
                       const FieldContext& context) {
-    const std::string upper = upperAscii(text);
+    std::string upper = upperAscii(text);
+    // The "+" that shows the user's number is added is not part of the code.
+    if (field.descriptor->appendsUserNumber && upper.ends_with('+'))
+        upper.pop_back();
     std::string digits;
     for (char c : upper) {
         if (isHexDigit(c)) {
@@ -384,15 +405,29 @@ StoreResult storeTime(const ResolvedField& field, std::span<uint8_t> memory, std
     return stored();
 }
 
-StoreResult storeDuration(const ResolvedField& field, std::span<uint8_t> memory, std::string_view text) {
-    const FieldDescriptor& d = *field.descriptor;
-    const std::size_t digits = static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
-    if (digits > 2u * d.width)
-        return refuse("too many digits for the period");
-    DurationToPanel(memory, field.offset,
-                    d.width == 3 ? DurationUnits::DaysHoursMinutes : DurationUnits::HoursMinutes, text,
-                    d.stride);
+StoreResult storeIdentifier(const ResolvedField& field, std::span<uint8_t> memory, std::string_view text) {
+    // Counted in characters: a letter of two bytes must not pass for two digits.
+    const std::u32string characters = decodeUtf8(text);
+    for (char32_t c : characters) {
+        if (c >= 0x80 || !isHexDigit(static_cast<char>(c)))
+            return refuse("an identifier holds hexadecimal digits 0-9, A-F only");
+    }
+    if (characters.size() < 3 || characters.size() > 4)
+        return refuse("an identifier has 3 or 4 hexadecimal digits");
+    IdFromText(memory, field.offset, NibbleOrder::Swapped, upperAscii(text));
+    return stored();
+}
+
+StoreResult storeName(const ResolvedField& field, std::span<uint8_t> memory, std::string_view text,
+                      const FieldContext& context) {
+    if (decodeUtf8(text).size() > kNameLength)
+        return refuse("a name has at most 16 characters");
+    if (const auto character = unstorableNameCharacter(text, nameConversion(context))) {
+        std::string shown;
+        appendUtf8(shown, *character);
+        return refuse("the panel cannot show \"" + shown + "\" in a name");
+    }
+    writeName(memory, field.offset, text, nameConversion(context));
     return stored();
 }
 
@@ -435,26 +470,6 @@ StoreResult storeCommunicationPassword(const ResolvedField& field, std::span<uin
     return stored();
 }
 
-StoreResult storeBitSet(const ResolvedField& field, std::span<uint8_t> memory, std::string_view text) {
-    const FieldDescriptor& d = *field.descriptor;
-    const auto positions = bitSetPositions(d);
-    const int last = d.firstNumber + static_cast<int>(positions.size()) - 1;
-    const auto numbers = parseNumberList(text, d.firstNumber, last);
-    if (!numbers) {
-        return refuse("expected a list of numbers " + std::to_string(d.firstNumber) + ".." +
-                      std::to_string(last) + " such as 1-3,5, or - for none");
-    }
-    std::vector<uint8_t> bytes = bytesOf(field, memory);
-    for (std::size_t k = 0; k < positions.size(); ++k) {
-        const bool set = std::find(numbers->begin(), numbers->end(), d.firstNumber + static_cast<int>(k)) !=
-                         numbers->end();
-        setBitAt(bytes, positions[k], set);
-    }
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        memory[field.byteAt(i)] = bytes[i];
-    return stored();
-}
-
 StoreResult storeTelimSlot(const ResolvedField& field, std::span<uint8_t> memory, std::string_view text,
                            const FieldContext& context) {
     const std::string_view trimmed = trimBlanks(text);
@@ -475,150 +490,106 @@ StoreResult storeTelimSlot(const ResolvedField& field, std::span<uint8_t> memory
     return stored();
 }
 
+// Numbers, flags, choices and sets are read from the text and stored through the value layer.
+StoreResult storeTypedValue(const ResolvedField& field, std::span<uint8_t> memory, std::string_view text,
+                            const FieldContext& context) {
+    const FieldDescriptor& d = *field.descriptor;
+    switch (valueKind(field)) {
+        case ValueKind::Number: {
+            const NumberRange range = numberRange(field);
+            std::string_view number = trimBlanks(text);
+            // An output's time may carry the unit it is shown with, and only that one.
+            if (d.codec == Codec::OutputTime) {
+                const std::string unit = ' ' + std::string(outputTimeUnit(field, memory));
+                if (number.ends_with(unit))
+                    number.remove_suffix(unit.size());
+            }
+            const auto typed = parseInteger(number);
+            if (!typed)
+                return refuse("expected a number " + rangeText(range));
+            // The keypad-side rule of the field: clamped to the range (a function column may zero it).
+            const auto held = heldToRange(d, *typed);
+            if (!held)
+                return refuse("expected a number " + rangeText(range));
+            return storeNumber(field, memory, *held);
+        }
+        case ValueKind::Flag: {
+            const std::string upper = upperAscii(trimBlanks(text));
+            if (upper == "TAK" || upper == "1")
+                return storeFlag(field, memory, true);
+            if (upper == "NIE" || upper == "0")
+                return storeFlag(field, memory, false);
+            return refuse("expected Tak or Nie (1 or 0)");
+        }
+        case ValueKind::Choice: {
+            if (d.codec == Codec::TelimSlot)
+                return storeTelimSlot(field, memory, text, context);
+            const auto value = typedChoice(field, text, context);
+            if (!value)
+                return refuse("expected one of: " + allowedChoices(field, context));
+            return storeChoice(field, memory, *value, context);
+        }
+        case ValueKind::BitSet: {
+            BitSetValue set{{}, d.firstNumber};
+            const std::size_t count = bitSetPositions(d).size();
+            const int last = d.firstNumber + static_cast<int>(count) - 1;
+            const auto numbers = parseNumberList(text, d.firstNumber, last);
+            if (!numbers) {
+                return refuse("expected a list of numbers " + std::to_string(d.firstNumber) + ".." +
+                              std::to_string(last) + " such as 1-3,5, or - for none");
+            }
+            set.members.assign(count, false);
+            for (int number : *numbers)
+                set.members[static_cast<std::size_t>(number - d.firstNumber)] = true;
+            return writeValue(field, memory, set, context);
+        }
+        case ValueKind::Text:
+            break;
+    }
+    return refuse("the field is not edited");
+}
+
 StoreResult storeUnchecked(const ResolvedField& field, std::span<uint8_t> memory, std::string_view text,
                            const FieldContext& context) {
     const FieldDescriptor& d = *field.descriptor;
+    if (valueKind(field) != ValueKind::Text)
+        return storeTypedValue(field, memory, text, context);
     switch (d.codec) {
-        case Codec::Text:
-        case Codec::Raw:
-        case Codec::KeypadAssignment:
-            return refuse("the field is not edited");
-        case Codec::Number:
-        case Codec::Bcd: {
-            const auto number = parseInteger(text);
-            if (!number || *number < 0)
-                return refuse("expected a number " + rangeText(d));
-            const auto held = holdToRange(d, *number);
-            if (!held)
-                return refuse("expected a number " + rangeText(d));
-            if (d.codec == Codec::Bcd) {
-                memory[field.offset] = BinToBcd(static_cast<unsigned>(*held));
-            } else {
-                writeMasked(field, memory, static_cast<int>(*held));
-            }
-            return stored();
-        }
-        case Codec::Flag: {
-            const std::string upper = upperAscii(trimBlanks(text));
-            if (upper == "TAK" || upper == "1") {
-                writeMasked(field, memory, 1);
-            } else if (upper == "NIE" || upper == "0") {
-                writeMasked(field, memory, 0);
-            } else {
-                return refuse("expected Tak or Nie (1 or 0)");
-            }
-            return stored();
-        }
-        case Codec::Choice: {
-            const auto number = parseInteger(text);
-            for (const auto& item : d.choices) {
-                if (item.text == text || (number && *number == item.value)) {
-                    writeMasked(field, memory, item.value);
-                    return stored();
-                }
-            }
-            std::string items;
-            for (const auto& item : d.choices)
-                items += (items.empty() ? "" : ", ") + std::string(item.text);
-            return refuse("expected one of: " + items);
-        }
-        case Codec::VocabularyValue:
-        case Codec::BcdVocabularyValue: {
-            const auto code = vocabularyInput(d, text, context);
-            if (!code)
-                return refuse("expected a code " + rangeText(d) + " or its text");
-            if (d.codec == Codec::BcdVocabularyValue) {
-                memory[field.offset] = BinToBcd(static_cast<unsigned>(*code));
-            } else {
-                writeMasked(field, memory, *code);
-            }
-            return stored();
-        }
-        case Codec::BitSet:
-            return storeBitSet(field, memory, text);
-        case Codec::Sensitivity: {
-            const auto number = parseInteger(text);
-            if (!number)
-                return refuse("expected milliseconds " + rangeText(d));
-            const long ms = std::clamp<long>(*number, d.min, d.max);
-            memory[field.offset] = static_cast<uint8_t>((ms + 8) / 16);
-            return stored();
-        }
-        case Codec::ClockCorrection: {
-            const auto number = parseInteger(text);
-            if (!number)
-                return refuse("expected seconds per day " + rangeText(d));
-            const long seconds = std::clamp<long>(*number, d.min, d.max);
-            const auto magnitude = static_cast<unsigned>(seconds < 0 ? -seconds : seconds);
-            memory[field.offset] = static_cast<uint8_t>(BinToBcd(magnitude) | (seconds < 0 ? 0x80 : 0x00));
-            return stored();
-        }
         case Codec::Phone:
             return storePhone(field, memory, text);
         case Codec::Time:
             return storeTime(field, memory, text);
         case Codec::Duration:
-            return storeDuration(field, memory, text);
+            return storeDuration(field, memory, text, context);
         case Codec::Code:
             return storeCode(field, memory, text, context);
-        case Codec::Identifier: {
-            if (text.size() > 4)
-                return refuse("an identifier has at most 4 characters");
-            if (!IdFromText(memory, field.offset, NibbleOrder::Swapped, upperAscii(text))) {
-                return refuse("an identifier needs at least 3 characters");
-            }
-            return stored();
-        }
+        case Codec::Identifier:
+            return storeIdentifier(field, memory, text);
         case Codec::ServicePassword:
         case Codec::ServicePasswordDigits:
             return storeServicePassword(field, memory, text);
         case Codec::CommunicationPassword:
             return storeCommunicationPassword(field, memory, text);
         case Codec::Name:
-            if (decodeUtf8(text).size() > kNameLength)
-                return refuse("a name has at most 16 characters");
-            writeName(memory, field.offset, text, nameConversion(context));
-            return stored();
+            return storeName(field, memory, text, context);
         case Codec::Pager:
             if (text.size() > kPagerDigitLimit)
                 return refuse("a pager message has at most 60 digits");
-            if (!std::all_of(text.begin(), text.end(), isPagerDigitCharacter)) {
+            if (!std::all_of(text.begin(), text.end(), isPagerDigitCharacter))
                 return refuse("a pager message holds 0-9, #, * and E");
-            }
             PagerToPanel(memory, field.offset, text);
             return stored();
-        case Codec::TelimSlot:
-            return storeTelimSlot(field, memory, text, context);
         case Codec::SwappedHexByte: {
             const std::string_view trimmed = trimBlanks(text);
-            if (trimmed.size() != 2 || !isHexDigit(trimmed[0]) || !isHexDigit(trimmed[1])) {
+            if (trimmed.size() != 2 || !isHexDigit(trimmed[0]) || !isHexDigit(trimmed[1]))
                 return refuse("expected two hex digits");
-            }
             memory[field.offset] =
                 static_cast<uint8_t>(hexDigitValue(trimmed[1]) << 4 | hexDigitValue(trimmed[0]));
             return stored();
         }
-        case Codec::NotificationMessage: {
-            const auto number = parseInteger(text);
-            if (!number || *number < 0 || *number > 4)
-                return refuse("expected 0 (voice) or a pager message 1..4");
-            uint8_t& byte = memory[field.offset];
-            byte = static_cast<uint8_t>(byte & 0xF0);
-            if (*number > 0)
-                byte = static_cast<uint8_t>(byte | (1u << (4 - *number)));
-            return stored();
-        }
-        case Codec::LcdBacklight:
-            for (const auto& item : kLcdBacklight) {
-                if (item.text == text) {
-                    uint8_t& byte = memory[field.offset];
-                    byte = static_cast<uint8_t>((byte & ~0x3C) | item.bits);
-                    return stored();
-                }
-            }
-            return refuse("expected brak, stałe 1/2, stałe 1, auto 0-1/2, auto 0-1 or auto 1/2-1");
+        default:
+            return refuse("the field is not edited");
     }
-    return refuse("the field is not edited");
 }
 
 }  // namespace
@@ -647,15 +618,11 @@ std::string fieldBytesText(const ResolvedField& field, std::span<const uint8_t> 
 }
 
 bool fieldDiffers(const ResolvedField& field, std::span<const uint8_t> a, std::span<const uint8_t> b) {
-    if (!fits(field, a.size()) || !fits(field, b.size()))
-        return false;
     const FieldDescriptor& d = *field.descriptor;
-    for (std::size_t i = 0; i < d.width; ++i) {
-        const std::size_t at = field.byteAt(i);
-        if (((a[at] ^ b[at]) & d.mask) != 0)
-            return true;
-    }
-    return false;
+    if (fieldChanged(a, b, field.offset, d.width, d.mask, d.stride))
+        return true;
+    return field.companionOffset != kAbsentOffset &&
+           fieldChanged(a, b, field.companionOffset, 1, d.companionMask);
 }
 
 StoreResult storeFieldText(const ResolvedField& field, std::span<uint8_t> memory, std::string_view text,

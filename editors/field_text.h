@@ -26,6 +26,7 @@ struct FieldContext {
     PhoneReader phoneReader = PhoneReader::Plain;
     CodeDisplay codeDisplay = CodeDisplay::Plain;
     std::array<IdDigits, 2> idDigits{IdDigits::WithoutZeros, IdDigits::WithoutZeros};  // stations 1 and 2
+    bool userNumberInCodes = false;  // "Dodaj nr użytk. do kodu strefy": one-digit user event codes show "+"
     bool revealSecrets = false;
 };
 

@@ -6,6 +6,9 @@ namespace panlink {
 
 namespace {
 
+// What a malformed UTF-8 sequence decodes to.
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
 bool fits(std::size_t memorySize, std::size_t offset) {
     return offset <= memorySize && kNameLength <= memorySize - offset;
 }
@@ -55,6 +58,20 @@ bool writeName(std::span<uint8_t> memory, std::size_t offset, std::string_view t
             memory[offset + i] = toPanel(byte, conversion);
     }
     return true;
+}
+
+std::optional<char32_t> unstorableNameCharacter(std::string_view text, NameConversion conversion) {
+    const bool mazovia = conversion.mode == NameConversion::Mode::Edition && conversion.editionCode == "PL";
+    for (char32_t character : decodeUtf8(text)) {
+        if (character < 0x80)
+            continue;
+        const uint8_t byte = unicodeToWindows1250(character);
+        if (byte == static_cast<uint8_t>('?') || character == kReplacementCharacter)
+            return character;
+        if (mazovia && windows1250ToMazovia(byte) == byte)
+            return character;
+    }
+    return std::nullopt;
 }
 
 std::string NameFromPanel(std::span<const uint8_t> memory, std::size_t base, int n,

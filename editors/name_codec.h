@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,6 +30,12 @@ std::string readName(std::span<const uint8_t> memory, std::size_t offset, NameCo
 // not fit the memory.
 bool writeName(std::span<uint8_t> memory, std::size_t offset, std::string_view text,
                NameConversion conversion);
+
+// The first character of a text that a name cannot hold: one without a byte in the program's single-byte
+// code page, or, with the Mazovia letters of the "PL" edition, a character beyond ASCII other than the 18
+// Polish letters (the panel would show another letter in its place). None when every character can be
+// stored; characters below 32 count as storable, since they leave their byte as it was.
+std::optional<char32_t> unstorableNameCharacter(std::string_view text, NameConversion conversion);
 
 // Record n (1-based) of a name table that starts at `base` lies at base + (n - 1) * 16.
 std::string NameFromPanel(std::span<const uint8_t> memory, std::size_t base, int n,

@@ -30,6 +30,11 @@ const FieldMap& tarnMap();
 FieldContext tarnFieldContext(DeviceKind kind, std::string_view editionCode, std::span<const uint8_t> image,
                               const OffsetLookup& lookup);
 
+// Whether a field can be edited in the image: the output columns and triggers by the capability of the
+// output's function, the stations' event sets only while both stations are used.
+FieldAvailability tarnFieldAvailability(const ResolvedField& field, std::span<const uint8_t> image,
+                                        const OffsetLookup& lookup);
+
 // Transmission formats that make a station speak Telim.
 bool isTelimFormat(uint8_t format);
 

@@ -69,6 +69,8 @@ constexpr std::string_view kPartitionEvents[16] = {
 
 // Row 6 of the partition codes shares its bytes with option byte 5 and the test period from kind 5.
 constexpr int kDisarmWithAlarmRow = 6;
+// Events 1..8 of a partition are caused by a user.
+constexpr int kLastUserEvent = 8;
 
 FieldDescriptor code(std::string_view entry, std::string_view label) {
     return field(entry, Codec::Code, label);
@@ -78,11 +80,18 @@ std::vector<FieldDescriptor> buildMonitoringFields() {
     std::vector<FieldDescriptor> rows;
     for (int station = 1; station <= 2; ++station) {
         const std::string s = std::to_string(station);
-        const std::string label = "Stacja " + s + ": ";
-        rows.push_back(field("nr_tel_s" + s, Codec::Phone, label + "Numer telefonu:").bytes(8));
-        rows.push_back(field("format_s" + s, Codec::VocabularyValue, label + "Format transmisji:")
-                           .range(0, 255, Overflow::Refuse)
-                           .codes(Vocabulary::TransmissionFormat));
+        const std::string group = "Stacja " + s;
+        FieldDescriptor phone =
+            field("nr_tel_s" + s, Codec::Phone, "").in(group).cell("Numer telefonu:", "").bytes(8);
+        phone.station = station;
+        rows.push_back(phone);
+        FieldDescriptor format = field("format_s" + s, Codec::VocabularyValue, "")
+                                     .in(group)
+                                     .cell("Format transmisji:", "")
+                                     .range(0, 255, Overflow::Refuse)
+                                     .codes(Vocabulary::TransmissionFormat);
+        format.station = station;
+        rows.push_back(format);
     }
     rows.push_back(bitGroup("opcje_mon", 1, 0, Codec::Choice, "Stacje")
                        .choose({{1, "Tylko Stacja 1"},
@@ -98,59 +107,99 @@ std::vector<FieldDescriptor> buildMonitoringFields() {
 
     for (int station = 1; station <= 2; ++station) {
         const std::string prefix = "id_s" + std::to_string(station) + '_';
-        const std::string label = "Ident. zdarzeń Stacja " + std::to_string(station) + ": ";
-        auto identifier = [&](const std::string& entry, const std::string& row) {
-            FieldDescriptor id = field(entry, Codec::Identifier, label + row).bytes(2);
-            id.param = station;
+        // The table "Ident. zdarzeń" has a column per station.
+        auto identifier = [&](const std::string& entry, const std::string& row, int partition = 0) {
+            FieldDescriptor id = field(entry, Codec::Identifier, "")
+                                     .in("Ident. zdarzeń")
+                                     .cell(row, "Stacja " + std::to_string(station));
+            id.bytes(2);
+            id.station = station;
+            id.partition = partition;
             return id;
         };
         rows.push_back(identifier(prefix + "lin", "Wejść"));
         for (int p = 0; p < 4; ++p)
-            rows.push_back(identifier(indexed(prefix + "str", p), "Strefy " + kPartitionLetters[p]));
+            rows.push_back(identifier(indexed(prefix + "str", p), "Strefy " + kPartitionLetters[p], p + 1));
         rows.push_back(identifier(prefix + "syst", "System"));
     }
-    rows.push_back(field("czas_tlm", Codec::Time, "Transmisja testowa: o godzinie:").bytes(2));
+    rows.push_back(
+        field("czas_tlm", Codec::Time, "").in("Transmisja testowa").cell("o godzinie:", "").bytes(2));
     return rows;
+}
+
+// Places a descriptor in a grid without changing its caption.
+FieldDescriptor placed(FieldDescriptor d, std::string_view group, std::string_view row,
+                       std::string_view column) {
+    d.group = group;
+    d.row = row;
+    d.column = column;
+    return d;
 }
 
 std::vector<FieldDescriptor> buildEventCodeFields() {
     std::vector<FieldDescriptor> rows;
-    // Which events each station receives.
+    // Which events each station receives: the station columns "S1" and "S2" of the code tables.
     for (int station = 1; station <= 2; ++station) {
         const std::string s = std::to_string(station);
         const std::string to = " do Stacji " + s;
+        const std::string column = "S" + s;
+        auto ofStation = [&](FieldDescriptor d, std::string_view group, int partition = 0) {
+            d = placed(std::move(d), group, "", column);
+            d.station = station;
+            d.partition = partition;
+            return d;
+        };
         // Bit 7 is shared by the two line-block rows, which exist from kind 6.
-        rows.push_back(field("zd_we_s" + s, Codec::BitSet, "Zdarzenia wejść" + to).bits(0x7F).fromKind(1, 5));
-        rows.push_back(field("zd_we_s" + s, Codec::BitSet, "Zdarzenia wejść" + to).fromKind(6));
-        rows.push_back(field("zd_sys1_s" + s, Codec::BitSet, "Zdarzenia systemowe 1-8" + to));
-        FieldDescriptor high = field("zd_sys2_s" + s, Codec::BitSet, "Zdarzenia systemowe 9-16" + to);
+        rows.push_back(
+            ofStation(field("zd_we_s" + s, Codec::BitSet, "Zdarzenia wejść" + to).bits(0x7F).fromKind(1, 5),
+                      "Kody - wejścia"));
+        rows.push_back(ofStation(field("zd_we_s" + s, Codec::BitSet, "Zdarzenia wejść" + to).fromKind(6),
+                                 "Kody - wejścia"));
+        rows.push_back(ofStation(
+            field("zd_sys1_s" + s, Codec::BitSet, "Zdarzenia systemowe 1-8" + to).needsBothStations(),
+            "Kody - system"));
+        FieldDescriptor high = ofStation(
+            field("zd_sys2_s" + s, Codec::BitSet, "Zdarzenia systemowe 9-16" + to).needsBothStations(),
+            "Kody - system");
         high.firstNumber = 9;
         rows.push_back(high);
         for (int p = 0; p < 4; ++p) {
-            rows.push_back(field("zd_str" + std::to_string(p) + "_s" + s, Codec::BitSet,
-                                 "Strefa " + kPartitionLetters[p] + ": zdarzenia" + to)
-                               .bytes(2));
+            rows.push_back(ofStation(field("zd_str" + std::to_string(p) + "_s" + s, Codec::BitSet,
+                                           "Strefa " + kPartitionLetters[p] + ": zdarzenia" + to)
+                                         .bytes(2)
+                                         .needsBothStations(),
+                                     "Strefa " + kPartitionLetters[p], p + 1));
         }
     }
 
-    rows.push_back(code("_wewy_us", "Wejście/Wyjście (Obchód)").array(4, 1).named(kPartitionLetters));
-    rows.push_back(code("_tm_kktr", "Brak obchodu wartownika").array(4, 1).named(kPartitionLetters));
+    // Codes in the "KOD" column of their row; the guard codes and the input codes run across their row.
+    rows.push_back(
+        placed(code("_wewy_us", "Wejście/Wyjście (Obchód)").array(4, 1).named(kPartitionLetters).across(),
+               "Kody - strefy", "Wejście/Wyjście (Obchód)", ""));
+    rows.push_back(
+        placed(code("_tm_kktr", "Brak obchodu wartownika").array(4, 1).named(kPartitionLetters).across(),
+               "Kody - strefy", "Brak obchodu wartownika", ""));
     for (const auto& event : kSystemEvents)
-        rows.push_back(code(event.entry, event.label));
+        rows.push_back(placed(code(event.entry, event.label), "Kody - system", event.label, "KOD"));
     for (const auto& event : kFurtherSystemEvents)
-        rows.push_back(code(event.entry, event.label));
+        rows.push_back(placed(code(event.entry, event.label), "Kody - system", event.label, "KOD"));
     for (const auto& row : kInputEventRows)
-        rows.push_back(code(row.entry, row.label).array(16, 1));
+        rows.push_back(
+            placed(code(row.entry, row.label).array(16, 1).across(), "Kody - wejścia", row.label, ""));
 
     for (int p = 0; p < 4; ++p) {
         const std::string entry = indexed("_zd_str", p);
         for (int event = 1; event <= 16; ++event) {
-            FieldDescriptor row =
-                field(entry + '[' + std::to_string(event) + ']', Codec::Code,
-                      "Strefa " + kPartitionLetters[p] + ": " + std::string(kPartitionEvents[event - 1]))
-                    .at(entry, event - 1);
+            FieldDescriptor row = field(entry + '[' + std::to_string(event) + ']', Codec::Code, "")
+                                      .in("Strefa " + kPartitionLetters[p])
+                                      .cell(kPartitionEvents[event - 1], "")
+                                      .at(entry, event - 1);
+            row.column = "KOD";
+            row.partition = p + 1;
             if (event == kDisarmWithAlarmRow)
                 row.fromKind(1, 4);
+            // The panel adds the user's number to a one-digit code of the events a user causes.
+            row.appendsUserNumber = event <= kLastUserEvent;
             rows.push_back(row);
         }
     }
@@ -168,8 +217,15 @@ std::vector<FieldDescriptor> buildFixedFields() {
             .fromKind(5, 5),
         field("okres_tlm", Codec::Duration, "Transmisja testowa: co:").fixed(817).bytes(3).fromKind(6),
         field("telim", Codec::TelimSlot, "TELIM Meldungen").fixed(768).array(16, 1).named(slots).fromKind(6),
-        field("blok_lin", Codec::Code, "Zablokowanie linii").fixed(784).array(16, 1).fromKind(6),
-        field("odblok_lin", Codec::Code, "Odblokowanie linii").fixed(800).array(16, 1).fromKind(6),
+        placed(
+            field("blok_lin", Codec::Code, "Zablokowanie linii").fixed(784).array(16, 1).across().fromKind(6),
+            "Kody - wejścia", "Zablokowanie linii", ""),
+        placed(field("odblok_lin", Codec::Code, "Odblokowanie linii")
+                   .fixed(800)
+                   .array(16, 1)
+                   .across()
+                   .fromKind(6),
+               "Kody - wejścia", "Odblokowanie linii", ""),
         field("adr_radio", Codec::Number, "Adres radia:").fixed(820).range(0, 7).fromKind(6),
         field("test_radio", Codec::Duration, "Test co:").fixed(821).bytes(2).fromKind(6),
         field("prefiks_s1", Codec::SwappedHexByte, "Telim Prefix Stacja 1:").fixed(824).fromKind(6),

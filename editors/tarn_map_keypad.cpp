@@ -86,8 +86,23 @@ std::vector<FieldDescriptor> buildKeypadFields() {
         // The key backlight shows its value modulo 3; choosing "brak" stores 0.
         keypadField("podsw_klawiszy", Codec::Choice, "Podświetlenie klawiszy", 217)
             .bits(0x03)
-            .choose({{0, "brak"}, {1, "auto"}, {2, "stałe"}, {3, "brak"}}),
-        keypadField("podsw_lcd", Codec::LcdBacklight, "Podświetlenie  LCD:", 217).bits(0x3C),
+            .choose({{0, "brak"}, {1, "auto"}, {2, "stałe"}, alias(3, "brak")}),
+        // Bits 2..3 give the mode (none, automatic, constant), bits 4..5 the level; the items are the six
+        // combinations the keypad knows, the aliases the other bit patterns as the keypad reads them.
+        keypadField("podsw_lcd", Codec::Choice, "Podświetlenie  LCD:", 217)
+            .bits(0x3C)
+            .choose({{0x00, "brak"},
+                     {0x08 >> 2, "stałe 1/2"},
+                     {0x28 >> 2, "stałe 1"},
+                     {0x04 >> 2, "auto 0-1/2"},
+                     {0x24 >> 2, "auto 0-1"},
+                     {0x34 >> 2, "auto 1/2-1"},
+                     alias(0x10 >> 2, "brak"),
+                     alias(0x20 >> 2, "brak"),
+                     alias(0x30 >> 2, "brak"),
+                     alias(0x14 >> 2, "stałe 1/2"),
+                     alias(0x18 >> 2, "stałe 1/2"),
+                     alias(0x38 >> 2, "stałe 1")}),
         keypadFlag("opcje3.7", 217, 7, "dźwięki: głośniej"),
         keypadFlag("opcje3.6", 217, 6, "dźwięki: wyższy ton"),
         keypadField("il_wejsc", Codec::Number, "Liczba wyświetlanych wejść strefy", 218)

@@ -33,73 +33,116 @@ std::vector<FieldDescriptor> buildMainFields() {
         field("wiek", Codec::Raw, "wiek").bytes(2).readOnly(),
         field("haslo_serw", Codec::ServicePasswordDigits, "Hasło serwisowe").bytes(6).fromKind(1, 3).secret(),
         field("haslo_serw", Codec::ServicePassword, "Hasło serwisowe").bytes(3).fromKind(4).secret(),
-        field("kor_RTC", Codec::ClockCorrection, "Korekta zegara (sek./24h)").range(-19, 19).fromKind(4),
+        field("kor_RTC", Codec::ClockCorrection, "")
+            .cell("Korekta zegara", "")
+            .measuredIn("sek./24h")
+            .range(-19, 19)
+            .fromKind(4),
 
         // Global parameters.
-        field("ee_gt_we", Codec::Bcd, "Czas na wejście (sek.)").range(0, 99),
-        field("ee_gt_wy", Codec::Bcd, "Czas na wyjście (sek.)").range(0, 99),
-        field("ee_gt_al", Codec::Bcd, "Czas alarmu (sek.)").range(0, 99),
-        field("ac_trdel", Codec::Bcd, "Opóźnienie awarii zas. AC (min.)").range(0, 99),
+        field("ee_gt_we", Codec::Bcd, "").cell("Czas na wejście", "").measuredIn("sek.").range(0, 99),
+        field("ee_gt_wy", Codec::Bcd, "").cell("Czas na wyjście", "").measuredIn("sek.").range(0, 99),
+        field("ee_gt_al", Codec::Bcd, "").cell("Czas alarmu", "").measuredIn("sek.").range(0, 99),
+        field("ac_trdel", Codec::Bcd, "")
+            .cell("Opóźnienie awarii zas. AC", "")
+            .measuredIn("min.")
+            .range(0, 99),
     };
     for (int counter = 1; counter <= 3; ++counter) {
-        const std::string suffix = " " + std::to_string(counter);
-        rows.push_back(field(indexed("licz_ll", counter), Codec::Number, "Maksimum licznika" + suffix)
+        const std::string group = "Licznik " + std::to_string(counter);
+        rows.push_back(field(indexed("licz_ll", counter), Codec::Number, "")
+                           .in(group)
+                           .cell("Maksimum licznika", "")
                            .bits(0x07)
                            .range(0, 7));
-        rows.push_back(
-            field(indexed("twd_lc", counter), Codec::Number, "Czas zliczania (sek.)" + suffix).range(0, 255));
+        rows.push_back(field(indexed("twd_lc", counter), Codec::Number, "")
+                           .in(group)
+                           .cell("Czas zliczania", "")
+                           .measuredIn("sek.")
+                           .range(0, 255));
     }
 
     // Timers 1..4: on and off times, function nibbles.
     for (int timer = 0; timer < 4; ++timer) {
         const std::string entry = indexed("timer_", timer);
-        const std::string label = "Timer " + std::to_string(timer + 1) + ": ";
-        rows.push_back(field(entry + ".on", Codec::Time, label + "Zał.").at(entry, 0).bytes(2));
-        rows.push_back(field(entry + ".off", Codec::Time, label + "Wył.").at(entry, 2).bytes(2));
+        const std::string group = "Timer " + std::to_string(timer + 1);
         rows.push_back(
-            field("tim_fun[" + std::to_string(timer + 1) + "]", Codec::VocabularyValue, label + "Funkcja")
+            field(entry + ".on", Codec::Time, "").in(group).cell("", "Zał.").at(entry, 0).bytes(2));
+        rows.push_back(
+            field(entry + ".off", Codec::Time, "").in(group).cell("", "Wył.").at(entry, 2).bytes(2));
+        FieldDescriptor function =
+            field("tim_fun[" + std::to_string(timer + 1) + "]", Codec::VocabularyValue, "")
+                .in(group)
+                .cell("", "Funkcja")
                 .at("tim_fun", timer / 2)
                 .bits(timer % 2 == 0 ? 0xF0 : 0x0F)
                 .range(0, 11, Overflow::Zero)
-                .codes(Vocabulary::TarnTimerFunction));
+                .codes(Vocabulary::TarnTimerFunction);
+        function.timer = timer + 1;
+        rows.push_back(function);
     }
 
     // Inputs 1..16, one byte each.
-    auto inputs = [](FieldDescriptor row) { return row.array(16, 1); };
-    rows.push_back(inputs(field("czulosc_we", Codec::Sensitivity, "Czułość (ms.)").range(16, 4080)));
-    rows.push_back(inputs(
-        field("typ_czujnik", Codec::VocabularyValue, "Typ linii").range(0, 5).codes(Vocabulary::LineType)));
-    rows.push_back(inputs(field("typ_wejscia", Codec::BcdVocabularyValue, "Typ Reakcji")
-                              .range(0, 20)
-                              .codes(Vocabulary::TarnReaction)));
-    rows.push_back(inputs(field("czas_na_we", Codec::Bcd, "Opóźnienie (sek.)").range(0, 99)));
-    rows.push_back(inputs(field("t_nar_max", Codec::Number, "Maks. czas nar. (sek.)").range(0, 255)));
+    // Inputs 1..16 are the rows of the input grid; each descriptor is a column.
+    auto inputs = [](FieldDescriptor row, std::string_view column, std::string_view unit = {}) {
+        return row.cell("", column).measuredIn(unit).array(16, 1);
+    };
+    rows.push_back(inputs(field("czulosc_we", Codec::Sensitivity, "").range(16, 4080), "Czułość", "ms."));
     rows.push_back(
-        inputs(field("t_braku_max", Codec::Number, "Maks. czas braku nar. (godz.)").range(0, 255)));
+        inputs(field("typ_czujnik", Codec::VocabularyValue, "").range(0, 5).codes(Vocabulary::LineType),
+               "Typ linii"));
+    rows.push_back(inputs(
+        field("typ_wejscia", Codec::BcdVocabularyValue, "").range(0, 20).codes(Vocabulary::TarnReaction),
+        "Typ Reakcji"));
+    rows.push_back(inputs(field("czas_na_we", Codec::Bcd, "").range(0, 99), "Opóźnienie", "sek."));
+    rows.push_back(inputs(field("t_nar_max", Codec::Number, "").range(0, 255), "Maks. czas nar.", "sek."));
+    rows.push_back(
+        inputs(field("t_braku_max", Codec::Number, "").range(0, 255), "Maks. czas braku nar.", "godz."));
     for (const auto& option : kInputOptions) {
-        rows.push_back(
-            inputs(flag("opcje_we", option.bit, std::string(option.head) + ": " + std::string(option.hint))));
+        FieldDescriptor bit = inputs(flag("opcje_we", option.bit, ""), option.head);
+        // The hint says what the short column head means.
+        bit.label = std::string(option.head) + ": " + std::string(option.hint);
+        rows.push_back(bit);
     }
 
-    // Outputs 1..6.
+    // Outputs 1..6: each a row of the output grid.
     for (int output = 1; output <= 6; ++output) {
-        const std::string label = "Wyjście " + std::to_string(output) + ": ";
+        const std::string group = "Wyjście " + std::to_string(output);
         const std::string options = indexed("opcje_wy", output);
-        FieldDescriptor function =
-            field(indexed("typ_wy", output), Codec::BcdVocabularyValue, label + "Funkcja")
-                .range(0, 41, Overflow::Zero)
-                .codes(Vocabulary::TarnOutputFunction);
+        auto ofOutput = [&](FieldDescriptor row, std::string_view column) {
+            row.in(group).cell("", column);
+            row.output = output;
+            return row;
+        };
+        FieldDescriptor function = ofOutput(field(indexed("typ_wy", output), Codec::BcdVocabularyValue, "")
+                                                .range(0, 41, Overflow::Zero)
+                                                .codes(Vocabulary::TarnOutputFunction),
+                                            "Funkcja");
         function.rule = StoreRule::OutputFunction;
-        function.param = output;
         rows.push_back(function);
+        rows.push_back(ofOutput(field(indexed("lista_lwy", output), Codec::BitSet, "")
+                                    .bytes(2)
+                                    .needsCapability(capability::Inputs),
+                                "Wyzwalanie: Wejścia"));
+        rows.push_back(ofOutput(field(indexed("czas_wy", output), Codec::OutputTime, "")
+                                    .range(0, 99)
+                                    .companion(options, 0x20)
+                                    .needsCapability(capability::Time),
+                                "Czas"));
+        rows.push_back(ofOutput(flag(options, 7, "").needsCapability(capability::Polarity), "Pol."));
+        rows.push_back(ofOutput(flag(options, 6, "").needsCapability(capability::Latching), "Zatrz."));
+        rows.push_back(ofOutput(flag(options, 5, "").needsCapability(capability::Minutes), "min."));
+        rows.push_back(ofOutput(flag(options, 4, "").needsCapability(capability::Pulsing), "Pulsujące"));
         rows.push_back(
-            field(indexed("lista_lwy", output), Codec::BitSet, label + "Wyzwalanie: Wejścia").bytes(2));
-        rows.push_back(field(indexed("czas_wy", output), Codec::Bcd, label + "Czas").range(0, 99));
-        rows.push_back(flag(options, 7, label + "Pol."));
-        rows.push_back(flag(options, 6, label + "Zatrz."));
-        rows.push_back(flag(options, 5, label + "min."));
-        rows.push_back(flag(options, 4, label + "Pulsujące"));
-        rows.push_back(bitGroup(options, 3, 0, Codec::BitSet, label + "Wyzwalanie: Strefy"));
+            ofOutput(bitGroup(options, 3, 0, Codec::BitSet, "").needsCapability(capability::Partitions),
+                     "Wyzwalanie: Strefy"));
+        // The grid's read-only summary of how the output is triggered.
+        rows.push_back(ofOutput(field("wyzwalanie" + std::to_string(output), Codec::OutputTriggerSummary, "")
+                                    .at(indexed("lista_lwy", output))
+                                    .bytes(2)
+                                    .companion(options, 0x0F)
+                                    .readOnly(),
+                                "Wyzwalanie"));
     }
 
     // Dialler, downloading and telephone notification.

@@ -44,7 +44,7 @@ std::vector<FieldDescriptor> buildOptionFields() {
         bitGroup("ee_swtch1", 2, 2, Codec::Choice, "Transmisja").choose({{0, "1200"}, {1, "2400"}}),
         // Bit 1 clear means no parity whatever bit 0 holds; choosing "Brak" stores 00.
         bitGroup("ee_swtch1", 1, 0, Codec::Choice, "Parzystość")
-            .choose({{0, "Brak"}, {2, "Odd"}, {3, "Even"}, {1, "Brak"}}),
+            .choose({{0, "Brak"}, {2, "Odd"}, {3, "Even"}, alias(1, "Brak")}),
         // Group 2: dialler.
         flag("ee_swtch2", 7, "Downloading z zewnątrz"),
         bitGroup("ee_swtch2", 6, 6, Codec::Choice, "Wybieranie").choose({{0, "Impulsowe"}, {1, "Tonowe"}}),
@@ -52,7 +52,16 @@ std::vector<FieldDescriptor> buildOptionFields() {
         flag("ee_swtch2", 4, "Ground Start"),
         flag("ee_swtch2", 3, "Bez testu sygnału centrali tel."),
         flag("ee_swtch2", 2, "Bez testu odebrania telefonu"),
-        flag("ee_swtch2", 1, "Transmisja na OUT5/6"),
+        // Bit 2.1 switches the transmission on; the format is in bits 3.1..0 from kind 3.
+        field("transmisja_out56", Codec::Out56Transmission, "Transmisja na OUT5/6")
+            .at("ee_swtch2")
+            .bits(0x02)
+            .fromKind(1, 2),
+        field("transmisja_out56", Codec::Out56Transmission, "Transmisja na OUT5/6")
+            .at("ee_swtch2")
+            .bits(0x02)
+            .companion("ee_swtch3", 0x03)
+            .fromKind(3),
         flag("ee_swtch2", 0, "Podwójne wywołanie"),
         // Group 3, kind 3 and later.
         flag("ee_swtch3", 7, "Tryb serwisowy niedostępny w czuwaniu").fromKind(3),
@@ -61,9 +70,6 @@ std::vector<FieldDescriptor> buildOptionFields() {
         flag("ee_swtch3", 4, "Alarmy POŻAR niezależne w strefach").fromKind(3),
         flag("ee_swtch3", 3, "Alarmy z klawiatur niezależne w strefach").fromKind(3),
         flag("ee_swtch3", 2, "Zawieszanie monitorowania").fromKind(3),
-        bitGroup("ee_swtch3", 1, 0, Codec::Choice, "Transmisja na OUT5/6: format")
-            .choose({{0, "Format MX-OUT"}, {1, "Format LV&BY"}, {2, "Format UA"}, {3, "Format UA"}})
-            .fromKind(3),
         // Group 4, kind 4 and later.
         flag("ee_swtch4", 7, "Blokada trybu serwisowego").fromKind(4),
         flag("ee_swtch4", 6, "Obsługa modułu ster. tel.").fromKind(4),
@@ -113,27 +119,33 @@ constexpr std::string_view kPartitionOptions[16] = {
 std::vector<FieldDescriptor> buildPartitionFields() {
     std::vector<FieldDescriptor> rows;
     for (int p = 0; p < 4; ++p) {
-        const std::string label = "Strefa " + kPartitionLetters[p] + ": ";
-        rows.push_back(field(indexed("we_strefy", p), Codec::BitSet, label + "Należące do strefy:").bytes(2));
+        // Each partition is a block of rows in the input grid and a column of the option grid.
+        const std::string group = "Strefa " + kPartitionLetters[p];
+        auto ofPartition = [&](FieldDescriptor d, std::string_view row) {
+            d.in(group).cell(row, "");
+            d.partition = p + 1;
+            return d;
+        };
         rows.push_back(
-            field(indexed("we_blkc_s", p), Codec::BitSet, label + "Automatycznie blokowane:").bytes(2));
-        rows.push_back(field(indexed("we_blks_s", p), Codec::BitSet, label + "Blok. przy braku wyjścia:")
-                           .bytes(2)
-                           .fromKind(3));
-        rows.push_back(
-            field(indexed("we_wysw_s", p), Codec::BitSet, label + "Wyświetlane w manip. LED:").bytes(2));
+            ofPartition(field(indexed("we_strefy", p), Codec::BitSet, "").bytes(2), "Należące do strefy:"));
+        rows.push_back(ofPartition(field(indexed("we_blkc_s", p), Codec::BitSet, "").bytes(2),
+                                   "Automatycznie blokowane:"));
+        rows.push_back(ofPartition(field(indexed("we_blks_s", p), Codec::BitSet, "").bytes(2).fromKind(3),
+                                   "Blok. przy braku wyjścia:"));
+        rows.push_back(ofPartition(field(indexed("we_wysw_s", p), Codec::BitSet, "").bytes(2),
+                                   "Wyświetlane w manip. LED:"));
 
         // "Blokada GOTO:" names the three other partitions in alphabetical order.
         int bit = 0;
         for (int other = 0; other < 4; ++other) {
             if (other == p)
                 continue;
-            rows.push_back(
-                flag(indexed("opc_str", p), bit++, label + "Blokada GOTO: " + kPartitionLetters[other]));
+            rows.push_back(ofPartition(flag(indexed("opc_str", p), bit++, ""),
+                                       "Blokada GOTO: " + kPartitionLetters[other]));
         }
         for (int word = 3; word < 16; ++word) {
             const std::string entry = word < 8 ? indexed("opc_str", p) : indexed("sygn_str", p);
-            rows.push_back(flag(entry, word % 8, label + std::string(kPartitionOptions[word])));
+            rows.push_back(ofPartition(flag(entry, word % 8, ""), kPartitionOptions[word]));
         }
     }
     return rows;

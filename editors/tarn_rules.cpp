@@ -16,6 +16,9 @@ constexpr uint16_t kOption5From6 = 816;
 constexpr uint8_t kTelimFormat = 13;
 constexpr uint8_t kTelimSilentFormat = 0x8D;
 constexpr uint8_t kRadioMonitoringBit = 0x01;
+constexpr uint8_t kStationUseMask = 0x03;  // of `opcje_mon`
+constexpr uint8_t kBothStations = 3;
+constexpr uint8_t kUserNumberInCodes = 0x10;  // of `opcje_mon`
 
 bool isTarnFrom6(DeviceKind kind) {
     return kind >= 6 && kind <= 15;
@@ -190,6 +193,7 @@ FieldContext tarnFieldContext(DeviceKind kind, std::string_view editionCode, std
     FieldContext context;
     context.kind = kind;
     context.editionCode = editionCode;
+    context.userNumberInCodes = (byteOf(image, lookup, "opcje_mon").value_or(0) & kUserNumberInCodes) != 0;
     if (!isTarnFrom6(kind))
         return context;
     context.phoneReader = PhoneReader::Escapes;
@@ -202,6 +206,32 @@ FieldContext tarnFieldContext(DeviceKind kind, std::string_view editionCode, std
     context.idDigits[0] = telim1 || radio ? IdDigits::All : IdDigits::WithoutZeros;
     context.idDigits[1] = telim2 || radio ? IdDigits::All : IdDigits::WithoutZeros;
     return context;
+}
+
+FieldAvailability tarnFieldAvailability(const ResolvedField& field, std::span<const uint8_t> image,
+                                        const OffsetLookup& lookup) {
+    const FieldDescriptor& d = *field.descriptor;
+    switch (d.enable) {
+        case EnableRule::Always:
+            return FieldAvailability::Enabled;
+        case EnableRule::OutputCapability: {
+            const auto function = byteOf(image, lookup, "typ_wy" + std::to_string(d.output));
+            if (!function)
+                return FieldAvailability::Enabled;
+            if ((outputCapability(BcdToBin(*function)) & d.capability) != 0)
+                return FieldAvailability::Enabled;
+            // The grid draws the columns a function does not use with invisible text; the trigger panel
+            // greys the kinds of trigger it does not allow.
+            const bool trigger = (d.capability & (capability::Partitions | capability::Inputs)) != 0;
+            return trigger ? FieldAvailability::Disabled : FieldAvailability::Hidden;
+        }
+        case EnableRule::BothStations: {
+            const auto options = byteOf(image, lookup, "opcje_mon");
+            return options && (*options & kStationUseMask) == kBothStations ? FieldAvailability::Enabled
+                                                                            : FieldAvailability::Disabled;
+        }
+    }
+    return FieldAvailability::Enabled;
 }
 
 std::string tarnKeypadLabel(const ResolvedField& field, std::span<const uint8_t> keypadMemory) {
@@ -224,10 +254,11 @@ const FieldMap& tarnMap() {
         tarn.keypadTable = &tarnKeypadFields();
         tarn.keypadCount = 4;
         tarn.context = tarnFieldContext;
+        tarn.availability = tarnFieldAvailability;
         tarn.afterStore = [](const ResolvedField& field, std::span<uint8_t> image,
                              const OffsetLookup& lookup) {
             if (field.descriptor->rule == StoreRule::OutputFunction) {
-                applyOutputFunction(image, lookup, field.descriptor->param);
+                applyOutputFunction(image, lookup, field.descriptor->output);
             }
         };
         return tarn;

@@ -1,45 +1,54 @@
-// panlink: the service and configuration program. The main window grows with the shell; until then it shows
-// the working state the program starts with.
+// panlink: the service and configuration program.
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QStatusBar>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 
-#include "core/edition.h"
-#include "core/qt/qt_scheduler.h"
 #include "core/qt/settings_qt.h"
-#include "core/virtual_clock.h"
-#include "core/workspace.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/shell_services.h"
+#include "shell/ui/single_instance.h"
 
 using namespace panlink;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvex"));
-    QApplication::setApplicationName(QStringLiteral("Panlink"));
+    QApplication::setApplicationName(QFileInfo(QApplication::applicationFilePath()).completeBaseName());
 
     std::optional<QString> settingsFile;
+    StartOptions options;
     const QStringList arguments = app.arguments();
     const auto settingsIndex = arguments.indexOf(QStringLiteral("--settings"));
     if (settingsIndex >= 0 && settingsIndex + 1 < arguments.size())
         settingsFile = arguments[settingsIndex + 1];
+    options.serviceToolbar =
+        arguments.size() > 1 && arguments[1].compare(QStringLiteral("/serw"), Qt::CaseInsensitive) == 0;
     auto settings = openSettings(settingsFile);
 
-    QtScheduler scheduler;
-    SystemRandom random;
-    Workspace ws(HostServices{nullptr, nullptr, &scheduler, &random});
-    loadEngineSettings(*settings, ws);
-    ws.deviceKind = kind::TarnV4;
+    SingleInstance instance(settings->fileName());
+    if (!instance.acquired()) {
+        QMessageBox::information(nullptr, QObject::tr("Informacja"),
+                                 alreadyRunningText(QApplication::applicationName(), QStringLiteral("PL")));
+        return 0;
+    }
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Panlink"));
-    auto* label =
-        new QLabel(QString::fromStdString(modelText(ws.edition, ws.deviceKind, ws.velaVersionText)));
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.statusBar()->showMessage(QString::fromStdString(ws.dataFolder.string()));
-    window.resize(800, 600);
+    ShellServices services(std::move(settings));
+    services.loadSettings();
+    // "--demo" spares the demonstration the login, but only while user 1 still has the initial password,
+    // where an empty entry logs in anyway: it opens nothing a changed password protects.
+    if (arguments.contains(QStringLiteral("--demo")) &&
+        services.users().programPassword() == services.ws().secrets.initialMainUserPassword) {
+        options.login = false;
+        services.logIn(1);
+    }
+    TForm1 window(services, options);
+    // For the start-up benchmark: the program ends once its window is shown and the start is done.
+    if (arguments.contains(QStringLiteral("--quit-when-started"))) {
+        QObject::connect(&window, &TForm1::startFinished, &app,
+                         [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); });
+    }
     window.show();
     return app.exec();
 }

@@ -29,6 +29,11 @@ public:
     virtual LineSettings line() const = 0;
     // Whether characters sent in this framing and speed reach the device intact; others arrive garbled.
     virtual bool acceptsLine(const LineSettings& line) const { return line == this->line(); }
+
+    // Devices that act on their own (a modem that rings, a panel that calls) want the time now and then,
+    // even when nothing arrives; the server then calls tick() at least every few milliseconds.
+    virtual bool timed() const { return false; }
+    virtual void tick(Millis /*now*/) {}
 };
 
 }  // namespace panlink::sim

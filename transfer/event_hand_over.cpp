@@ -1,11 +1,11 @@
 #include "transfer/event_hand_over.h"
 
-#include "core/workspace.h"
+#include "events/event_store.h"
 
 namespace panlink {
 
-void handOverEventList(Workspace& workspace, bool /*newestFound*/) {
-    workspace.ui().refresh(View::EventList);
+void handOverEventList(Workspace& workspace, bool newestFound) {
+    mergeEventRead(workspace, newestFound);
 }
 
 }  // namespace panlink

@@ -5,6 +5,7 @@
 
 #include "core/data_file_record.h"
 #include "core/record_pack.h"
+#include "editors/code_pages.h"
 
 namespace panlink::users {
 
@@ -23,7 +24,35 @@ UserTable defaultTable() {
     return table;
 }
 
+// The stored bytes of a text: cut to the field's characters first, so a Polish letter is never split.
+std::string storedText(std::string_view text, std::size_t maxChars) {
+    return utf8ToWindows1250(firstCharacters(text, maxChars));
+}
+
 }  // namespace
+
+std::string programPasswordBytes(const UserTable& table) {
+    return storedText(table.programPassword(), kPasswordChars);
+}
+
+bool isStorableText(std::string_view text) {
+    for (const char32_t c : decodeUtf8(text)) {
+        if (c == U'\uFFFD' || (unicodeToWindows1250(c) == '?' && c != U'?'))
+            return false;
+    }
+    return true;
+}
+
+std::size_t characterCount(std::string_view text) {
+    return decodeUtf8(text).size();
+}
+
+std::string firstCharacters(std::string_view text, std::size_t maxChars) {
+    std::u32string chars = decodeUtf8(text);
+    if (chars.size() > maxChars)
+        chars.resize(maxChars);
+    return encodeUtf8(chars);
+}
 
 UserTable decodeUserTable(std::optional<std::span<const uint8_t>> stored, std::string_view key,
                           std::string_view initialPassword) {
@@ -36,8 +65,8 @@ UserTable decodeUserTable(std::optional<std::span<const uint8_t>> stored, std::s
             for (std::size_t i = 0; i < kUserCount; ++i) {
                 const std::size_t entry = kEntries + i * kUserEntrySize;
                 ProgramUser& user = table.users[i];
-                user.password = readShortString(all, entry, kPasswordField);
-                user.name = readShortString(all, entry + kNameOffset, kNameField);
+                user.password = windows1250ToUtf8(readShortString(all, entry, kPasswordField));
+                user.name = windows1250ToUtf8(readShortString(all, entry + kNameOffset, kNameField));
                 user.rights = static_cast<uint16_t>(bytes[entry + kRightsOffset] |
                                                     bytes[entry + kRightsOffset + 1] << 8);
             }
@@ -58,8 +87,8 @@ std::array<uint8_t, kStoredTableSize> encodeUserTable(const UserTable& table, st
     for (std::size_t i = 0; i < kUserCount; ++i) {
         const std::size_t entry = kEntries + i * kUserEntrySize;
         const ProgramUser& user = table.users[i];
-        writeShortString(bytes, entry, kPasswordField, user.password);
-        writeShortString(bytes, entry + kNameOffset, kNameField, user.name);
+        writeShortString(bytes, entry, kPasswordField, storedText(user.password, kPasswordChars));
+        writeShortString(bytes, entry + kNameOffset, kNameField, storedText(user.name, kNameChars));
         bytes[entry + kRightsOffset] = static_cast<uint8_t>(user.rights & 0xFF);
         bytes[entry + kRightsOffset + 1] = static_cast<uint8_t>(user.rights >> 8);
     }

@@ -27,7 +27,12 @@ inline constexpr std::size_t kUserCount = 16;
 inline constexpr std::size_t kUserEntrySize = 44;
 inline constexpr std::size_t kStoredTableSize = 720;  // the settings value "Data"
 
-// `ProgramUser`: texts are kept as the stored bytes.
+inline constexpr std::size_t kPasswordChars = 16;
+inline constexpr std::size_t kNameChars = 24;
+// The users editor limits names further than the stored field does.
+inline constexpr std::size_t kEditorNameChars = 16;
+
+// `ProgramUser`: texts are held as UTF-8 and stored in Windows-1250, one byte a character.
 struct ProgramUser {
     std::string password;  // up to 16 characters
     std::string name;      // up to 24 characters
@@ -42,6 +47,17 @@ struct UserTable {
     // The program password: the password of user 1, with which data files are packed.
     const std::string& programPassword() const { return users[0].password; }
 };
+
+// The program password as data files are packed with it: user 1's password in the stored code page.
+std::string programPasswordBytes(const UserTable& table);
+
+// Whether every character of a UTF-8 text has a byte in the stored code page (a password that did not would
+// be stored as another one).
+bool isStorableText(std::string_view text);
+// The first `maxChars` characters of a UTF-8 text, never cutting a character in two.
+std::string firstCharacters(std::string_view text, std::size_t maxChars);
+// The number of characters of a UTF-8 text.
+std::size_t characterCount(std::string_view text);
 
 // The name user 1 gets when none is stored.
 inline constexpr std::string_view kMainUserDefaultName = "Użytkownik Główny";

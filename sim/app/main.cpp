@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sim/app/line.h"
+#include "sim/app/modem_options.h"
 #include "sim/app/server.h"
 #include "sim/model_catalogue.h"
 
@@ -35,9 +36,22 @@ constexpr const char* kUsage =
     "  --port DEV     serve on an existing serial device instead of a new pseudo-terminal\n"
     "  --pace         send at the line's character rate\n"
     "  --noise/--flip/--drop R   chance per character of an inserted, bit-flipped or lost character\n"
-    "  --silent       the device never answers\n";
+    "  --silent       the device never answers\n"
+    "\n"
+    "usage: panlink-sim --modem --panel KIND@NUMBER[:IMAGE]... [--call-in NUMBER [--after S]]\n"
+    "                   [--double-call NUMBER] [--callback NUMBER] [--vela-version ROW] [--armed NUMBER]\n"
+    "                   [--connect-speed BAUD] [--pace] [--noise R] [--flip R] [--drop R] [--silent]\n"
+    "  a Hayes modem with panels behind it on a simulated telephone line\n"
+    "  KIND: tarn2 .. tarn6, mira2, mira4, mira6, vela\n"
+    "  --call-in NUMBER   that panel calls the computer S seconds (default 2) after the start\n"
+    "  --double-call NUMBER   that panel answers only a second call\n"
+    "  --callback NUMBER  that panel announces a call-back when called, then calls\n"
+    "  --vela-version ROW the key row (0 to 11) of the Vela panels' firmware\n"
+    "  --armed NUMBER     that Vela is armed and refuses the call\n";
 
 struct Options {
+    bool modem = false;
+    app::ModemArguments modemArguments;
     std::string device;
     std::optional<std::string> image;
     std::optional<std::string> port;
@@ -72,7 +86,14 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
                 return std::nullopt;
             return args[++i];
         };
-        if (arg == "--pace") {
+        if (app::takeModemArgument(args, i, options.modemArguments)) {
+            if (!options.modemArguments.error.empty())
+                return options.modemArguments.error;
+            continue;
+        }
+        if (arg == "--modem") {
+            options.modem = true;
+        } else if (arg == "--pace") {
             options.server.pace = true;
         } else if (arg == "--silent") {
             options.server.faults.silent = true;
@@ -113,6 +134,11 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
             return "unknown option " + arg;
         }
     }
+    if (options.modem) {
+        if (!options.device.empty())
+            return std::string("--modem serves panels on a telephone line; --device is for the direct cable");
+        return std::nullopt;
+    }
     if (options.device.empty())
         return std::string("--device is required");
     return std::nullopt;
@@ -131,19 +157,30 @@ int main(int argc, char** argv) {
     if (auto problem = parse(argc, argv, options))
         return usage(*problem);
 
-    ModelOptions modelOptions;
-    if (options.image) {
-        std::ifstream file(*options.image, std::ios::binary);
-        if (!file) {
-            std::cerr << "panlink-sim: cannot read " << *options.image << "\n";
-            return 1;
+    std::unique_ptr<DeviceModel> model;
+    if (options.modem) {
+        auto modem = app::makeModem(options.modemArguments, options.server.seed);
+        if (!modem.model) {
+            std::cerr << "panlink-sim: " << modem.error << "\n";
+            return 2;
         }
-        modelOptions.image = std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
-    }
-    MadeModel made = makeDeviceModel(options.device, modelOptions);
-    if (!made.model) {
-        std::cerr << "panlink-sim: " << made.error << "\n";
-        return 2;
+        model = std::move(modem.model);
+    } else {
+        ModelOptions modelOptions;
+        if (options.image) {
+            std::ifstream file(*options.image, std::ios::binary);
+            if (!file) {
+                std::cerr << "panlink-sim: cannot read " << *options.image << "\n";
+                return 1;
+            }
+            modelOptions.image = std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
+        }
+        MadeModel made = makeDeviceModel(options.device, modelOptions);
+        if (!made.model) {
+            std::cerr << "panlink-sim: " << made.error << "\n";
+            return 2;
+        }
+        model = std::move(made.model);
     }
 
     // SIGTERM and SIGINT are held back except while the server waits, so that a stop is never missed
@@ -162,7 +199,7 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
 
     app::Line line =
-        options.port ? app::openSerialDevice(*options.port, made.model->line()) : app::openPseudoTerminal();
+        options.port ? app::openSerialDevice(*options.port, model->line()) : app::openPseudoTerminal();
     if (!line.error.empty()) {
         std::cerr << "panlink-sim: " << line.error << "\n";
         return 1;
@@ -170,7 +207,7 @@ int main(int argc, char** argv) {
     std::printf("PTY %s\n", line.path.c_str());
     std::fflush(stdout);
     if (options.server.verbose)
-        std::cerr << "panlink-sim: " << made.model->name() << " on " << line.path << "\n";
+        std::cerr << "panlink-sim: " << model->name() << " on " << line.path << "\n";
 
-    return app::serve(line, *made.model, options.server, stopRequested, waitMask);
+    return app::serve(line, *model, options.server, stopRequested, waitMask);
 }

@@ -44,12 +44,17 @@ int serve(Line& line, DeviceModel& model, const ServerOptions& options,
 
     while (!stop) {
         const auto now = Clock::now();
-        timespec timeout{1, 0};
+        // A device that acts on its own is looked at every few milliseconds.
+        timespec timeout{0, model.timed() ? 5'000'000 : 0};
+        if (!model.timed())
+            timeout.tv_sec = 1;
         if (!bursts.empty() && !writeBlocked) {
             const auto due = std::max({bursts.front().at, options.pace ? nextCharacterAt : now, now});
             const auto wait = std::chrono::duration_cast<nanoseconds>(due - now).count();
-            timeout =
-                timespec{static_cast<time_t>(wait / 1'000'000'000), static_cast<long>(wait % 1'000'000'000)};
+            if (!model.timed() || wait < 5'000'000) {
+                timeout = timespec{static_cast<time_t>(wait / 1'000'000'000),
+                                   static_cast<long>(wait % 1'000'000'000)};
+            }
         }
         pollfd watch{line.fd, static_cast<short>(POLLIN | (writeBlocked ? POLLOUT : 0)), 0};
         const int ready = ::ppoll(&watch, 1, &timeout, &waitMask);
@@ -62,6 +67,12 @@ int serve(Line& line, DeviceModel& model, const ServerOptions& options,
 
         if (watch.revents & POLLOUT)
             writeBlocked = false;
+        if (model.timed()) {
+            model.tick(std::chrono::duration_cast<Millis>(Clock::now() - start));
+            std::vector<uint8_t> spoken = faults.apply(options.faults, model.takeOutput());
+            if (!spoken.empty())
+                bursts.push_back({Clock::now(), std::move(spoken)});
+        }
         if (watch.revents & POLLIN) {
             uint8_t buffer[4096];
             const ssize_t count = ::read(line.fd, buffer, sizeof buffer);

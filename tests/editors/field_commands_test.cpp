@@ -50,7 +50,7 @@ TEST(FieldCommands, laterAssignmentsSeeTheDisplayFlagsOfEarlierOnes) {
     testing::TestWorkspace t;
     makeTarn(t.ws, kind::TarnV6);
     // With station 1 on Telim a code starting with C is stored as none.
-    const std::vector<Assignment> assignments = {{"format_s1", "13"}, {"_alarm_lin[1]", "C-1"}};
+    const std::vector<Assignment> assignments = {{"format_s1", "0D"}, {"_alarm_lin[1]", "C-1"}};
     ASSERT_TRUE(applyAssignments(t.ws, assignments).stored);
     EXPECT_EQ(t.ws.workImage.at(320), 0x00);
     EXPECT_FALSE(parseAssignment("novalue"));

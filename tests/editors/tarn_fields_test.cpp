@@ -92,17 +92,22 @@ TEST(TarnFields, setRoundTripsOneFieldOfEachCodec) {
         {"ee_swtch1.7", "Tak", "Tak", "80"},
         {"ee_swtch1.1-0", "Even", "Even", "83"},
         {"typ_czujnik[2]", "3", "3: EOL", "03"},
-        {"typ_czujnik[2]", "9", "5: 2EOL/NO", "05"},
         {"tim_fun[2]", "B", "B: Dozór str. D", "0B"},
-        {"tim_fun[1]", "Obchód str.", "7: Obchód str.", "7B"},
-        {"tim_fun[2]", "12", "0: Niewykorz.", "70"},  // above 11 becomes 0
+        {"tim_fun[1]", "Obchód str.", "7: Obchód str. A", "7B"},  // the guard round of its own partition
+        {"tim_fun[2]", "11", "B: Dozór str. D", "7B"},
+        {"tim_fun[1]", "0", "0: Niewykorz.", "0B"},
         {"format_s1", "Telim (bez tonu)", "8D: Telim (bez tonu)", "8D"},
-        {"format_s1", "15", "0F: Contact ID (wszystkie kody)", "0F"},
+        {"format_s1", "8D", "8D: Telim (bez tonu)", "8D"},
+        {"format_s1", "0F", "0F: Contact ID (wszystkie kody)", "0F"},
         {"typ_wy3", "41", "41: Wskaźnik nienał. akum.", "41"},
-        {"typ_wy3", "42", "0: Niewykorzystane", "00"},
         {"typ_wejscia[1]", "20", "20: Wejścia/Wyjścia finalna", "20"},
         {"we_strefy0", "1-3,16", "1-3,16 ", "07 80"},
+        {"typ_wy2", "1", "1: Alarm włamaniowy", "01"},
         {"opcje_wy2.3-0", "2,4", "2,4 ", "0A"},
+        {"czas_wy2", "30", "30 sek.", "30"},
+        {"opcje_wy2.5", "Tak", "Tak", "2A"},
+        {"czas_wy2", "45 min.", "45 min.", "45"},
+        {"opcje_mon.1-0", "Stacja1 i Stacja2", "Stacja1 i Stacja2", "03"},
         {"zd_sys2_s1", "9,16", "9,16 ", "81"},
         {"czulosc_we[1]", "10", "16", "01"},
         {"czulosc_we[1]", "5000", "4080", "FF"},
@@ -205,7 +210,7 @@ TEST(TarnFields, telimStationsChangeTheCodeAndIdentifierDisplay) {
     ASSERT_TRUE(tarn.set("_alarm_lin[1]", "12"));
     ASSERT_TRUE(tarn.set("id_s2_syst", "1004"));
     EXPECT_EQ(tarn.shown("id_s2_syst"), "14");
-    ASSERT_TRUE(tarn.set("format_s2", "13"));
+    ASSERT_TRUE(tarn.set("format_s2", "0D"));
     EXPECT_EQ(tarn.shown("_alarm_lin[1]"), "1-2");
     EXPECT_EQ(tarn.shown("id_s2_syst"), "1004");
     EXPECT_EQ(tarn.shown("id_s1_syst"), "");  // station 1 keeps its short form
@@ -219,10 +224,15 @@ TEST(TarnFields, telimStationsChangeTheCodeAndIdentifierDisplay) {
 
 TEST(TarnFields, anOutputFunctionWithoutInputTriggersClearsTheInputSet) {
     TarnImage tarn;
-    ASSERT_TRUE(tarn.set("lista_lwy1", "1,2"));
     ASSERT_TRUE(tarn.set("typ_wy1", "2"));  // 0xEF: inputs allowed
+    ASSERT_TRUE(tarn.set("lista_lwy1", "1,2"));
     EXPECT_EQ(tarn.shown("lista_lwy1"), "1-2 ");
+    EXPECT_EQ(tarn.shown("wyzwalanie1"), "Wejścia: 1-2 ");
     ASSERT_TRUE(tarn.set("typ_wy1", "12"));  // 0x6B: partitions but no inputs
+    EXPECT_EQ(tarn.shown("lista_lwy1"), "-");
+    EXPECT_EQ(tarn.shown("wyzwalanie1"), "Wszystko");
+    // And the input set cannot come back while the function stays.
+    EXPECT_FALSE(tarn.set("lista_lwy1", "3"));
     EXPECT_EQ(tarn.shown("lista_lwy1"), "-");
 
     EXPECT_EQ(outputCapability(0), 0x00);
@@ -235,17 +245,30 @@ TEST(TarnFields, anOutputFunctionWithoutInputTriggersClearsTheInputSet) {
     EXPECT_EQ(outputTrigger(some, 0x01), OutputTrigger::Inputs);
 }
 
-TEST(TarnFields, out56TransmissionSpansTwoOptionBytes) {
+TEST(TarnFields, out56TransmissionIsOneRowOverTwoOptionBytes) {
     TarnImage tarn;
     for (auto choice : {Out56Transmission::FormatUa, Out56Transmission::FormatLvBy,
                         Out56Transmission::FormatMxOut, Out56Transmission::Off}) {
         setOut56Transmission(tarn.image.all(), tarn.lookup, choice);
         EXPECT_EQ(out56Transmission(tarn.image.all(), tarn.lookup), choice);
+        EXPECT_EQ(tarn.shown("transmisja_out56"), out56TransmissionText(choice));
     }
-    setOut56Transmission(tarn.image.all(), tarn.lookup, Out56Transmission::FormatLvBy);
-    EXPECT_EQ(tarn.shown("ee_swtch2.1"), "Tak");
-    EXPECT_EQ(tarn.shown("ee_swtch3.1-0"), "Format LV&BY");
-    EXPECT_EQ(out56TransmissionText(Out56Transmission::FormatLvBy), "Format LV&BY");
+    // The format bits alone do not switch the transmission on.
+    tarn.image.at(13) = 0x03;
+    EXPECT_EQ(tarn.shown("transmisja_out56"), "Nie");
+    ASSERT_TRUE(tarn.set("transmisja_out56", "Format LV&BY"));
+    EXPECT_EQ(tarn.image.at(12) & 0x02, 0x02);
+    EXPECT_EQ(tarn.image.at(13) & 0x03, 0x01);
+    ASSERT_TRUE(tarn.set("transmisja_out56", "Nie"));
+    EXPECT_EQ(tarn.image.at(12) & 0x02, 0x00);
+    EXPECT_EQ(tarn.image.at(13) & 0x03, 0x00);
+
+    // Before kind 3 there are no format bits: only MX-OUT can be chosen, and bit 3.0 is left alone.
+    TarnImage old(kind::TarnV2);
+    old.image.at(13) = 0x01;
+    EXPECT_FALSE(old.set("transmisja_out56", "Format UA"));
+    ASSERT_TRUE(old.set("transmisja_out56", "Format MX-OUT"));
+    EXPECT_EQ(old.image.at(13), 0x01);
 }
 
 TEST(TarnFields, keypadVersionThreeRelabelsTheSoundBits) {

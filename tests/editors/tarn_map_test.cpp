@@ -39,6 +39,8 @@ TEST(TarnMap, noTwoFieldsShareABitInAnyBuiltInKind) {
         for (const auto& field : tarnFields(kind, definitions.lookup)) {
             if (field.keypad > 1)
                 continue;  // the four keypads share one layout
+            if (field.descriptor->codec == Codec::OutputTriggerSummary)
+                continue;  // a read-only view of the output's trigger fields
             for (const auto& [where, mask] : bitsUsed(field)) {
                 auto& [taken, name] = owner[where];
                 EXPECT_EQ(taken & mask, 0) << "kind " << int(kind) << ": " << field.name << " overlaps "
@@ -92,6 +94,7 @@ TEST(TarnMap, widthsMatchTheCodecs) {
             case Codec::Time:
             case Codec::Identifier:
             case Codec::KeypadAssignment:
+            case Codec::OutputTriggerSummary:
                 return 2;
             case Codec::ServicePassword:
             case Codec::CommunicationPassword:

@@ -30,8 +30,41 @@ users::UserTable loadProgramUsers(QSettings& settings, Workspace& workspace) {
     }
     users::UserTable table = users::decodeUserTable(stored, workspace.secrets.usersRecordKey,
                                                     workspace.secrets.initialMainUserPassword);
-    workspace.programPassword = table.programPassword();
+    workspace.programPassword = users::programPasswordBytes(table);
     return table;
+}
+
+namespace {
+
+const QString kDataKey = QStringLiteral("Data");
+const QString kJournalKey = QStringLiteral("DataBeforeChange");
+
+QByteArray bytesOf(std::span<const uint8_t> bytes) {
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+}  // namespace
+
+void SettingsUserStore::saveTable(std::span<const uint8_t> stored) {
+    settings_.setValue(kDataKey, bytesOf(stored));
+    settings_.sync();
+}
+
+std::optional<std::vector<uint8_t>> SettingsUserStore::pendingRecode() {
+    if (!settings_.contains(kJournalKey))
+        return std::nullopt;
+    const QByteArray value = settings_.value(kJournalKey).toByteArray();
+    return std::vector<uint8_t>(value.begin(), value.end());
+}
+
+void SettingsUserStore::setPendingRecode(std::span<const uint8_t> previousTable) {
+    settings_.setValue(kJournalKey, bytesOf(previousTable));
+    settings_.sync();
+}
+
+void SettingsUserStore::clearPendingRecode() {
+    settings_.remove(kJournalKey);
+    settings_.sync();
 }
 
 }  // namespace panlink

@@ -46,8 +46,9 @@ TEST_F(CliMap, dumpListsEveryFieldWithOffsetBytesAndValue) {
     ASSERT_EQ(dump.status, 0) << dump.err.toStdString();
     const QStringList lines = dump.text().split('\n', Qt::SkipEmptyParts);
     EXPECT_GT(lines.size(), 1000);
-    EXPECT_TRUE(lines.contains(QStringLiteral("wersja_ROM\t0\t56 45 52 2E 30 36\t\"VER.06\"")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("haslo_serw\t8\t** ** **\t\"******\"")));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("wersja_ROM\t0\t56 45 52 2E 30 36\t\"VER.06\"\tWersja oprogramowania centrali")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("haslo_serw\t8\t** ** **\t\"******\"\tHasło serwisowe")));
     EXPECT_TRUE(dump.text().contains(QStringLiteral("\nlcd4.nazwa_wyjscia[6]\tlcd4:1510\t")));
 }
 
@@ -57,15 +58,16 @@ TEST_F(CliMap, setStoresThroughTheCodecsAndKeepsABackup) {
     ASSERT_EQ(set.status, 0) << set.err.toStdString();
     EXPECT_TRUE(fs::exists(data() / "obiekt.CT6.BAK"));
     const CliResult dump = cli({"dump", path(file())});
-    EXPECT_TRUE(dump.text().contains(QStringLiteral("\nee_gt_we\t18\t45\t\"45\"\t*\n")));
     EXPECT_TRUE(
-        dump.text().contains(QStringLiteral("\nnr_tel0\t512\t21 0A A3 A1 AA AA AA AA\t\"12*3#\"\t*\n")));
+        dump.text().contains(QStringLiteral("\nee_gt_we\t18\t45\t\"45\"\tCzas na wejście (sek.)\t*\n")));
+    EXPECT_TRUE(dump.text().contains(
+        QStringLiteral("\nnr_tel0\t512\t21 0A A3 A1 AA AA AA AA\t\"12*3#\"\tNumery telefonów 1\t*\n")));
     EXPECT_TRUE(dump.text().contains(QStringLiteral("\"Kuchnia         \"")));
 
     const CliResult diff = cli({"diff", path(data() / "obiekt.CT6.BAK"), path(file())});
     ASSERT_EQ(diff.status, 0) << diff.err.toStdString();
     EXPECT_EQ(diff.text().split('\n', Qt::SkipEmptyParts).size(), 3);
-    EXPECT_TRUE(diff.text().contains(QStringLiteral("ee_gt_we\t\"30\"\t\"45\"\n")));
+    EXPECT_TRUE(diff.text().contains(QStringLiteral("ee_gt_we\t\"30\"\t\"45\"\tCzas na wejście (sek.)\n")));
 }
 
 TEST_F(CliMap, refusedAssignmentsWriteNothing) {
@@ -78,6 +80,30 @@ TEST_F(CliMap, refusedAssignmentsWriteNothing) {
         EXPECT_TRUE(set.err.contains(QStringLiteral("nothing was written"))) << set.err.toStdString();
     }
     EXPECT_EQ(cli({"set", path(file()), "ee_gt_we"}).status, 2);
+    EXPECT_EQ(bytesOf(file()), before);
+    EXPECT_FALSE(fs::exists(data() / "obiekt.CT6.BAK"));
+}
+
+// The input rules of the editor hold on the command line: each refusal says why, and the file keeps every
+// byte.
+TEST_F(CliMap, inputTheEditorRefusesIsRefusedAndTheFileKeepsItsBytes) {
+    const std::string before = bytesOf(file());
+    const std::pair<QStringList, QString> refused[] = {
+        {{"tim_fun[1]=C"}, "tim_fun[1]: expected one of"},
+        {{"typ_wejscia[1]=21"}, "typ_wejscia[1]: expected one of"},
+        {{"typ_wy1=2", "lista_lwy1=1", "typ_wy1=12"}, "lista_lwy1: the output's function does not use it"},
+        {{"okres_tlm=1 dni 25 godz. 0 min."}, "okres_tlm: 25 godz. is out of range 0..23"},
+        {{"id_s1_lin=ŁĄ12"}, "id_s1_lin: an identifier holds hexadecimal digits"},
+        {{"format_s1=13"}, "format_s1: expected one of: 00: Ademco slow (10 BPS)"},
+        {{"ee_swtch1.1-0=1"}, "ee_swtch1.1-0: expected one of: Brak, Odd, Even"},
+        {{"lcd1.nazwa_wejscia[1]=Smörgås"}, "lcd1.nazwa_wejscia[1]: the panel cannot show \"ö\""},
+    };
+    for (const auto& [assignments, message] : refused) {
+        const CliResult set = cli(QStringList{"set", path(file())} + assignments);
+        EXPECT_EQ(set.status, 1) << assignments.join(' ').toStdString();
+        EXPECT_TRUE(set.err.contains(message)) << set.err.toStdString();
+        EXPECT_TRUE(set.err.contains(QStringLiteral("nothing was written"))) << set.err.toStdString();
+    }
     EXPECT_EQ(bytesOf(file()), before);
     EXPECT_FALSE(fs::exists(data() / "obiekt.CT6.BAK"));
 }

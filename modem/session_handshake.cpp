@@ -1,0 +1,669 @@
+// The panel session: the identification header, the start frame and its replies, the routing of session
+// frames, keepalive, suspension and disconnect.
+
+#include <array>
+#include <filesystem>
+
+#include "core/data_file_list.h"
+#include "core/data_file_open.h"
+#include "core/key_tables.h"
+#include "core/passwords.h"
+#include "core/scramble.h"
+#include "modem/modem_session.h"
+
+namespace panlink {
+
+namespace {
+
+constexpr Millis kKeepaliveRest{10000};
+constexpr Millis kKeepaliveBusy{3000};
+constexpr int kKeepaliveLimit = 16;
+constexpr Millis kDisconnectRepeat{3000};
+constexpr uint16_t kStartRetries = 2;
+
+bool acceptedKind(DeviceKind k) {
+    switch (k) {
+        case 0x02:
+        case 0x03:
+        case 0x04:
+        case 0x05:
+        case 0x06:
+        case 0x50:
+        case 0x62:
+        case 0x64:
+        case 0x66:
+            return true;
+        default:
+            return false;
+    }
+}
+
+template <std::size_t N>
+std::array<uint8_t, N> peekFrame(const RingBuffer& ring) {
+    std::array<uint8_t, N> frame{};
+    for (std::size_t i = 0; i < N; ++i)
+        frame[i] = ring.at(i);
+    return frame;
+}
+
+std::string tagPattern(const char* tag) {
+    return std::string("\x01") + tag;
+}
+
+}  // namespace
+
+uint8_t ModemSession::freshKey() {
+    return static_cast<uint8_t>(ws_.random().next() % 127);
+}
+
+std::vector<uint8_t> ModemSession::computerPasswordBytes(std::size_t count) const {
+    if (computerPasswordOverride_)
+        return bytesFromHex(*computerPasswordOverride_, count);
+    std::vector<uint8_t> bytes(count, 0);
+    const auto field = passwordField(ws_, PasswordRole::Computer);
+    if (!field)
+        return bytes;
+    for (std::size_t i = 0; i < count && i < field->size; ++i)
+        bytes[i] = ws_.workImage.at(field->offset + i);
+    return bytes;
+}
+
+std::vector<uint8_t> ModemSession::panelPasswordOfImage(std::size_t count) const {
+    std::vector<uint8_t> bytes(count, 0);
+    const auto field = passwordField(ws_, PasswordRole::Panel);
+    if (!field)
+        return bytes;
+    for (std::size_t i = 0; i < count && i < field->size; ++i)
+        bytes[i] = ws_.workImage.at(field->offset + i);
+    return bytes;
+}
+
+// --- Frames sent.
+
+void ModemSession::sendStartFrame() {
+    std::vector<uint8_t> frame;
+    if (isVela(ws_.deviceKind)) {
+        const auto password = computerPasswordBytes(8);
+        frame = velaCommandFrame("ST", freshKey(), std::span<const uint8_t, 8>(password.data(), 8),
+                                 ws_.velaVersionIndex);
+    } else {
+        const auto password = computerPasswordBytes(3);
+        frame = tarnMiraCommandFrame(command::Start, '*', '*', freshKey(),
+                                     std::span<const uint8_t, 3>(password.data(), 3));
+    }
+    ws_.trace("SENDING START");
+    ws_.trace(hexText(frame));
+    send(frame);
+}
+
+void ModemSession::sendKeepalive() {
+    if (isVela(ws_.deviceKind)) {
+        const auto password = computerPasswordBytes(8);
+        send(velaCommandFrame("ST", freshKey(), std::span<const uint8_t, 8>(password.data(), 8),
+                              ws_.velaVersionIndex));
+        return;
+    }
+    const auto password = computerPasswordBytes(3);
+    send(tarnMiraCommandFrame(command::Keepalive, '*', '*', freshKey(),
+                              std::span<const uint8_t, 3>(password.data(), 3)));
+}
+
+void ModemSession::sendDisconnect() {
+    buttons_.answer = false;
+    caption_ = tr("Zakończenie łączności");
+    ws_.setTransferState(TransferState::Modem);
+    clearMemo();
+    if (isVela(ws_.deviceKind)) {
+        const auto password = computerPasswordBytes(8);
+        send(velaCommandFrame("SP", freshKey(), std::span<const uint8_t, 8>(password.data(), 8),
+                              ws_.velaVersionIndex));
+    } else {
+        const auto password = computerPasswordBytes(3);
+        send(tarnMiraCommandFrame(command::Disconnect, '*', '*', freshKey(),
+                                  std::span<const uint8_t, 3>(password.data(), 3)));
+    }
+    addMemo(tr("Wysłano polecenie rozłączenia"));
+    disconnectPending_ = true;
+    restartTimer(kDisconnectRepeat);
+    changed();
+}
+
+bool ModemSession::repeatDisconnect() {
+    if (!disconnectPending_)
+        return false;
+    sendDisconnect();
+    return true;
+}
+
+void ModemSession::sendSuspend() {
+    buttons_.answer = false;
+    caption_ = tr("Zawieszenie łączności");
+    ws_.setTransferState(TransferState::Modem);
+    clearMemo();
+    if (isVela(ws_.deviceKind)) {
+        const auto password = computerPasswordBytes(8);
+        send(velaCommandFrame("SZ", freshKey(), std::span<const uint8_t, 8>(password.data(), 8),
+                              ws_.velaVersionIndex));
+    } else {
+        const auto password = computerPasswordBytes(3);
+        send(tarnMiraCommandFrame(command::Suspend, '*', '*', freshKey(),
+                                  std::span<const uint8_t, 3>(password.data(), 3)));
+    }
+    addMemo(tr("Wysłano polecenie zawieszenia łączności."));
+    changed();
+}
+
+void ModemSession::endCommunication() {
+    sendDisconnect();
+    ws_.setTransferState(TransferState::Idle);
+}
+
+// --- The header check.
+
+void ModemSession::headerCheck(RingBuffer& ring) {
+    ws_.trace("RXMODEM - Wait For HI");
+    ws_.trace(ring.hexText());
+    ws_.sessionFlag = false;
+    while (ring.available() > 0 && ring.at(0) != 0x01)
+        ring.skip(1);
+    while (ring.available() >= 2 && ring.at(0) == 0x01 && ring.at(1) == 0x01)
+        ring.skip(1);
+    if (ring.available() < kHeaderSize)
+        return;
+
+    int found = -1;
+    for (const char* tag : {"c5", "a5", "b5", "HI", "hi"}) {
+        const int at = ring.findOffset(tagPattern(tag));
+        if (at >= 0 && (found < 0 || at < found))
+            found = at;
+    }
+    if (found < 0) {
+        ring.skip(2);
+        return;
+    }
+    ring.skip(static_cast<std::size_t>(found));
+    if (ring.available() < kHeaderSize)
+        return;
+    std::array<uint8_t, kHeaderSize> header{};
+    ring.read(header);
+    ws_.trace(hexText(header));
+    ++headerGeneration_;
+
+    const bool rs = ws_.transferState == TransferState::AwaitPanelSession;
+    DeviceKind received = 0;
+    std::vector<uint8_t> receivedPassword;
+    std::size_t keyRow = ws_.velaVersionIndex;
+
+    if (header[1] == 'h' && header[2] == 'i') {
+        ws_.setTransferState(TransferState::Modem);
+        pressClose();
+        ws_.setPendingError(tr("Odebrano zgłoszenie centrali alarmowej ") + "Orin\r" +
+                            tr("Użyj programu Panlink64 do łączności z tą centralą!"));
+        return;
+    }
+    if (header[1] == 'H') {
+        const auto decoded = decodeTarnMiraHeader(header);
+        if (!decoded) {
+            addMemo("Mira/Tarn - " + tr("odebrano błędny nagłówek."));
+            ws_.trace("Niepoprawny nagłowek (CRC lub klucz)");
+            return;
+        }
+        stopTimer();
+        received = decoded->kind;
+        receivedPassword.assign(decoded->panelPassword.begin(), decoded->panelPassword.end());
+    } else {
+        const auto decoded = decodeVelaHeader(header);
+        if (!decoded) {
+            addMemo("Vela - " + tr("odebrano błędny nagłówek."));
+            if (ws_.isWindowOpen(Window::ServicePrompt))
+                ws_.ui().closeWindow(Window::ServicePrompt);
+            ws_.setTransferState(TransferState::Idle);
+            ws_.setPendingError(tr("Odebrano zgłoszenie centrali alarmowej ") + tr("nowszej niż") +
+                                " VelaV1.0" + std::to_string(kVelaKeyRows - 1) + ".\r" +
+                                tr("PROGRAM NIE OBSŁUGUJE TEJ WERSJI CENTRALI.") + "\r" +
+                                tr("Dalsza komunikacja jest niemożliwa.") + "\r" +
+                                tr("Najnowsze wersje programów są dostępne na:  ") + makerWebAddress);
+            return;
+        }
+        ws_.velaVersionIndex = static_cast<uint8_t>(decoded->keyRow);
+        keyRow = decoded->keyRow;
+        if (header[1] == 'a' || header[1] == 'b') {
+            ws_.setTransferState(TransferState::Modem);
+            pressClose();
+            ws_.setPendingError(header[1] == 'a'
+                                    ? tr("Centrala Vela czuwa i nie może nawiązać łączności.")
+                                    : tr("Centrala Vela nie nawiąże łączności:") +
+                                          tr(" trzykrotnie przesłano niepoprawne hasło komputera."));
+            return;
+        }
+        stopTimer();
+        received = kind::Vela;
+        receivedPassword.assign(decoded->panelPassword.begin(), decoded->panelPassword.end());
+    }
+
+    if (!acceptedKind(received)) {
+        ws_.setTransferState(TransferState::Modem);
+        pressClose();
+        ws_.ui().playSound(Sound::Ding);
+        ws_.setPendingError(tr("Odebrano zgłoszenie centrali alarmowej ") + "\r" + tr(" w wersji ") +
+                            kindVersionText(received, keyRow) + "\r" +
+                            tr("PROGRAM NIE OBSŁUGUJE TEJ WERSJI CENTRALI.") + "\r" +
+                            tr("Dalsza komunikacja jest niemożliwa."));
+        return;
+    }
+
+    if (rs && ws_.deviceKind == kind::MiraPlus && received == kind::MiraV6)
+        ws_.deviceKind = kind::MiraV6;
+    const bool passwordMatches = panelPasswordOfImage(receivedPassword.size()) == receivedPassword &&
+                                 passwordField(ws_, PasswordRole::Panel);
+    bool matches = ws_.deviceKind == received && passwordMatches;
+    computerPasswordOverride_.reset();
+
+    if (!matches && isMira(ws_.deviceKind) && ws_.deviceKind == received &&
+        option_ != ConnectOption::Remote) {
+        matches = true;
+        ws_.ui().playSound(Sound::Tududu);
+        ws_.ui().showMessage(MessageKind::Information, tr("Połączono lokalnie z centralą Mira."));
+    }
+
+    if (ws_.isWindowOpen(Window::ServicePrompt))
+        ws_.ui().closeWindow(Window::ServicePrompt);
+    if (matches) {
+        openSession();
+        return;
+    }
+
+    // Another data file of the folder may belong to the panel: same kind, panel password beginning alike.
+    const std::string receivedText = hexText(receivedPassword);
+    std::vector<DataFileListFields> candidates;
+    for (const std::string& entry : ws_.dataFileList) {
+        const auto fields = splitDataFileListEntry(entry);
+        if (!fields)
+            continue;
+        if (fields->kindHex == kindHex(received) && fields->panelPassword.starts_with(receivedText))
+            candidates.push_back(*fields);
+    }
+    if (candidates.empty()) {
+        refuseHeader(received, keyRow, passwordMatches);
+        return;
+    }
+    computerPasswordOverride_ = candidates.front().computerPassword;
+    if (candidates.size() == 1) {
+        const DeviceKind current = ws_.deviceKind;
+        ws_.deviceKind = received;
+        sendStartFrame();
+        ws_.deviceKind = current;
+    }
+    std::vector<std::string> names;
+    for (const auto& candidate : candidates)
+        names.push_back(candidate.fileName);
+    const uint64_t generation = headerGeneration_;
+    ws_.ui().chooseThen(
+        tr("Odebrano zgłoszenie centrali") + ":", names, Sound::Tududu,
+        [this, generation, candidates, received, keyRow, passwordMatches](std::optional<std::size_t> choice) {
+            // A later header, a timeout or a closed window has moved on in the meantime.
+            if (generation != headerGeneration_ || phase_ != ModemPhase::AwaitHeader)
+                return;
+            bool opened = false;
+            if (choice && *choice < candidates.size() && askToSaveChanges(ws_) != Answer::Cancel) {
+                const std::filesystem::path path = ws_.dataFolder / candidates[*choice].fileName;
+                if (openDataFile(ws_, path)) {
+                    ws_.ui().addRecentFile(path.string());
+                    opened = true;
+                }
+            }
+            computerPasswordOverride_.reset();
+            if (opened) {
+                openSession();
+            } else {
+                refuseHeader(received, keyRow, passwordMatches);
+            }
+        });
+}
+
+void ModemSession::refuseHeader(DeviceKind received, std::size_t keyRow, bool passwordMatched) {
+    const bool rs = ws_.transferState == TransferState::AwaitPanelSession;
+    if (!rs)
+        pressClose();
+    ws_.setTransferState(rs ? TransferState::Idle : TransferState::Modem);
+    ws_.ui().playSound(Sound::Ding);
+    std::string text = tr("Odebrano zgłoszenie centrali alarmowej ") + "\r" + tr(" w wersji ") +
+                       kindVersionText(received, keyRow) + ".\r\r" +
+                       tr("W KATALOGU DANYCH NIE MA CENTRALI W TEJ WERSJI") + "\r" +
+                       tr("I Z TAKIM SAMYM IDENTYFIKATOREM CENTRALI.") + "\r" +
+                       tr("Dalsza komunikacja jest niemożliwa.");
+    if (passwordMatched)
+        text +=
+            "\r\r" + tr("Aktualnie wpisany identyfikator centrali jest poprawny, ale nie zgadza się wersja.");
+    ws_.setPendingError(text);
+}
+
+void ModemSession::openSession() {
+    port_.ring().discard();
+    phase_ = ModemPhase::AwaitStart;
+    addMemo(tr("Start łączności..."));
+    helloRetries_ = 0;
+    ws_.sessionMode = SessionMode::Open;
+    if (ws_.transferState == TransferState::AwaitPanelSession) {
+        ws_.readFromPanel = false;
+        disconnectPending_ = false;
+        ws_.modemOverRs = true;
+    }
+    ws_.setTransferState(TransferState::Modem);
+    sendStartFrame();
+    stopTimer();
+    if (takeKind)
+        takeKind();
+    port_.responseTimer().setInterval(sessionInterval());
+    if (ws_.modemOverRs)
+        ws_.setPendingInfo(tr("Odebrano zgłoszenie centrali"));
+    port_.responseTimer().start();
+    changed();
+}
+
+// --- Replies.
+
+void ModemSession::startReply(bool restartTimer) {
+    keepaliveCount_ = 0;
+    keepaliveInterval_ = kKeepaliveRest;
+    phase_ = ModemPhase::SendingStart;
+    if (!ws_.modemOverRs)
+        restore();
+    addMemo(tr("Jest połączenie."));
+    ws_.sessionFlag = true;
+    if (keepaliveTimer_ != 0)
+        clock_.cancel(keepaliveTimer_);
+    keepaliveTimer_ = clock_.runAfter(keepaliveInterval_, [this] { keepaliveTick(); });
+    connectedSince_ = clock_.now();
+    caption_ = tr("Połączenie");
+    buttons_.closeCaption = "&Zakończ";
+    buttons_.suspend = true;
+    buttons_.call = false;
+    buttons_.answer = false;
+    if (restartTimer) {
+        this->restartTimer(Millis(5000));
+    } else {
+        port_.responseTimer().setInterval(Millis(4000));
+        stopTimer();
+    }
+    phase_ = ModemPhase::Connected;
+    ws_.setTransferState(TransferState::ModemReady);
+    changed();
+}
+
+void ModemSession::callbackAnnounced() {
+    stopTimer();
+    restore();
+    addMemo(tr("Centrala będzie oddzwaniać."));
+    addMemo(tr("Czekaj..."));
+    ws_.setTransferState(TransferState::Modem);
+    ws_.sessionMode = SessionMode::Ready;
+    phase_ = ModemPhase::Idle;
+    port_.hangUp();
+    buttons_.call = true;
+    buttons_.suspend = false;
+    buttons_.closeCaption = "&Zamknij";
+    changed();
+}
+
+void ModemSession::endConfirmed(bool tarnMiraInSession) {
+    stopTimer();
+    addMemo(tr("Zakończono połączenie."));
+    caption_ = tr("Modem gotowy");
+    buttons_.closeCaption = "&Zamknij";
+    ws_.sessionMode = SessionMode::Ready;
+    ws_.setTransferState(TransferState::Modem);
+    phase_ = ModemPhase::Idle;
+    disconnectPending_ = false;
+    connectedSince_.reset();
+    ws_.sessionFlag = false;
+    if (!ws_.modemOverRs)
+        port_.hangUp();
+    buttons_.call = true;
+    buttons_.suspend = false;
+    if (tarnMiraInSession && ws_.modemOverRs) {
+        ws_.modemOverRs = false;
+        ws_.setTransferState(TransferState::Idle);
+    }
+    changed();
+}
+
+void ModemSession::suspensionConfirmed() {
+    stopTimer();
+    addMemo(tr("Zawieszono połączenie."));
+    suspendedAt_ = clock_.now();
+    caption_ = tr("Modem gotowy");
+    buttons_.closeCaption = "&Zamknij";
+    ws_.sessionMode = SessionMode::Ready;
+    ws_.setTransferState(TransferState::Modem);
+    phase_ = ModemPhase::Idle;
+    connectedSince_.reset();
+    ws_.sessionFlag = false;
+    port_.hangUp();
+    buttons_.call = true;
+    buttons_.suspend = false;
+    changed();
+}
+
+// --- Routing of session frames.
+
+void ModemSession::sessionTarnMira(RingBuffer& ring) {
+    const int start = ring.findOffset(tagPattern("ST"));
+    if (start >= 0 && ring.available() >= static_cast<std::size_t>(start) + kTarnMiraReplySize) {
+        ring.skip(static_cast<std::size_t>(start));
+        keepaliveCount_ = 0;
+        const auto frame = peekFrame<kTarnMiraReplySize>(ring);
+        ring.skip(kTarnMiraReplySize);
+        const TarnMiraReply reply = decodeTarnMiraReply(frame);
+        if (reply.errorCode != 0)
+            lastErrorCode_ = reply.errorCode;
+        if (phase_ == ModemPhase::AwaitStart)
+            startReply(true);
+    }
+
+    const int ok = ring.findOffset(tagPattern("OK"));
+    if (ok >= 0 && ring.available() >= static_cast<std::size_t>(ok) + kTarnMiraReplySize) {
+        ring.skip(static_cast<std::size_t>(ok));
+        keepaliveCount_ = 0;
+        const TarnMiraReply reply = decodeTarnMiraReply(peekFrame<kTarnMiraReplySize>(ring));
+        const TransferState state = ws_.transferState;
+        const std::size_t pending = ring.available();
+        auto route = [&](const std::function<void(RingBuffer&)>& handler) {
+            if (!handler)
+                return false;
+            handler(ring);
+            return true;
+        };
+        bool handled = false;
+        if (phase_ == ModemPhase::AwaitStart) {
+            ring.skip(kTarnMiraReplySize);
+            if (answeredCall_) {
+                answeredCall_ = false;
+                startReply(true);
+            } else {
+                callbackAnnounced();
+            }
+            handled = true;
+        } else if (reply.command() == command::Disconnect) {
+            ring.skip(kTarnMiraReplySize);
+            endConfirmed(true);
+            handled = true;
+        } else if (reply.command() == command::Suspend) {
+            ring.skip(kTarnMiraReplySize);
+            suspensionConfirmed();
+            handled = true;
+        } else if (reply.command() == 'Y' && state == TransferState::ModemOnline && pending > 44) {
+            handled = route(handlers.onlineDisplay);
+        } else if (reply.command() == 'u' &&
+                   (state == TransferState::ModemRead || state == TransferState::ModemWrite) &&
+                   reply.param() < 4 && pending > (std::size_t{16} << reply.param()) + 16) {
+            handled = route(state == TransferState::ModemRead ? handlers.readBlock : handlers.writeBlock);
+        } else if ((reply.command() == 'R' || reply.command() == 'Z' || reply.command() == 0xA5) &&
+                   state == TransferState::ModemWrite) {
+            handled = route(handlers.writeAck);
+        } else if (reply.command() == 'i' && state == TransferState::ModemOnline && pending > 18) {
+            handled = route(handlers.onlineReply);
+        } else if (reply.command() == 0x96 && state == TransferState::ModemOnline) {
+            handled = route(handlers.clockReply);
+        }
+        if (!handled && ring.available() > 8) {
+            ws_.trace("Rx ??? " + ring.hexText());
+            ring.skip(2);
+        }
+    }
+
+    const int ng = ring.findOffset(tagPattern("NG"));
+    if (ng >= 0 && ring.available() >= static_cast<std::size_t>(ng) + kTarnMiraReplySize) {
+        ring.skip(static_cast<std::size_t>(ng));
+        stopTimer();
+        const auto frame = peekFrame<kTarnMiraReplySize>(ring);
+        ring.skip(kTarnMiraReplySize);
+        const TarnMiraReply reply = decodeTarnMiraReply(frame);
+        lastErrorCode_ = reply.errorCode;
+        if (reply.errorCode != 0)
+            ws_.trace(sessionErrorText(reply.errorCode));
+        const TransferState state = ws_.transferState;
+        if (reply.command() == 'u' && state == TransferState::ModemRead && handlers.readRefused) {
+            handlers.readRefused();
+        } else if ((reply.command() == 'Z' || reply.command() == 'u' || reply.command() == 0xA5) &&
+                   state == TransferState::ModemWrite && handlers.writeRefused) {
+            handlers.writeRefused();
+        } else {
+            ring.discard();
+            timeoutNow();
+        }
+    }
+}
+
+void ModemSession::sessionVela(RingBuffer& ring) {
+    struct Tag {
+        const char* tag;
+        std::size_t size;
+    };
+    const std::size_t row = ws_.velaVersionIndex;
+    for (const Tag& t : {Tag{"st", 13}, Tag{"sd", 13}, Tag{"sp", 13}, Tag{"sz", 13}}) {
+        const int at = ring.findOffset(tagPattern(t.tag));
+        if (at < 0 || ring.available() < static_cast<std::size_t>(at) + t.size)
+            continue;
+        ring.skip(static_cast<std::size_t>(at));
+        const VelaReply reply = decodeVelaReply(peekFrame<kVelaReplySize>(ring), row);
+        if (!reply.checkOk) {
+            // Resynchronise on the next frame start.
+            ring.skip(1);
+            return;
+        }
+        ring.skip(kVelaReplySize);
+        keepaliveCount_ = 0;
+        const std::string tag = t.tag;
+        if (tag == "st") {
+            keepaliveInterval_ = kKeepaliveRest;
+            if (ws_.transferState == TransferState::Modem && !disconnectPending_ &&
+                phase_ == ModemPhase::AwaitStart)
+                startReply(false);
+        } else if (tag == "sd") {
+            callbackAnnounced();
+        } else if (tag == "sp") {
+            endConfirmed(false);
+        } else {
+            suspensionConfirmed();
+        }
+        return;
+    }
+
+    auto routed = [&](const char* tag, std::size_t size, const std::function<void(RingBuffer&)>& handler) {
+        const int at = ring.findOffset(tagPattern(tag));
+        if (at < 0 || ring.available() < static_cast<std::size_t>(at) + size)
+            return false;
+        ring.skip(static_cast<std::size_t>(at));
+        keepaliveCount_ = 0;
+        stopTimer();
+        if (handler) {
+            handler(ring);
+        } else {
+            ws_.trace("Rx ??? " + ring.hexText());
+            ring.skip(size);
+        }
+        return true;
+    };
+    if (routed("ol", 14, handlers.velaOnline))
+        return;
+    if (ws_.transferState != TransferState::ModemReady && routed("rd", 38, handlers.velaBlock))
+        return;
+    if (routed("wr", 7, handlers.velaWriteAck))
+        return;
+
+    const int ng = ring.findOffset(tagPattern("ng"));
+    if (ng >= 0 && ring.available() >= static_cast<std::size_t>(ng) + kVelaReplySize) {
+        ring.skip(static_cast<std::size_t>(ng));
+        const VelaReply reply = decodeVelaReply(peekFrame<kVelaReplySize>(ring), row);
+        if (!reply.checkOk) {
+            ring.skip(1);
+            return;
+        }
+        keepaliveCount_ = 0;
+        const TransferState state = ws_.transferState;
+        if ((state == TransferState::ModemRead || state == TransferState::ModemWrite) &&
+            handlers.velaRefused) {
+            ring.skip(kVelaReplySize);
+            handlers.velaRefused();
+            return;
+        }
+        ring.skip(1);
+        addMemo(tr("Zła jakość transmisji lub błędne hasło komputera !"));
+        timeoutNow();
+    }
+}
+
+// --- Timeouts and keepalive.
+
+void ModemSession::startTimeout() {
+    if (helloRetries_ <= kStartRetries) {
+        port_.responseTimer().setInterval(sessionInterval());
+        sendStartFrame();
+        ++helloRetries_;
+        return;
+    }
+    port_.ring().discard();
+    if (ws_.modemOverRs) {
+        ws_.setTransferState(TransferState::Idle);
+        ws_.modemOverRs = false;
+        const DeviceKind k = ws_.deviceKind;
+        if (!(k >= 0x64 && k <= 0x6F)) {
+            ws_.ui().showMessage(MessageKind::Error, tr("Sprawdź hasło komputera i spróbuj jeszcze raz!"));
+        } else if (lastErrorCode_ == 4) {
+            ws_.ui().showMessage(MessageKind::Error, tr("Błędne hasło komputera."));
+        } else if (lastErrorCode_ != 0) {
+            ws_.ui().showMessage(MessageKind::Error,
+                                 tr("Błąd komunikacji  (") + std::to_string(lastErrorCode_) + ").");
+        }
+        return;
+    }
+    addMemo(tr("BRAK ODPOWIEDZI CENTRALI"));
+    port_.hangUp();
+    addMemo(tr("Rozłączono."));
+    backToIdle();
+}
+
+void ModemSession::keepaliveTick() {
+    keepaliveTimer_ = 0;
+    if (ws_.transferState == TransferState::ModemReady || isSessionState(ws_.transferState)) {
+        keepaliveTimer_ = clock_.runAfter(kKeepaliveBusy, [this] { keepaliveTick(); });
+    }
+    if (ws_.transferState != TransferState::ModemReady)
+        return;
+    ++keepaliveCount_;
+    if (keepaliveCount_ < kKeepaliveLimit) {
+        ws_.trace("Podtrzymanie łączności " + std::to_string(keepaliveCount_));
+        sendKeepalive();
+        return;
+    }
+    if (keepaliveTimer_ != 0)
+        clock_.cancel(keepaliveTimer_);
+    keepaliveTimer_ = 0;
+    ws_.setTransferState(TransferState::Modem);
+    pressClose();
+    addMemo(tr("Centrala nie odpowiada!"));
+    ws_.setPendingError(tr("Centrala nie odpowiada!"));
+}
+
+}  // namespace panlink

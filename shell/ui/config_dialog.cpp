@@ -1,0 +1,219 @@
+#include "shell/ui/config_dialog.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/data_file_list.h"
+#include "core/workspace.h"
+#include "link/port_settings.h"
+#include "modem/modem_list.h"
+#include "modem/modem_session.h"
+#include "modem/ui/modem_details_dialog.h"
+#include "modem/ui/modem_window.h"
+#include "shell/ui/shell_services.h"
+#include "shell/ui/window_positions.h"
+
+namespace panlink {
+
+namespace {
+
+// A group of radio buttons showing one index of the record, for display only.
+QGroupBox* choiceGroup(const QString& title, const QStringList& items, int checked, QWidget* parent) {
+    auto* group = new QGroupBox(title, parent);
+    auto* layout = new QVBoxLayout(group);
+    for (int i = 0; i < items.size(); ++i) {
+        auto* button = new QRadioButton(items[i], group);
+        button->setChecked(i == checked);
+        layout->addWidget(button);
+    }
+    layout->addStretch();
+    group->setEnabled(false);
+    return group;
+}
+
+}  // namespace
+
+TFormConfig::TFormConfig(ShellServices& services, QWidget* parent)
+    : QDialog(parent), services_(services), pages_(new QTabWidget(this)) {
+    setObjectName(QStringLiteral("TFormConfig"));
+    setWindowTitle(tr("Konfiguracja"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pages_);
+    pages_->addTab(portPage(), tr("    Port RS-232    "));
+    pages_->addTab(modemPage(), tr("       Modem      "));
+    pages_->addTab(dataPage(), tr("       Dane        "));
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(buttons);
+    restoreWindowPosition(services_.settings(), *this, false);
+}
+
+QWidget* TFormConfig::portPage() {
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    PortSettings& port = services_.port().directSettings.port;
+
+    auto* portBox = new QGroupBox(tr("Port"), page);
+    auto* portLayout = new QVBoxLayout(portBox);
+    ports_ = new QButtonGroup(this);
+    const std::string name = port.portName.text();
+    for (int i = 1; i <= 6; ++i) {
+        auto* button = new QRadioButton(QStringLiteral("Com &%1").arg(i), portBox);
+        button->setChecked(name == "Com" + std::to_string(i));
+        ports_->addButton(button, i);
+        portLayout->addWidget(button);
+    }
+    connect(ports_, &QButtonGroup::idClicked, this, [this](int id) {
+        services_.port().directSettings.port.portName.assign("Com" + std::to_string(id));
+    });
+    grid->addWidget(portBox, 0, 0, 2, 1);
+
+    QStringList bauds;
+    for (const uint32_t baud : kBaudTable)
+        bauds << QString::number(baud);
+    grid->addWidget(choiceGroup(tr("&Baud Rate"), bauds.mid(1), port.baud - 1, page), 0, 1, 2, 1);
+    grid->addWidget(
+        choiceGroup(tr("&Data Size"), {tr("6 bits"), tr("7 bits"), tr("8 bits")}, port.dataBits - 2, page), 0,
+        2);
+    grid->addWidget(
+        choiceGroup(tr("St&op Bits"), {tr("1 Stop Bit"), tr("1.5 "), tr("2 Stop Bits")}, port.stopBits, page),
+        1, 2);
+    grid->addWidget(choiceGroup(tr("&Parity"), {tr("None"), tr("Odd"), tr("Even"), tr("Mark"), tr("Space")},
+                                port.parity, page),
+                    0, 3, 2, 1);
+    auto* lines = new QHBoxLayout;
+    auto* dtr = new QCheckBox(tr("DT&R "), page);
+    dtr->setChecked(port.dtr == 1);
+    dtr->setEnabled(false);
+    auto* rts = new QCheckBox(tr("RT&S "), page);
+    rts->setChecked(port.rts == 1);
+    rts->setEnabled(false);
+    lines->addWidget(dtr);
+    lines->addWidget(rts);
+    lines->addStretch();
+    grid->addLayout(lines, 2, 0, 1, 4);
+    return page;
+}
+
+QWidget* TFormConfig::modemPage() {
+    LinkSettings& record = services_.port().modemSettings;
+    return new ModemSettingsPage(
+        record,
+        [this, &record] {
+            ModemList list(services_.ws().programFolder / "modem.ini");
+            ModemDetailsDialog details(
+                record, list, [this](LinkSettings& temporary) { testModem(temporary); }, this);
+            details.exec();
+        },
+        this);
+}
+
+void TFormConfig::testModem(LinkSettings& temporary) {
+    // The ports are closed while this dialog shows; the test opens the modem port with the record the
+    // details dialog built and shows the modem procedure until the user closes it.
+    Workspace& ws = services_.ws();
+    TSerialPort& port = services_.port();
+    if (!port.open(temporary, PortRole::Modem, TSerialPort::OpenFailure::Report))
+        return;
+    port.modemSettings.port.open = 1;
+    ModemSession session(ws, port, *ws.scheduler());
+    TFormModProc window(ws, session, this);
+    window.setWindowModality(Qt::ApplicationModal);
+    connect(&services_, &ShellServices::refreshRequested, &window, &TFormModProc::refreshView);
+    session.start(temporary, true);
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!session.windowVisible())
+            loop.quit();
+    });
+    poll.start(100);
+    loop.exec();
+    if (port.isOpen())
+        port.close();
+    port.modemSettings.port.open = 0;
+    ws.setTransferState(TransferState::Idle);
+}
+
+QWidget* TFormConfig::dataPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(tr("Lokalizacja danych:"), page));
+    auto* row = new QHBoxLayout;
+    folder_ = new QLineEdit(QString::fromStdString(services_.ws().dataFolder.string()), page);
+    folder_->setObjectName(QStringLiteral("dataFolder"));
+    row->addWidget(folder_, 1);
+    auto* browse = new QPushButton(tr("..."), page);
+    row->addWidget(browse);
+    layout->addLayout(row);
+    auto* note = new QLabel(
+        tr("Uwaga: program automatycznie ") + tr("identyfikuje centrale alarmowe ") +
+            tr("na podstawie ich danych zapisanych ") + tr("na dysku. Wszystkie zbiory danych ") +
+            tr("central alarmowych muszą znajdować ") + tr("się w jednym katalogu określonym powyżej."),
+        page);
+    note->setWordWrap(true);
+    layout->addWidget(note);
+    layout->addStretch();
+    connect(browse, &QPushButton::clicked, this, [this] {
+        const QString chosen = QFileDialog::getExistingDirectory(
+            this, tr("Katalog danych systemów alarmowych:"), folder_->text());
+        if (!chosen.isEmpty()) {
+            folder_->setText(chosen);
+            validateDataFolder();
+        }
+    });
+    connect(folder_, &QLineEdit::editingFinished, this, [this] { validateDataFolder(); });
+    return page;
+}
+
+bool TFormConfig::validateDataFolder() {
+    Workspace& ws = services_.ws();
+    QString text = folder_->text().trimmed();
+    if (text.isEmpty()) {
+        text = QDir(QString::fromStdString(ws.programFolder.string())).filePath(QStringLiteral("dane"));
+        QDir().mkpath(text);
+    }
+    if (!text.endsWith(QLatin1Char('/')) && !text.endsWith(QDir::separator()))
+        text += QLatin1Char('/');
+    folder_->setText(text);
+    const QFileInfo info(text);
+    if (!info.isDir()) {
+        pages_->setCurrentIndex(2);
+        folder_->setFocus();
+        services_.playSound(Sound::Ding);
+        services_.message(MessageKind::Error, tr("Niepoprawna nazwa katalogu danych: ") + text);
+        return false;
+    }
+    const std::filesystem::path folder = text.toStdString();
+    if (folder.lexically_normal() != ws.dataFolder.lexically_normal()) {
+        ws.dataFolder = folder;
+        services_.settings().setValue(QStringLiteral("DataPath"), text);
+        rebuildDataFileList(ws);
+    }
+    return true;
+}
+
+void TFormConfig::done(int result) {
+    if (!validateDataFolder())
+        return;
+    saveWindowPosition(services_.settings(), *this);
+    QDialog::done(result);
+}
+
+}  // namespace panlink

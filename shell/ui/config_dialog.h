@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+
+#include "link/port_settings.h"
+
+class QButtonGroup;
+class QLineEdit;
+class QTabWidget;
+
+namespace panlink {
+
+class ShellServices;
+
+// "Konfiguracja": the direct-cable port ("Port RS-232"), the modem ("Modem", filled by the modem windows) and
+// the data folder ("Dane"). Every control takes effect at once; the data folder is checked when its field is
+// left and when the dialog closes.
+class TFormConfig : public QDialog {
+    Q_OBJECT
+public:
+    TFormConfig(ShellServices& services, QWidget* parent = nullptr);
+
+    // Checks the data folder of the field and takes it; false (with the message) when it does not exist.
+    bool validateDataFolder();
+    QLineEdit* dataFolderEdit() const { return folder_; }
+    QTabWidget* pages() const { return pages_; }
+
+    void done(int result) override;
+
+private:
+    QWidget* portPage();
+    QWidget* modemPage();
+    // "Testuj" of the modem details dialog.
+    void testModem(LinkSettings& temporary);
+    QWidget* dataPage();
+
+    ShellServices& services_;
+    QTabWidget* pages_;
+    QLineEdit* folder_ = nullptr;
+    QButtonGroup* ports_ = nullptr;
+};
+
+}  // namespace panlink

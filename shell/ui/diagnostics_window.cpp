@@ -1,0 +1,102 @@
+#include "shell/ui/diagnostics_window.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "core/workspace.h"
+#include "shell/ui/shell_services.h"
+#include "shell/ui/window_positions.h"
+
+namespace panlink {
+
+TFormDn::TFormDn(ShellServices& services, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      services_(services),
+      pages_(new QTabWidget(this)),
+      log_(new QPlainTextEdit(this)),
+      definitions_(new QPlainTextEdit(this)),
+      state_(new QLabel(this)),
+      timer_(new QLabel(this)) {
+    setObjectName(QStringLiteral("TFormDn"));
+    setWindowTitle(tr("Testy"));
+    auto* layout = new QVBoxLayout(this);
+    auto* indicators = new QHBoxLayout;
+    state_->setObjectName(QStringLiteral("stateIndicator"));
+    timer_->setObjectName(QStringLiteral("timerIndicator"));
+    indicators->addWidget(state_, 1);
+    indicators->addWidget(timer_);
+    layout->addLayout(indicators);
+    layout->addWidget(pages_, 1);
+
+    log_->setReadOnly(true);
+    log_->setMaximumBlockCount(static_cast<int>(services_.trace().capacity()));
+    log_->setFont(QFont(QStringLiteral("monospace")));
+    log_->setToolTip(tr("Delete: czyści log"));
+    // The window keeps its own copy within the same bound as the trace, so a long session stays small.
+    log_->setPlainText(services_.trace().lines().join(QLatin1Char('\n')));
+    connect(&services_.trace(), &DiagnosticTrace::lineAppended, log_, &QPlainTextEdit::appendPlainText);
+    connect(&services_.trace(), &DiagnosticTrace::cleared, log_, &QPlainTextEdit::clear);
+    pages_->addTab(log_, tr("Log"));
+
+    definitions_->setReadOnly(true);
+    definitions_->setFont(QFont(QStringLiteral("monospace")));
+    pages_->addTab(definitions_, tr("Definicje"));
+
+    resize(640, 480);
+    restoreWindowPosition(services_.settings(), *this, true);
+    refreshIndicators();
+    refreshDefinitions();
+}
+
+QString TFormDn::stateText() const {
+    const Workspace& ws = const_cast<ShellServices&>(services_).ws();
+    return QString::fromStdString(std::string(traceName(ws.transferState))) + QStringLiteral(" TrybModem=") +
+           QString::number(static_cast<int>(ws.sessionMode));
+}
+
+void TFormDn::refreshIndicators() {
+    state_->setText(stateText());
+    ResponseTimer& timer = services_.port().responseTimer();
+    timer_->setText(QStringLiteral("TmrRS : %1,%2")
+                        .arg(timer.running() ? 1 : 0)
+                        .arg(static_cast<long long>(timer.interval().count())));
+}
+
+void TFormDn::refreshDefinitions() {
+    QStringList lines;
+    for (const Dl_Dt* entry : services_.ws().definitions.entries())
+        lines << QStringLiteral("%1 = %2").arg(QString::fromStdString(entry->name), -24).arg(entry->a);
+    definitions_->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TFormDn::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Delete && pages_->currentWidget() == log_) {
+        services_.trace().clear();
+        return;
+    }
+    if (event->text() == QStringLiteral("`")) {
+        refreshDefinitions();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TFormDn::showEvent(QShowEvent* event) {
+    services_.ws().markWindowOpen(Window::Diagnostics);
+    refreshIndicators();
+    refreshDefinitions();
+    QWidget::showEvent(event);
+}
+
+void TFormDn::closeEvent(QCloseEvent* event) {
+    saveWindowPosition(services_.settings(), *this);
+    services_.ws().markWindowClosed(Window::Diagnostics);
+    QWidget::closeEvent(event);
+}
+
+}  // namespace panlink

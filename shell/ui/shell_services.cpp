@@ -1,0 +1,294 @@
+#include "shell/ui/shell_services.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "core/data_file_list.h"
+#include "core/qt/settings_qt.h"
+#include "link/qt/link_settings_qt.h"
+#include "link/qt/port_map.h"
+#include "shell/ui/file_choice_dialog.h"
+#include "shell/ui/sound_player.h"
+#include "users/password_change.h"
+#include "users/qt/users_settings_qt.h"
+
+namespace panlink {
+
+namespace {
+
+constexpr int kRecentCount = 6;
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+QMessageBox::StandardButtons standardButtons(Buttons buttons) {
+    switch (buttons) {
+        case Buttons::Ok:
+            return QMessageBox::Ok;
+        case Buttons::YesNo:
+            return QMessageBox::Yes | QMessageBox::No;
+        case Buttons::YesCancel:
+            return QMessageBox::Yes | QMessageBox::Cancel;
+        case Buttons::YesNoCancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case Buttons::OkCancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+Answer answerOf(int button) {
+    switch (button) {
+        case QMessageBox::Yes:
+            return Answer::Yes;
+        case QMessageBox::No:
+            return Answer::No;
+        case QMessageBox::Ok:
+            return Answer::Ok;
+        default:
+            return Answer::Cancel;
+    }
+}
+
+QMessageBox* questionBox(QWidget* parent, const QString& text, Buttons buttons) {
+    auto* box = new QMessageBox(QMessageBox::Question, QApplication::applicationName(), text,
+                                standardButtons(buttons), parent);
+    const std::pair<QMessageBox::StandardButton, QString> captions[] = {
+        {QMessageBox::Yes, QObject::tr("Tak")},
+        {QMessageBox::No, QObject::tr("Nie")},
+        {QMessageBox::Cancel, QObject::tr("Anuluj")}};
+    for (const auto& [button, caption] : captions) {
+        if (QAbstractButton* shown = box->button(button))
+            shown->setText(caption);
+    }
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    return box;
+}
+
+QStringList qtItems(const std::vector<std::string>& items) {
+    QStringList list;
+    for (const std::string& item : items)
+        list << qs(item);
+    return list;
+}
+
+}  // namespace
+
+ShellServices::ShellServices(std::unique_ptr<QSettings> settings, QObject* parent)
+    : QObject(parent), settings_(std::move(settings)), sounds_(std::make_unique<SoundPlayer>()) {
+    ws_ = std::make_unique<Workspace>(HostServices{this, this, &scheduler_, &random_});
+    device_ = std::make_unique<QtSerialDevice>(PortMap(settings_.get()));
+    port_ = std::make_unique<TSerialPort>(*ws_, *device_, scheduler_);
+    transfers_ = std::make_unique<DirectTransfers>(*ws_, *port_, scheduler_);
+}
+
+ShellServices::~ShellServices() {
+    // The transfers and the port hold timers in the scheduler and a listener in the device; they go first.
+    transfers_.reset();
+    port_.reset();
+    device_.reset();
+}
+
+void ShellServices::loadSettings() {
+    loadEngineSettings(*settings_, *ws_);
+    users_ = loadProgramUsers(*settings_, *ws_);
+    port_->directSettings = loadLinkSettings(*settings_, PortRole::Direct).settings;
+    port_->modemSettings = loadLinkSettings(*settings_, PortRole::Modem).settings;
+    loadRecentFiles();
+    SettingsUserStore store(*settings_);
+    users::resumeInterruptedRecode(*ws_, store);
+}
+
+void ShellServices::saveSettings() {
+    saveLinkSettings(*settings_, PortRole::Direct, port_->directSettings);
+    saveLinkSettings(*settings_, PortRole::Modem, port_->modemSettings);
+    saveRecentFiles();
+    settings_->sync();
+}
+
+void ShellServices::saveUsers() {
+    SettingsUserStore store(*settings_);
+    users::saveUsers(*ws_, users_, store);
+    settings_->sync();
+}
+
+void ShellServices::logIn(int user) {
+    ws_->currentUser = user;
+    ws_->userRights = user >= 1 && user <= static_cast<int>(users::kUserCount)
+                          ? users_.users[static_cast<std::size_t>(user - 1)].rights
+                          : 0;
+    if (user == 1)
+        ws_->userRights = users::right::kAll;
+    emit refreshRequested(static_cast<int>(View::Commands));
+}
+
+bool ShellServices::openDirectPort(TSerialPort::OpenFailure failure) {
+    const bool opened = port_->openPort(PortRole::Direct, failure);
+    if (opened)
+        port_->responseTimer().setInterval(Millis(2000));
+    port_->refreshIndicators();
+    return opened;
+}
+
+void ShellServices::loadRecentFiles() {
+    recentFiles_.clear();
+    for (int i = 1; i <= kRecentCount; ++i) {
+        const QString path = settings_->value(QStringLiteral("f%1").arg(i)).toString();
+        if (!path.isEmpty())
+            recentFiles_ << path;
+    }
+}
+
+void ShellServices::saveRecentFiles() {
+    for (int i = 1; i <= kRecentCount; ++i) {
+        const QString key = QStringLiteral("f%1").arg(i);
+        if (i <= recentFiles_.size())
+            settings_->setValue(key, recentFiles_[i - 1]);
+        else
+            settings_->remove(key);
+    }
+}
+
+void ShellServices::addRecent(const QString& path) {
+    QStringList list{path};
+    for (const QString& entry : std::as_const(recentFiles_)) {
+        if (QFileInfo::exists(entry) && !list.contains(entry))
+            list << entry;
+    }
+    while (list.size() > kRecentCount)
+        list.removeLast();
+    recentFiles_ = list;
+    saveRecentFiles();
+    emit recentFilesChanged();
+}
+
+void ShellServices::pendingMessageWaiting() {
+    emit pendingMessagePosted();
+}
+
+void ShellServices::message(MessageKind kind, const QString& text) {
+    if (messageHook_) {
+        messageHook_(kind, text);
+        return;
+    }
+    const QString title = kind == MessageKind::Information ? tr("Informacja")
+                          : kind == MessageKind::Warning   ? tr("Ostrzeżenie")
+                                                           : tr("Błąd");
+    // Texts of the system break lines with a carriage return.
+    QString shown = text;
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    switch (kind) {
+        case MessageKind::Information:
+            QMessageBox::information(dialogParent_, title, shown);
+            break;
+        case MessageKind::Warning:
+            QMessageBox::warning(dialogParent_, title, shown);
+            break;
+        case MessageKind::Error:
+            QMessageBox::critical(dialogParent_, title, shown);
+            break;
+    }
+}
+
+void ShellServices::showMessage(MessageKind kind, const std::string& text) {
+    message(kind, qs(text));
+}
+
+Answer ShellServices::ask(const std::string& text, Buttons buttons, std::optional<Sound> sound) {
+    if (sound)
+        playSound(*sound);
+    if (questionHook_)
+        return questionHook_(text, buttons);
+    QString shown = qs(text);
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox* box = questionBox(dialogParent_, shown, buttons);
+    box->setAttribute(Qt::WA_DeleteOnClose, false);
+    const int button = box->exec();
+    delete box;
+    return answerOf(button);
+}
+
+void ShellServices::askThen(const std::string& text, Buttons buttons, std::optional<Sound> sound,
+                            std::function<void(Answer)> onAnswer) {
+    if (sound)
+        playSound(*sound);
+    if (questionHook_) {
+        onAnswer(questionHook_(text, buttons));
+        return;
+    }
+    QString shown = qs(text);
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox* box = questionBox(dialogParent_, shown, buttons);
+    box->setWindowModality(Qt::WindowModal);
+    connect(box, &QMessageBox::finished, this, [box, onAnswer = std::move(onAnswer)](int) {
+        onAnswer(answerOf(box->standardButton(box->clickedButton())));
+    });
+    box->open();
+}
+
+std::optional<std::size_t> ShellServices::choose(const std::string& caption,
+                                                 const std::vector<std::string>& items,
+                                                 std::optional<Sound> sound) {
+    if (sound)
+        playSound(*sound);
+    if (choiceHook_)
+        return choiceHook_(caption, items);
+    TFormIdList dialog(qs(caption), qtItems(items), dialogParent_);
+    dialog.exec();
+    const int row = dialog.chosenRow();
+    return row < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(row));
+}
+
+void ShellServices::chooseThen(const std::string& caption, const std::vector<std::string>& items,
+                               std::optional<Sound> sound,
+                               std::function<void(std::optional<std::size_t>)> onChoice) {
+    if (sound)
+        playSound(*sound);
+    if (choiceHook_) {
+        onChoice(choiceHook_(caption, items));
+        return;
+    }
+    auto* dialog = new TFormIdList(qs(caption), qtItems(items), dialogParent_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::finished, this, [dialog, onChoice = std::move(onChoice)](int) {
+        const int row = dialog->chosenRow();
+        onChoice(row < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(row)));
+    });
+    dialog->open();
+}
+
+void ShellServices::refresh(View view) {
+    emit refreshRequested(static_cast<int>(view));
+}
+
+void ShellServices::playSound(Sound sound) {
+    sounds_->play(sound);
+}
+
+void ShellServices::closeWindow(Window window) {
+    emit windowCloseRequested(static_cast<int>(window));
+}
+
+void ShellServices::requestNewPasswordDialog() {
+    emit newPasswordDialogRequested();
+}
+
+void ShellServices::addRecentFile(const std::string& path) {
+    addRecent(QString::fromStdString(path));
+}
+
+std::string ShellServices::translate(std::string_view text) const {
+    // The texts are the program's own Polish texts; a language module replaces them through Qt's translator.
+    return QCoreApplication::translate("panlink", std::string(text).c_str()).toStdString();
+}
+
+void ShellServices::traceLine(std::string_view line) {
+    trace_.append(QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
+}
+
+}  // namespace panlink

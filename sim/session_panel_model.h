@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/device_kind.h"
+#include "core/image.h"
+
+namespace panlink::sim {
+
+// A Tarn, Mira or Vela panel as it speaks over a data call: it sends its identification header when the
+// carrier is up, checks the computer password of every frame and answers the start, keepalive, suspend and
+// disconnect commands from its own memory and passwords. It shares only the scramblers and key tables with
+// the program's session code.
+class SessionPanel {
+public:
+    // "tarn2".."tarn6", "mira2", "mira4", "mira6" or "vela"; empty for another name.
+    static std::unique_ptr<SessionPanel> make(std::string_view kindName, uint32_t seed = 1);
+    static std::vector<std::string> kindNames();
+
+    DeviceKind kind() const { return kind_; }
+    bool isVela() const { return kind_ == kind::Vela; }
+    Image& image() { return image_; }
+    const Image& image() const { return image_; }
+
+    // The Vela's firmware, which picks its key row (0 to 11).
+    void setKeyRow(std::size_t row) { keyRow_ = row; }
+    std::size_t keyRow() const { return keyRow_; }
+    // A Vela that is armed refuses every call ("a5").
+    bool armed = false;
+
+    // The passwords as the panel keeps them (3 bytes for Tarn and Mira, 8 for Vela).
+    std::vector<uint8_t> panelPassword() const;
+    std::vector<uint8_t> computerPassword() const;
+    void setPanelPassword(std::span<const uint8_t> bytes);
+    void setComputerPassword(std::span<const uint8_t> bytes);
+
+    // What the panel does to the line after its last answer.
+    enum class LineRequest { None, HangUp, CallBack };
+
+    // A data call reached the panel. `panelCalled` says who called: the panel (call-in, call-back) or the
+    // computer; a panel set to call back answers a computer's call that way.
+    void connected(bool panelCalled);
+    // The carrier dropped.
+    void disconnected();
+    // The identification header again, while no start frame has come (a header lost on the line).
+    void repeatHeader();
+    bool awaitingStart() const { return awaitingStart_; }
+    bool sessionOpen() const { return sessionOpen_; }
+
+    void receive(std::span<const uint8_t> bytes);
+    std::vector<uint8_t> takeOutput();
+    LineRequest takeLineRequest();
+
+    bool callsBack = false;  // announces a call-back to a computer that called, then calls
+    // Frames the panel took, by their command (Tarn/Mira command byte, or the first letter of a Vela
+    // command), and how many it refused for a wrong computer password.
+    std::vector<uint8_t> commands;
+    int wrongPasswords = 0;
+
+private:
+    SessionPanel(DeviceKind kind, uint32_t seed);
+    uint8_t key();
+    void sendHeader();
+    void tarnMiraFrame();
+    void velaFrame();
+    void tarnMiraReply(const char* tag, uint8_t command, uint8_t param, uint8_t error = 0);
+    void velaReply(const char* tag);
+
+    DeviceKind kind_;
+    Image image_;
+    std::size_t keyRow_ = 8;
+    std::mt19937 random_;
+    std::vector<uint8_t> input_;
+    std::vector<uint8_t> output_;
+    LineRequest lineRequest_ = LineRequest::None;
+    bool panelCalled_ = false;
+    bool awaitingStart_ = false;
+    bool sessionOpen_ = false;
+};
+
+}  // namespace panlink::sim

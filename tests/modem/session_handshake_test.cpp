@@ -1,0 +1,353 @@
+// The panel session: header check, matching, start frame and replies, keepalive, suspension and disconnect.
+
+#include "core/data_file_list.h"
+#include "core/key_tables.h"
+#include "tests/core/data_file_fixtures.h"
+#include "tests/modem/modem_fixture.h"
+
+namespace panlink {
+namespace {
+
+using testing::ModemFixture;
+using testing::tarnMiraHeader;
+using testing::tarnMiraReply;
+using testing::velaFrame13;
+
+constexpr std::array<uint8_t, 3> kPanel{0x12, 0x34, 0x56};
+constexpr std::array<uint8_t, 3> kComputer{0xAB, 0xCD, 0xEF};
+
+// Tarn and Mira command frames found among sent bytes, descrambled.
+std::vector<std::vector<uint8_t>> tarnMiraCommands(const std::vector<uint8_t>& bytes) {
+    std::vector<std::vector<uint8_t>> frames;
+    for (std::size_t i = 0; i + 21 <= bytes.size(); ++i) {
+        if (bytes[i] == 1 && bytes[i + 1] == 1 && bytes[i + 2] == 1 && bytes[i + 3] != 1) {
+            std::vector<uint8_t> frame(bytes.begin() + static_cast<long>(i),
+                                       bytes.begin() + static_cast<long>(i) + 21);
+            DescrambleReply(frame, 16, 6);
+            frames.push_back(frame);
+            i += 20;
+        }
+    }
+    return frames;
+}
+
+class SessionTest : public ::testing::Test {
+protected:
+    explicit SessionTest(DeviceKind kind = kind::TarnV6) : f(kind) {
+        f.setField("has_cent", kPanel);
+        f.setField("has_komp", kComputer);
+        f.initialise();
+    }
+
+    // The panel called in and its header arrived; the start frame is on its way.
+    void openByAnswering() {
+        f.answerIncoming();
+        f.feed(tarnMiraHeader(kind::TarnV6, kPanel));
+        ASSERT_EQ(f.modem.phase(), ModemPhase::AwaitStart);
+        f.run(Millis(400));
+        f.writtenBytes();
+        f.feed(tarnMiraReply("ST", '1'));
+        ASSERT_EQ(f.ws.transferState, TransferState::ModemReady);
+    }
+
+    ModemFixture f;
+};
+
+TEST_F(SessionTest, aHeaderAfterNoiseAndRunsOfStartBytesOpensTheSession) {
+    f.answerIncoming();
+    std::vector<uint8_t> bytes{'x', 0x7F, 0x01, 0x01, 0x01, 0x01};
+    const auto header = tarnMiraHeader(kind::TarnV6, kPanel);
+    // The tag arrives before the rest of the header: nothing happens until the 13 bytes are there.
+    bytes.insert(bytes.end(), header.begin(), header.begin() + 6);
+    f.feed(bytes);
+    EXPECT_EQ(f.modem.phase(), ModemPhase::AwaitHeader);
+    f.feed(std::vector<uint8_t>(header.begin() + 6, header.end()));
+    EXPECT_EQ(f.modem.phase(), ModemPhase::AwaitStart);
+    EXPECT_EQ(f.ws.sessionMode, SessionMode::Open);
+    EXPECT_TRUE(f.memoHas("Start łączności..."));
+    f.run(Millis(400));
+    const auto frames = tarnMiraCommands(f.writtenBytes());
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0][3], '1');
+    EXPECT_EQ(std::vector<uint8_t>(frames[0].begin() + 7, frames[0].begin() + 10),
+              std::vector<uint8_t>(kComputer.begin(), kComputer.end()));
+    // The copy of offsets 3..9 and the end marker.
+    EXPECT_TRUE(std::equal(frames[0].begin() + 3, frames[0].begin() + 10, frames[0].begin() + 10));
+    EXPECT_EQ(frames[0][17], '!');
+
+    f.feed(tarnMiraReply("ST", '1'));
+    EXPECT_EQ(f.modem.phase(), ModemPhase::Connected);
+    EXPECT_EQ(f.ws.transferState, TransferState::ModemReady);
+    EXPECT_TRUE(f.ws.sessionFlag);
+    EXPECT_EQ(f.modem.caption(), "Połączenie");
+    EXPECT_EQ(f.modem.buttons().closeCaption, "&Zakończ");
+    EXPECT_TRUE(f.modem.buttons().suspend);
+    f.run(Millis(31'000));
+    EXPECT_EQ(f.modem.caption().rfind("Połączenie: 00:00:3", 0), 0u) << f.modem.caption();
+}
+
+TEST_F(SessionTest, refusedHeadersEndTheCall) {
+    struct Case {
+        std::vector<uint8_t> header;
+        const char* memo;    // nullptr: none expected
+        const char* notice;  // part of the pending error; nullptr: none
+        ModemPhase phase;
+    };
+    const Case cases[] = {
+        // A bad key copy leaves the call to the header timeout.
+        {tarnMiraHeader(kind::TarnV6, kPanel, 0x35, false), "Mira/Tarn - odebrano błędny nagłówek.", nullptr,
+         ModemPhase::AwaitHeader},
+        {{0x01, 'h', 'i', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+         nullptr,
+         "Użyj programu Panlink64",
+         ModemPhase::Idle},
+        {tarnMiraHeader(0x01, kPanel), nullptr, "w wersji Tarnv1\rPROGRAM NIE OBSŁUGUJE TEJ WERSJI CENTRALI.",
+         ModemPhase::Idle},
+        // Right password, other kind: no file fits, the notice adds that only the version differs.
+        {tarnMiraHeader(kind::TarnV5, kPanel), nullptr, "ale nie zgadza się wersja.", ModemPhase::Idle},
+        {tarnMiraHeader(kind::TarnV6, {1, 2, 3}), nullptr, "W KATALOGU DANYCH NIE MA CENTRALI W TEJ WERSJI",
+         ModemPhase::Idle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice ? c.notice : c.memo);
+        ModemFixture g;
+        g.setField("has_cent", kPanel);
+        g.initialise();
+        g.answerIncoming();
+        g.feed(c.header);
+        EXPECT_EQ(g.modem.phase(), c.phase);
+        if (c.memo) {
+            EXPECT_TRUE(g.memoHas(c.memo));
+        }
+        if (c.notice) {
+            EXPECT_NE(g.ws.pendingError().find(c.notice), std::string::npos) << g.ws.pendingError();
+            EXPECT_EQ(g.ws.transferState, TransferState::Modem);
+            g.run(Millis(500));
+            EXPECT_NE(g.written().find("ATH\r"), std::string::npos);
+        } else {
+            EXPECT_TRUE(g.ws.pendingError().empty());
+        }
+        EXPECT_TRUE(tarnMiraCommands(g.writtenBytes()).empty());
+    }
+}
+
+TEST_F(SessionTest, startFramesAreRepeatedThreeTimesThenTheCallEnds) {
+    f.answerIncoming();
+    f.feed(tarnMiraHeader(kind::TarnV6, kPanel));
+    f.run(Millis(400));
+    int frames = static_cast<int>(tarnMiraCommands(f.writtenBytes()).size());
+    // A refusal outside a transfer counts as a timeout at once.
+    f.feed(tarnMiraReply("NG", '1', 0x84));
+    EXPECT_EQ(f.modem.lastErrorCode(), 4);
+    for (int i = 0; i < 4; ++i) {
+        f.run(Millis(5400));
+        frames += static_cast<int>(tarnMiraCommands(f.writtenBytes()).size());
+    }
+    EXPECT_EQ(frames, 4);
+    EXPECT_TRUE(f.memoHas("BRAK ODPOWIEDZI CENTRALI"));
+    EXPECT_TRUE(f.memoHas("Rozłączono."));
+    EXPECT_EQ(f.modem.phase(), ModemPhase::Idle);
+    EXPECT_EQ(f.ws.transferState, TransferState::Modem);
+}
+
+TEST_F(SessionTest, anOkToTheStartFrameOfADialledCallAnnouncesACallback) {
+    f.dialOut();
+    f.feed(tarnMiraHeader(kind::TarnV6, kPanel));
+    f.run(Millis(400));
+    f.writtenBytes();
+    f.feed(tarnMiraReply("OK", '1'));
+    EXPECT_TRUE(f.memoHas("Centrala będzie oddzwaniać."));
+    EXPECT_EQ(f.modem.phase(), ModemPhase::Idle);
+    EXPECT_EQ(f.ws.sessionMode, SessionMode::Ready);
+    f.run(Millis(500));
+    EXPECT_NE(f.written().find("ATH\r"), std::string::npos);
+
+    // The panel calls back; an OK is now its start reply.
+    f.answerIncoming();
+    f.feed(tarnMiraHeader(kind::TarnV6, kPanel));
+    f.feed(tarnMiraReply("OK", '1'));
+    EXPECT_EQ(f.ws.transferState, TransferState::ModemReady);
+}
+
+TEST_F(SessionTest, keepalivesHoldTheLineAndASilentPanelIsDroppedAfterSixteenTicks) {
+    openByAnswering();
+    // Ten seconds at rest, then keepalives every 3 s; each answered one starts the count anew.
+    f.run(Millis(10'500));
+    auto frames = tarnMiraCommands(f.writtenBytes());
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0][3], 0xAA);
+    f.feed(tarnMiraReply("OK", 0xAA));
+    EXPECT_EQ(f.modem.keepaliveCount(), 0);
+
+    f.run(Millis(44'000));
+    EXPECT_EQ(f.ws.transferState, TransferState::ModemReady);
+    f.run(Millis(4000));
+    EXPECT_EQ(f.ws.transferState, TransferState::Modem);
+    EXPECT_EQ(f.modem.phase(), ModemPhase::Idle);
+    EXPECT_TRUE(f.memoHas("Centrala nie odpowiada!"));
+    EXPECT_EQ(f.ws.pendingError(), "Centrala nie odpowiada!");
+    frames = tarnMiraCommands(f.writtenBytes());
+    EXPECT_EQ(frames.size(), 15u);
+}
+
+TEST_F(SessionTest, disconnectIsRepeatedUntilConfirmed) {
+    openByAnswering();
+    f.modem.pressClose();
+    EXPECT_EQ(f.modem.caption(), "Zakończenie łączności");
+    EXPECT_TRUE(f.modem.disconnectPending());
+    f.run(Millis(400));
+    f.run(Millis(3400 * 2));
+    const auto frames = tarnMiraCommands(f.writtenBytes());
+    ASSERT_GE(frames.size(), 3u);
+    for (const auto& frame : frames)
+        EXPECT_EQ(frame[3], 'A');
+    f.feed(tarnMiraReply("OK", 'A'));
+    EXPECT_TRUE(f.memoHas("Zakończono połączenie."));
+    EXPECT_FALSE(f.modem.disconnectPending());
+    EXPECT_EQ(f.modem.phase(), ModemPhase::Idle);
+    EXPECT_EQ(f.modem.caption(), "Modem gotowy");
+    EXPECT_FALSE(f.ws.sessionFlag);
+    f.run(Millis(10'000));
+    EXPECT_TRUE(tarnMiraCommands(f.writtenBytes()).empty());
+}
+
+TEST_F(SessionTest, aConfirmedSuspensionCountsDownFourHours) {
+    openByAnswering();
+    f.modem.pressSuspend();
+    f.run(Millis(400));
+    const auto frames = tarnMiraCommands(f.writtenBytes());
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0][3], '&');
+    f.feed(tarnMiraReply("OK", '&'));
+    EXPECT_TRUE(f.modem.suspendedAt().has_value());
+    EXPECT_EQ(f.modem.phase(), ModemPhase::Idle);
+    f.run(Millis(2000));
+    EXPECT_EQ(f.modem.memo().back().rfind("Zawieszono połączenie.  Czas: 03:59:5", 0), 0u)
+        << f.modem.memo().back();
+    const std::size_t lines = f.modem.memo().size();
+    f.run(Millis(4LL * 3600 * 1000));
+    EXPECT_FALSE(f.modem.suspendedAt().has_value());
+    EXPECT_EQ(f.modem.memo().size(), lines);
+}
+
+TEST_F(SessionTest, oneMatchingFileGetsTheStartFrameBeforeTheChoiceTwoOnlyAfter) {
+    // Two data files of the folder with the panel's password; the open data differs.
+    f.setField("has_cent", std::array<uint8_t, 3>{9, 9, 9});
+    for (int copies : {1, 2}) {
+        SCOPED_TRACE(copies);
+        for (auto& entry : std::filesystem::directory_iterator(f.ws.dataFolder))
+            std::filesystem::remove(entry.path());
+        auto record = testing::sampleRecord(kind::TarnV6);
+        for (int i = 0; i < copies; ++i)
+            testing::writeRecordFile(f.ws.dataFolder / ("panel" + std::to_string(i) + ".CT6"), *record,
+                                     "1234");
+        rebuildDataFileList(f.ws);
+        ASSERT_EQ(f.ws.dataFileList.size(), static_cast<std::size_t>(copies));
+        const auto fields = splitDataFileListEntry(f.ws.dataFileList[0]);
+        const auto panel = bytesFromHex(fields->panelPassword, 3);
+        const auto computer = bytesFromHex(fields->computerPassword, 3);
+
+        if (f.modem.phase() != ModemPhase::Idle)
+            f.modem.pressClose();
+        f.run(Millis(1000));
+        f.answerIncoming();
+        f.feed(tarnMiraHeader(kind::TarnV6, {panel[0], panel[1], panel[2]}));
+        ASSERT_TRUE(f.ui.pendingChoice);
+        EXPECT_EQ(f.ui.choiceItems.back().size(), static_cast<std::size_t>(copies));
+        f.run(Millis(400));
+        auto frames = tarnMiraCommands(f.writtenBytes());
+        if (copies == 1) {
+            ASSERT_EQ(frames.size(), 1u);
+            EXPECT_EQ(std::vector<uint8_t>(frames[0].begin() + 7, frames[0].begin() + 10), computer);
+        } else {
+            EXPECT_TRUE(frames.empty());
+        }
+        f.ui.answerChoice(copies - 1);
+        EXPECT_EQ(f.ws.currentFileName, "panel" + std::to_string(copies - 1) + ".CT6");
+        EXPECT_EQ(f.modem.phase(), ModemPhase::AwaitStart);
+        f.run(Millis(400));
+        frames = tarnMiraCommands(f.writtenBytes());
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(std::vector<uint8_t>(frames[0].begin() + 7, frames[0].begin() + 10), computer);
+        f.feed(tarnMiraReply("ST", '1'));
+        EXPECT_EQ(f.ws.transferState, TransferState::ModemReady);
+        f.modem.pressClose();
+        f.feed(tarnMiraReply("OK", 'A'));
+        f.setField("has_cent", std::array<uint8_t, 3>{9, 9, 9});
+    }
+}
+
+class VelaSessionTest : public ::testing::Test {
+protected:
+    VelaSessionTest() : f(kind::Vela) {
+        f.setField("HasCent", kPanel8);
+        f.setField("HasKomp", kComputer8);
+        f.initialise();
+    }
+    static constexpr std::array<uint8_t, 8> kPanel8{1, 2, 3, 4, 5, 6, 7, 8};
+    static constexpr std::array<uint8_t, 8> kComputer8{0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88};
+    ModemFixture f;
+};
+
+TEST_F(VelaSessionTest, aHeaderOfRowElevenSetsTheKeyRowAndTheSessionOpens) {
+    const auto header = velaFrame13("c5", kPanel8, 11);
+    for (std::size_t row = 0; row < 11; ++row)
+        ASSERT_FALSE(decodeVelaHeader(std::span<const uint8_t, 13>(header.data(), 13)).has_value() &&
+                     decodeVelaHeader(std::span<const uint8_t, 13>(header.data(), 13))->keyRow == row);
+    f.answerIncoming();
+    f.feed(header);
+    EXPECT_EQ(f.ws.velaVersionIndex, 11);
+    ASSERT_EQ(f.modem.phase(), ModemPhase::AwaitStart);
+    f.run(Millis(400));
+    // The "ST" frame with the computer password, scrambled with row 11.
+    auto sent = f.writtenBytes();
+    ASSERT_EQ(sent.size(), 18u);
+    ScrambleVelaFrame(sent, 13, 5, 11);
+    EXPECT_EQ(sent[3], 'S');
+    EXPECT_EQ(sent[4], 'T');
+    EXPECT_TRUE(std::equal(kComputer8.begin(), kComputer8.end(), sent.begin() + 6));
+    uint8_t check = 0;
+    for (int i = 3; i <= 14; ++i)
+        check ^= sent[i];
+    EXPECT_EQ(check, 0);
+
+    // A reply with a wrong check byte is skipped, the good one opens the session.
+    auto bad = velaFrame13("st", {}, 11);
+    bad[12] ^= 0x40;
+    f.feed(bad);
+    EXPECT_EQ(f.modem.phase(), ModemPhase::AwaitStart);
+    f.feed(velaFrame13("st", {}, 11));
+    EXPECT_EQ(f.ws.transferState, TransferState::ModemReady);
+    f.modem.pressClose();
+    f.feed(velaFrame13("sp", {}, 11));
+    EXPECT_TRUE(f.memoHas("Zakończono połączenie."));
+}
+
+TEST_F(VelaSessionTest, refusalsAndNewerPanels) {
+    struct Case {
+        std::vector<uint8_t> header;
+        const char* notice;
+        TransferState state;
+    };
+    std::vector<uint8_t> newer = velaFrame13("c5", kPanel8, 3);
+    newer[12] ^= 0x5A;  // no row makes the check come out right
+    const Case cases[] = {
+        {velaFrame13("a5", kPanel8, 2), "Centrala Vela czuwa i nie może nawiązać łączności.",
+         TransferState::Modem},
+        {velaFrame13("b5", kPanel8, 2), "trzykrotnie przesłano niepoprawne hasło komputera.",
+         TransferState::Modem},
+        {newer, "nowszej niż VelaV1.011.", TransferState::Idle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice);
+        ModemFixture g(kind::Vela);
+        g.initialise();
+        g.answerIncoming();
+        g.feed(c.header);
+        EXPECT_NE(g.ws.pendingError().find(c.notice), std::string::npos) << g.ws.pendingError();
+        EXPECT_EQ(g.ws.transferState, c.state);
+    }
+}
+
+}  // namespace
+}  // namespace panlink

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/qt/settings_qt.h"
+#include "core/workspace.h"
+#include "shell/ui/main_window.h"
+#include "shell/ui/shell_services.h"
+#include "shell/ui/sound_player.h"
+
+namespace panlink::testing {
+
+// The application lives until the process ends: destroyed among the static objects it would outlive Qt's
+// own and crash the exit.
+inline QApplication& widgetApplication() {
+    static int argc = 1;
+    static char name[] = "panlink";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+// The program with settings and a data folder of its own, logged in as the given user, its questions and
+// messages answered and recorded by the test.
+struct ShellFixture {
+    explicit ShellFixture(int user = 1, std::function<void(QSettings&)> prepare = {}) {
+        widgetApplication();
+        auto settings = openSettings(dir.filePath("panlink.ini"));
+        settings->setValue("DataPath", dir.filePath("Dane"));
+        if (prepare)
+            prepare(*settings);
+        services = std::make_unique<ShellServices>(std::move(settings));
+        services->sounds().setMuted(true);
+        services->setQuestionHook([this](const std::string& text, Buttons) {
+            questions.push_back(text);
+            const Answer answer = answers.empty() ? Answer::No : answers.front();
+            if (!answers.empty())
+                answers.erase(answers.begin());
+            return answer;
+        });
+        services->setMessageHook([this](MessageKind, const QString& text) { messages << text; });
+        services->loadSettings();
+        services->logIn(user);
+        StartOptions options;
+        options.login = false;
+        options.splash = false;
+        window = std::make_unique<TForm1>(*services, options);
+        window->show();
+        waitUntil([this] { return window->loggedIn(); });
+    }
+    ~ShellFixture() {
+        window.reset();
+        services.reset();
+    }
+
+    Workspace& ws() { return services->ws(); }
+    bool enabled(const char* id) {
+        window->idlePass();
+        return window->commandAction(id)->isEnabled();
+    }
+    // Runs the event loop until the condition holds or the time is up.
+    static bool waitUntil(const std::function<bool()>& done, int limitMs = 20000) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < limitMs)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<ShellServices> services;
+    std::unique_ptr<TForm1> window;
+    std::vector<std::string> questions;
+    std::vector<Answer> answers;
+    QStringList messages;
+};
+
+}  // namespace panlink::testing
