@@ -92,7 +92,16 @@ void ModemSession::sendStartFrame() {
                                      std::span<const uint8_t, 3>(password.data(), 3));
     }
     ws_.trace("SENDING START");
-    ws_.trace(hexText(frame));
+    // The password bytes are only scrambled with a fixed key, so the trace shows the frame without them.
+    const std::size_t secretFrom = isVela(ws_.deviceKind) ? 6 : 7;
+    const std::size_t secretTo = isVela(ws_.deviceKind) ? 14 : 17;
+    std::string shown;
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+        if (!shown.empty())
+            shown += ' ';
+        shown += i >= secretFrom && i < secretTo ? std::string("**") : hexText(std::span(&frame[i], 1));
+    }
+    ws_.trace(shown);
     send(frame);
 }
 

@@ -14,7 +14,7 @@
 
 namespace panlink {
 
-TFormDn::TFormDn(ShellServices& services, QWidget* parent)
+TFormDiag::TFormDiag(ShellServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window),
       services_(services),
       pages_(new QTabWidget(this)),
@@ -22,7 +22,7 @@ TFormDn::TFormDn(ShellServices& services, QWidget* parent)
       definitions_(new QPlainTextEdit(this)),
       state_(new QLabel(this)),
       timer_(new QLabel(this)) {
-    setObjectName(QStringLiteral("TFormDn"));
+    setObjectName(QStringLiteral("TFormDiag"));
     setWindowTitle(tr("Testy"));
     auto* layout = new QVBoxLayout(this);
     auto* indicators = new QHBoxLayout;
@@ -53,13 +53,13 @@ TFormDn::TFormDn(ShellServices& services, QWidget* parent)
     refreshDefinitions();
 }
 
-QString TFormDn::stateText() const {
+QString TFormDiag::stateText() const {
     const Workspace& ws = const_cast<ShellServices&>(services_).ws();
     return QString::fromStdString(std::string(traceName(ws.transferState))) + QStringLiteral(" TrybModem=") +
            QString::number(static_cast<int>(ws.sessionMode));
 }
 
-void TFormDn::refreshIndicators() {
+void TFormDiag::refreshIndicators() {
     state_->setText(stateText());
     ResponseTimer& timer = services_.port().responseTimer();
     timer_->setText(QStringLiteral("TmrRS : %1,%2")
@@ -67,14 +67,14 @@ void TFormDn::refreshIndicators() {
                         .arg(static_cast<long long>(timer.interval().count())));
 }
 
-void TFormDn::refreshDefinitions() {
+void TFormDiag::refreshDefinitions() {
     QStringList lines;
     for (const Dl_Dt* entry : services_.ws().definitions.entries())
         lines << QStringLiteral("%1 = %2").arg(QString::fromStdString(entry->name), -24).arg(entry->a);
     definitions_->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-void TFormDn::keyPressEvent(QKeyEvent* event) {
+void TFormDiag::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete && pages_->currentWidget() == log_) {
         services_.trace().clear();
         return;
@@ -86,14 +86,14 @@ void TFormDn::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-void TFormDn::showEvent(QShowEvent* event) {
+void TFormDiag::showEvent(QShowEvent* event) {
     services_.ws().markWindowOpen(Window::Diagnostics);
     refreshIndicators();
     refreshDefinitions();
     QWidget::showEvent(event);
 }
 
-void TFormDn::closeEvent(QCloseEvent* event) {
+void TFormDiag::closeEvent(QCloseEvent* event) {
     saveWindowPosition(services_.settings(), *this);
     services_.ws().markWindowClosed(Window::Diagnostics);
     QWidget::closeEvent(event);

@@ -10,12 +10,12 @@ namespace panlink {
 
 class ShellServices;
 
-// `TFormDn`, the diagnostics window: the developer log `DiagnosticTrace` (Delete clears it), the live state
+// The diagnostics window (`TFormDn` is the Tarn editor): the developer log `DiagnosticTrace` (Delete clears it), the live state
 // of the transfer machine and the listing of the current definition table ("`" refreshes it).
-class TFormDn : public QWidget {
+class TFormDiag : public QWidget {
     Q_OBJECT
 public:
-    TFormDn(ShellServices& services, QWidget* parent = nullptr);
+    TFormDiag(ShellServices& services, QWidget* parent = nullptr);
 
     // The state indicators; the main window's idle pass calls this while the window shows.
     void refreshIndicators();

@@ -24,6 +24,7 @@
 #include "core/qt/path_qt.h"
 #include "core/tarn_conversion.h"
 #include "core/workspace.h"
+#include "events/ui/event_list_shell.h"
 #include "modem/modem_session.h"
 #include "modem/ui/modem_window.h"
 #include "shell/ui/about_window.h"
@@ -34,6 +35,7 @@
 #include "shell/ui/sound_player.h"
 #include "shell/ui/window_positions.h"
 #include "users/ui/password_dialog.h"
+#include "editors/ui/editor_windows.h"
 #include "users/ui/users_editor.h"
 #include "users/user_table.h"
 
@@ -83,7 +85,7 @@ TForm1::TForm1(ShellServices& services, StartOptions options, QWidget* parent)
     buildStatusBar();
 
     // The log always exists, so the protocols' trace is kept whether the window shows or not.
-    diagnostics_ = new TFormDn(services_, this);
+    diagnostics_ = new TFormDiag(services_, this);
 
     connect(&services_, &ShellServices::refreshRequested, this, &TForm1::onRefresh);
     connect(&services_, &ShellServices::pendingMessagePosted, this, [this] { messageTimer_->start(); });
@@ -181,11 +183,12 @@ void TForm1::buildCommands() {
     addCommand("exit", tr("Wyjście"), QKeySequence(Qt::ALT | Qt::Key_X), [this] { close(); });
 
     // "Centrala"
-    addCommand("editor", tr("Dane"), QKeySequence(Qt::CTRL | Qt::Key_D), {}, {},
-               tr("Edytor danych centrali"));
+    addCommand("editor", tr("Dane"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] { showTarnEditor(*this); },
+               [&ws] { return isTarn(ws.deviceKind); });
     addCommand(
-        "events", tr("Zdarzenia"), QKeySequence(Qt::CTRL | Qt::Key_L), {},
-        [=, &ws] { return has(right::kEvents) && !isGsm(ws.deviceKind); }, tr("Lista zdarzeń"));
+        "events", tr("Zdarzenia"), QKeySequence(Qt::CTRL | Qt::Key_L),
+        [this] { showEventList(*this, options_.serviceToolbar); },
+        [=, &ws] { return has(right::kEvents) && !isGsm(ws.deviceKind); });
     convertUp_ = addCommand("convertUp", tr("Konwertuj do wersji +"), {}, [this] { commandConvert(true); });
     convertDown_ =
         addCommand("convertDown", tr("Konwertuj do wersji -"), {}, [this] { commandConvert(false); });
@@ -237,7 +240,7 @@ void TForm1::buildCommands() {
     addCommand("help", tr("Pomoc"), Qt::Key_F1, [this] { commandHelp(); });
 
     // Service toolbar and printing.
-    addCommand("hexTable", tr("Tablica HEX"), {}, {}, {}, tr("Tablica HEX"));
+    addCommand("hexTable", tr("Tablica HEX"), {}, [this] { showMemoryTable(*this); });
     addCommand("diagnostics", tr("Testy"), {}, [this] { commandDiagnostics(); });
     addCommand(
         "print", tr("Wydruk"), {}, {},
@@ -626,6 +629,7 @@ void TForm1::openFile(const QString& path) {
     }
     onRefresh(static_cast<int>(View::StatusBar));
     onRefresh(static_cast<int>(View::Editor));
+    onRefresh(static_cast<int>(View::EventList));
 }
 
 void TForm1::commandOpen() {
@@ -817,6 +821,16 @@ void TForm1::commandWrite() {
 
 void TForm1::commandReadEvents() {
     Workspace& ws = services_.ws();
+    // The events are kept beside the data file, so a read needs one.
+    if (ws.currentFileName.empty()) {
+        if (ws.ui().ask(ws.tr("Przed odczytem zdarzeń zapisz dane centrali na dysku!"), Buttons::YesCancel,
+                        std::nullopt) != Answer::Yes)
+            return;
+        commandSaveAs();
+        if (ws.currentFileName.empty())
+            return;
+    }
+    showEventList(*this, options_.serviceToolbar);
     if (!ws.directPortOpen)
         services_.openDirectPort(TSerialPort::OpenFailure::Report);
     reportRefusal(ws, services_.transfers().readEvents());

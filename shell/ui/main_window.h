@@ -22,7 +22,7 @@ namespace panlink {
 
 class ShellServices;
 class TFormAbout;
-class TFormDn;
+class TFormDiag;
 class ModemSession;
 class TFormModProc;
 
@@ -64,7 +64,7 @@ public:
     QList<QAction*> recentFileActions() const;
     QString portIndicatorText() const;
     QString modelIndicatorText() const;
-    TFormDn* diagnostics() const { return diagnostics_; }
+    TFormDiag* diagnostics() const { return diagnostics_; }
 
     // Adds a subsystem window as an MDI child and shows it.
     void addChild(QWidget* window);
@@ -141,7 +141,7 @@ private:
     QTimer* idleTimer_ = nullptr;
     QTimer* messageTimer_ = nullptr;
     QPointer<TFormAbout> splash_;
-    TFormDn* diagnostics_ = nullptr;
+    TFormDiag* diagnostics_ = nullptr;
     // The modem procedure and its window, made when the modem is first opened.
     std::unique_ptr<ModemSession> modem_;
     QPointer<TFormModProc> modemWindow_;  // a child of the main window

@@ -74,6 +74,10 @@ TEST_F(SessionTest, aHeaderAfterNoiseAndRunsOfStartBytesOpensTheSession) {
     // The copy of offsets 3..9 and the end marker.
     EXPECT_TRUE(std::equal(frames[0].begin() + 3, frames[0].begin() + 10, frames[0].begin() + 10));
     EXPECT_EQ(frames[0][17], '!');
+    // The trace shows the start frame without its password bytes.
+    ASSERT_TRUE(f.trace.contains("SENDING START"));
+    EXPECT_TRUE(f.trace.contains("01 01 01 ") &&
+                f.trace.contains(" ** ** ** ** ** ** ** ** ** ** 21 FF FF FF"));
 
     f.feed(tarnMiraReply("ST", '1'));
     EXPECT_EQ(f.modem.phase(), ModemPhase::Connected);

@@ -15,6 +15,7 @@
 
 #include "core/data_file_open.h"
 #include "events/event_store.h"
+#include "tests/qt/shell/shell_fixture.h"
 #include "tests/support/test_workspace.h"
 
 namespace panlink {
@@ -23,13 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 
 QApplication& app() {
-    static int argc = 1;
-    static char name[] = "qt_events_test";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing the application down after the fonts and printing plug-ins have gone at exit
-    // would crash.
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
+    return testing::widgetApplication();
 }
 
 // A Tarn history of `count` events over March and April, oldest first, with a mark at the start and one in

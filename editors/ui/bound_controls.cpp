@@ -1,0 +1,235 @@
+#include "editors/ui/bound_controls.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+
+#include "editors/change_highlight.h"
+#include "editors/vocabularies.h"
+
+namespace panlink {
+
+QColor changedColour() {
+    return QColor(kChangedColour.red, kChangedColour.green, kChangedColour.blue);
+}
+
+void paintChanged(QWidget* widget, bool changed) {
+    // Edit fields change their base, buttons their face: the same roles the unchanged look uses.
+    const bool isButton = qobject_cast<QAbstractButton*>(widget) != nullptr;
+    const QPalette::ColorRole role = isButton ? QPalette::Button : QPalette::Base;
+    QPalette palette = widget->palette();
+    const QColor wanted = changed ? changedColour() : QPalette().color(role);
+    if (palette.color(role) == wanted && widget->autoFillBackground() == (changed && isButton))
+        return;
+    palette.setColor(role, wanted);
+    if (isButton)
+        palette.setColor(QPalette::Window, changed ? changedColour() : QPalette().color(QPalette::Window));
+    widget->setAutoFillBackground(changed && isButton);
+    widget->setPalette(palette);
+}
+
+BoundPage::BoundPage(FieldBinding& binding, QWidget* parent) : QWidget(parent), binding_(binding) {
+    connect(&binding_, &FieldBinding::imagesChanged, this, [this] {
+        if (isVisible())
+            refill();
+    });
+}
+
+void BoundPage::refill() {
+    for (auto& step : steps_)
+        step();
+    for (BoundControl* control : controls_)
+        control->refill();
+}
+
+void BoundPage::showEvent(QShowEvent* event) {
+    refill();
+    QWidget::showEvent(event);
+}
+
+BoundCheckBox::BoundCheckBox(FieldBinding& binding, std::string field, const QString& caption,
+                             QWidget* parent)
+    : QCheckBox(caption, parent), binding_(binding), field_(std::move(field)) {
+    connect(this, &QCheckBox::clicked, this, [this](bool on) { binding_.setMember(field_, 0, on); });
+}
+
+void BoundCheckBox::refill() {
+    const bool exists = binding_.exists(field_);
+    setEnabled(exists && binding_.availability(field_) == FieldAvailability::Enabled);
+    setChecked(exists && binding_.member(field_, 0));
+    paintChanged(this, binding_.changed(field_));
+}
+
+BoundRadioGroup::BoundRadioGroup(FieldBinding& binding, std::string field, const QString& title,
+                                 std::vector<Item> items, QWidget* parent, int columns)
+    : QGroupBox(title, parent),
+      binding_(binding),
+      field_(std::move(field)),
+      items_(std::move(items)),
+      buttons_(new QButtonGroup(this)) {
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setVerticalSpacing(1);
+    const int perColumn = (static_cast<int>(items_.size()) + columns - 1) / columns;
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+        auto* button = new QRadioButton(items_[static_cast<std::size_t>(i)].caption, this);
+        buttons_->addButton(button, i);
+        layout->addWidget(button, i % perColumn, i / perColumn);
+    }
+    connect(buttons_, &QButtonGroup::idClicked, this, [this](int index) {
+        if (chosen) {
+            chosen(index);
+            binding_.announceChange();
+        } else {
+            binding_.storeChoice(field_, items_[static_cast<std::size_t>(index)].value.toInt());
+        }
+    });
+}
+
+std::vector<BoundRadioGroup::Item> BoundRadioGroup::choicesOf(const FieldBinding& binding,
+                                                              std::string_view field) {
+    std::vector<Item> items;
+    for (const ChoiceOption& option : binding.choices(field))
+        // A button caption takes "&" as its shortcut mark, so a literal one is doubled.
+        items.push_back({QString::fromStdString(option.text).replace(QLatin1Char('&'), QStringLiteral("&&")),
+                         QString::number(option.value)});
+    return items;
+}
+
+void BoundRadioGroup::refill() {
+    const bool exists = binding_.exists(field_);
+    setEnabled(exists && (!enabledRule || enabledRule()));
+    int selected = -1;
+    if (selection) {
+        selected = selection();
+    } else if (exists) {
+        const QString value = QString::number(binding_.value(field_));
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (items_[i].value == value)
+                selected = static_cast<int>(i);
+        }
+    }
+    buttons_->setExclusive(false);
+    for (QAbstractButton* button : buttons_->buttons()) {
+        button->setChecked(buttons_->id(button) == selected);
+        paintChanged(button, binding_.changed(field_));
+    }
+    buttons_->setExclusive(true);
+}
+
+BoundSpinBox::BoundSpinBox(FieldBinding& binding, std::string field, int minimum, int maximum,
+                           QWidget* parent)
+    : QSpinBox(parent), binding_(binding), field_(std::move(field)) {
+    setRange(minimum, maximum);
+    connect(this, &QSpinBox::valueChanged, this, [this](int value) {
+        if (!filling_)
+            binding_.storeTypedNumber(field_, value);
+    });
+}
+
+void BoundSpinBox::refill() {
+    filling_ = true;
+    const bool exists = binding_.exists(field_);
+    setEnabled(exists);
+    setValue(exists ? binding_.value(field_) : minimum());
+    filling_ = false;
+    paintChanged(this, binding_.changed(field_));
+}
+
+BoundLineEdit::BoundLineEdit(FieldBinding& binding, std::string field, QWidget* parent)
+    : QLineEdit(parent), binding_(binding), field_(std::move(field)) {
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        const QString stored = toStored ? toStored(typed) : typed;
+        if (binding_.store(field_, stored))
+            return;
+        // A refused text (an incomplete password) stays in the field without reaching the image.
+        paintChanged(this, binding_.changed(field_));
+    });
+}
+
+void BoundLineEdit::acceptOnly(const QString& characters, int maximumLength, bool upperCase) {
+    QString pattern = QStringLiteral("[") + QRegularExpression::escape(characters) + QStringLiteral("]*");
+    if (upperCase)
+        pattern = QStringLiteral("(?i)") + pattern;
+    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+    setMaxLength(maximumLength);
+    if (upperCase) {
+        connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
+            if (typed != typed.toUpper()) {
+                const int cursor = cursorPosition();
+                setText(typed.toUpper());
+                setCursorPosition(cursor);
+            }
+        });
+    }
+}
+
+void BoundLineEdit::setSecret(bool secret) {
+    secret_ = secret;
+    setEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void BoundLineEdit::reveal(bool on) {
+    if (on && mayReveal && !mayReveal())
+        return;
+    revealed_ = on;
+    setEchoMode(secret_ && !on ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void BoundLineEdit::refill() {
+    const bool exists = binding_.exists(field_);
+    setEnabled(exists && binding_.editable(field_) && (!enabledRule || enabledRule()));
+    if (!hasFocus() || !isModified()) {
+        // The binding masks secrets unless told to reveal them; the field masks its own echo instead, so the
+        // stored text is taken in the clear and never painted as it stands.
+        binding_.setRevealSecrets(secret_ && (!mayReveal || mayReveal()));
+        QString shown = exists ? binding_.text(field_) : QString();
+        binding_.setRevealSecrets(false);
+        if (fromStored)
+            shown = fromStored(shown);
+        if (shown != text()) {
+            filling_ = true;
+            setText(shown);
+            filling_ = false;
+        }
+        setModified(false);
+    }
+    paintChanged(this, binding_.changed(field_));
+}
+
+BoundComboBox::BoundComboBox(FieldBinding& binding, std::string field, QWidget* parent)
+    : QComboBox(parent), binding_(binding), field_(std::move(field)) {
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (!filling_ && index >= 0 && index < static_cast<int>(values_.size()))
+            binding_.storeChoice(field_, values_[static_cast<std::size_t>(index)]);
+    });
+}
+
+void BoundComboBox::refill() {
+    filling_ = true;
+    const auto options = binding_.choices(field_);
+    const int value = binding_.value(field_);
+    QStringList items;
+    int current = -1;
+    values_.clear();
+    for (const ChoiceOption& option : options) {
+        if (option.value == value)
+            current = static_cast<int>(items.size());
+        items << QString::fromStdString(option.text);
+        values_.push_back(option.value);
+    }
+    QStringList present;
+    for (int i = 0; i < count(); ++i)
+        present << itemText(i);
+    if (present != items) {
+        clear();
+        addItems(items);
+    }
+    setCurrentIndex(current);
+    setEnabled(binding_.exists(field_));
+    filling_ = false;
+    paintChanged(this, binding_.changed(field_));
+}
+
+}  // namespace panlink

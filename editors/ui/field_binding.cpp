@@ -1,0 +1,204 @@
+#include "editors/ui/field_binding.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace panlink {
+
+namespace {
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+}  // namespace
+
+FieldBinding::FieldBinding(Workspace& workspace, const FieldMap& map, QObject* parent)
+    : QObject(parent), ws_(workspace), map_(map) {
+    reload();
+}
+
+void FieldBinding::reload() {
+    lookup_ = lookupIn(ws_.definitions);
+    kind_ = ws_.deviceKind;
+    fields_ = resolveFields(map_, kind_, lookup_);
+    byName_.clear();
+    byName_.reserve(fields_.size());
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        byName_.emplace(lower(fields_[i].name), i);
+    markKeypadsUnchanged();
+    emit fieldsReloaded();
+}
+
+void FieldBinding::markKeypadsUnchanged() {
+    const auto bytes = ws_.keypadMemories.bytes().span(0, kKeypadCount * kKeypadMemorySize);
+    keypadBaseline_.assign(bytes.begin(), bytes.end());
+}
+
+void FieldBinding::setCurrentKeypad(int keypad) {
+    keypad_ = std::clamp(keypad, 1, static_cast<int>(kKeypadCount));
+}
+
+std::string FieldBinding::qualified(std::string_view name) const {
+    if (name.starts_with("lcd."))
+        return "lcd" + std::to_string(keypad_) + std::string(name.substr(3));
+    return std::string(name);
+}
+
+const ResolvedField* FieldBinding::find(std::string_view name) const {
+    const auto it = byName_.find(lower(qualified(name)));
+    return it == byName_.end() ? nullptr : &fields_[it->second];
+}
+
+std::span<uint8_t> FieldBinding::memoryOf(const ResolvedField& field) {
+    if (field.keypad > 0)
+        return ws_.keypadMemories.keypad(static_cast<std::size_t>(field.keypad - 1));
+    return ws_.workImage.span(0, kImageSize);
+}
+
+std::span<const uint8_t> FieldBinding::memoryOf(const ResolvedField& field) const {
+    if (field.keypad > 0)
+        return ws_.keypadMemories.keypad(static_cast<std::size_t>(field.keypad - 1));
+    return ws_.workImage.span(0, kImageSize);
+}
+
+std::span<const uint8_t> FieldBinding::panelMemoryOf(const ResolvedField& field) const {
+    if (field.keypad > 0) {
+        return std::span<const uint8_t>(keypadBaseline_.data(), keypadBaseline_.size())
+            .subspan(static_cast<std::size_t>(field.keypad - 1) * kKeypadMemorySize, kKeypadMemorySize);
+    }
+    return ws_.panelImage.span(0, kImageSize);
+}
+
+FieldContext FieldBinding::context() const {
+    FieldContext context =
+        mapContext(map_, kind_, ws_.edition.code, ws_.workImage.span(0, kImageSize), lookup_);
+    context.revealSecrets = reveal_;
+    return context;
+}
+
+QString FieldBinding::text(std::string_view name) const {
+    const ResolvedField* field = find(name);
+    if (field == nullptr)
+        return {};
+    return QString::fromStdString(fieldText(*field, memoryOf(*field), context()));
+}
+
+bool FieldBinding::store(std::string_view name, const QString& text) {
+    const ResolvedField* field = find(name);
+    if (field == nullptr)
+        return false;
+    std::span<uint8_t> keypad = field->keypad > 0 ? memoryOf(*field) : std::span<uint8_t>();
+    const StoreResult result = storeMapField(map_, *field, ws_.workImage.span(0, kImageSize), keypad,
+                                             text.toStdString(), context(), lookup_);
+    if (result)
+        emit imagesChanged();
+    return result.stored;
+}
+
+bool FieldBinding::changed(std::string_view name) const {
+    const ResolvedField* field = find(name);
+    return field != nullptr && fieldDiffers(*field, memoryOf(*field), panelMemoryOf(*field));
+}
+
+bool FieldBinding::editable(std::string_view name) const {
+    const ResolvedField* field = find(name);
+    return field != nullptr && field->descriptor->access != Access::ReadOnly;
+}
+
+int FieldBinding::value(std::string_view name) const {
+    const ResolvedField* field = find(name);
+    if (field == nullptr)
+        return -1;
+    const auto memory = memoryOf(*field);
+    switch (valueKind(*field)) {
+        case ValueKind::Number:
+            return static_cast<int>(readNumber(*field, memory).value_or(-1));
+        case ValueKind::Choice:
+            return readChoice(*field, memory, context()).value_or(-1);
+        case ValueKind::Flag:
+            return readFlag(*field, memory).value_or(false) ? 1 : 0;
+        default:
+            return -1;
+    }
+}
+
+std::vector<ChoiceOption> FieldBinding::choices(std::string_view name) const {
+    const ResolvedField* field = find(name);
+    if (field == nullptr || valueKind(*field) != ValueKind::Choice)
+        return {};
+    return choiceOptions(*field, context());
+}
+
+bool FieldBinding::storeValue(const ResolvedField& field, const FieldValue& value) {
+    std::span<uint8_t> keypad = field.keypad > 0 ? memoryOf(field) : std::span<uint8_t>();
+    const StoreResult result =
+        storeMapValue(map_, field, ws_.workImage.span(0, kImageSize), keypad, value, context(), lookup_);
+    if (result)
+        emit imagesChanged();
+    return result.stored;
+}
+
+bool FieldBinding::storeChoice(std::string_view name, int value) {
+    const ResolvedField* field = find(name);
+    return field != nullptr && storeValue(*field, ChoiceValue{value});
+}
+
+bool FieldBinding::storeTypedNumber(std::string_view name, long typed) {
+    const ResolvedField* field = find(name);
+    if (field == nullptr)
+        return false;
+    const auto held = heldToRange(*field->descriptor, typed);
+    if (!held)
+        return false;
+    if (valueKind(*field) == ValueKind::Choice)
+        return storeValue(*field, ChoiceValue{static_cast<int>(*held)});
+    return storeValue(*field, NumberValue{*held});
+}
+
+FieldAvailability FieldBinding::availability(std::string_view name) const {
+    const ResolvedField* field = find(name);
+    if (field == nullptr)
+        return FieldAvailability::Disabled;
+    return fieldAvailability(map_, *field, ws_.workImage.span(0, kImageSize), lookup_);
+}
+
+bool FieldBinding::member(std::string_view name, int number) const {
+    const ResolvedField* field = find(name);
+    if (field == nullptr)
+        return false;
+    if (valueKind(*field) == ValueKind::Flag)
+        return readFlag(*field, memoryOf(*field)).value_or(false);
+    return readMember(*field, memoryOf(*field), number).value_or(false);
+}
+
+bool FieldBinding::setMember(std::string_view name, int number, bool on) {
+    const ResolvedField* field = find(name);
+    if (field == nullptr)
+        return false;
+    if (valueKind(*field) == ValueKind::Flag)
+        return storeValue(*field, FlagValue{on});
+    FieldValue current = readValue(*field, memoryOf(*field), context());
+    auto* set = std::get_if<BitSetValue>(&current);
+    if (set == nullptr)
+        return false;
+    const int k = number - set->firstNumber;
+    if (k < 0 || k >= static_cast<int>(set->members.size()))
+        return false;
+    set->members[static_cast<std::size_t>(k)] = on;
+    return storeValue(*field, current);
+}
+
+bool FieldBinding::memberChanged(std::string_view name, int number) const {
+    const ResolvedField* field = find(name);
+    if (field == nullptr)
+        return false;
+    if (valueKind(*field) == ValueKind::Flag)
+        return changed(name);
+    return memberDiffers(*field, memoryOf(*field), panelMemoryOf(*field), number);
+}
+
+}  // namespace panlink
