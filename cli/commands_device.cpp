@@ -164,7 +164,7 @@ int runRead(Context& context, std::span<const std::string> args) {
 
     // An existing file lends its info text, dial number and keypad memories, and stays the panel's file when
     // the passwords say so; otherwise the read starts from the Tarn 4 template, as the program does.
-    const fs::path out = fs::absolute(fs::path(*options->out));
+    const fs::path out = fs::absolute(pathFromText(*options->out));
     std::error_code error;
     if (fs::exists(out, error)) {
         if (!openDataFile(ws, out))
@@ -195,7 +195,7 @@ int runWrite(Context& context, std::span<const std::string> args) {
     const auto options = parseOptions(args, false, false);
     if (!options || options->rest.size() != 1)
         return context.usage(kSynopsis);
-    if (!openAsMainUser(context, fs::absolute(fs::path(options->rest[0]))))
+    if (!openAsMainUser(context, fs::absolute(pathFromText(options->rest[0]))))
         return failed(context);
 
     DirectLink link(context, options->port);
@@ -211,7 +211,7 @@ int runKeypad(Context& context, std::span<const std::string> args, bool read) {
     const auto options = parseOptions(args, true, false);
     if (!options || options->rest.size() != 1)
         return context.usage(synopsis);
-    const fs::path file = fs::absolute(fs::path(options->rest[0]));
+    const fs::path file = fs::absolute(pathFromText(options->rest[0]));
     if (!openAsMainUser(context, file))
         return failed(context);
 

@@ -56,7 +56,7 @@ int runNew(Context& context, std::span<const std::string> args) {
     if (!ws.pendingError().empty())
         return context.finish(false);
 
-    const SaveAsResult result = saveDataFileAs(ws, fs::absolute(fs::path(args[1])));
+    const SaveAsResult result = saveDataFileAs(ws, fs::absolute(pathFromText(args[1])));
     if (result.status != WriteStatus::Ok)
         return reportWriteFailure(context, result.written, result.status);
     context.out << pathText(result.written) << '\n';
@@ -68,7 +68,7 @@ int runInfo(Context& context, std::span<const std::string> args) {
     if (args.size() != 1)
         return context.usage(kSynopsis);
     DataFileLayout layout{};
-    if (!openAsMainUser(context, args[0], &layout))
+    if (!openAsMainUser(context, pathFromText(args[0]), &layout))
         return context.finish(false);
     const Workspace& ws = context.ws;
     const DataFileRecord& record = ws.dataFileRecord;
@@ -92,12 +92,12 @@ int runImage(Context& context, std::span<const std::string> args) {
     const bool toFile = takeOption(rest, "out", out);
     if (rest.size() != 1)
         return context.usage(kSynopsis);
-    if (!openAsMainUser(context, rest[0]))
+    if (!openAsMainUser(context, pathFromText(rest[0])))
         return context.finish(false);
 
     const Image& image = panel ? context.ws.panelImage : context.ws.workImage;
     if (toFile) {
-        const ReplaceOutcome outcome = replaceFile(out, image.all(), BackupRule::NoBackup);
+        const ReplaceOutcome outcome = replaceFile(pathFromText(out), image.all(), BackupRule::NoBackup);
         if (outcome != ReplaceOutcome::Ok) {
             context.err << "panlink-cli: " << out << " not written: " << replaceOutcomeText(outcome) << '\n';
             return kFailed;
@@ -115,23 +115,23 @@ int runLoadImage(Context& context, std::span<const std::string> args) {
     if (args.size() != 2)
         return context.usage(kSynopsis);
     std::error_code error;
-    const auto size = fs::file_size(args[1], error);
+    const auto size = fs::file_size(pathFromText(args[1]), error);
     if (error || size != kImageSize) {
         context.err << "panlink-cli: " << args[1] << " must hold exactly " << kImageSize << " bytes\n";
         return kFailed;
     }
     std::vector<uint8_t> raw(kImageSize);
-    std::ifstream stream(args[1], std::ios::binary);
+    std::ifstream stream(pathFromText(args[1]), std::ios::binary);
     stream.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
     if (static_cast<std::size_t>(stream.gcount()) != raw.size()) {
         context.err << "panlink-cli: cannot read " << args[1] << '\n';
         return kFailed;
     }
-    if (!openAsMainUser(context, args[0]))
+    if (!openAsMainUser(context, pathFromText(args[0])))
         return context.finish(false);
     context.ws.workImage.write(0, raw);
     context.ws.panelImage.write(0, raw);
-    return saveBesideOpened(context, args[0]);
+    return saveBesideOpened(context, pathFromText(args[0]));
 }
 
 int runConvert(Context& context, std::span<const std::string> args) {
@@ -139,7 +139,7 @@ int runConvert(Context& context, std::span<const std::string> args) {
     if (args.size() != 2 || args[1].size() != 1 || args[1][0] < '1' || args[1][0] > '9') {
         return context.usage(kSynopsis);
     }
-    if (!openAsMainUser(context, args[0]))
+    if (!openAsMainUser(context, pathFromText(args[0])))
         return context.finish(false);
     if (!convertTarnVersion(context.ws, args[1][0] - '0')) {
         if (context.ws.pendingError().empty()) {
@@ -148,7 +148,7 @@ int runConvert(Context& context, std::span<const std::string> args) {
         }
         return context.finish(false);
     }
-    return saveBesideOpened(context, args[0]);
+    return saveBesideOpened(context, pathFromText(args[0]));
 }
 
 int runList(Context& context, std::span<const std::string> args) {
@@ -184,8 +184,8 @@ int runDfc(Context& context, std::span<const std::string> args) {
     static constexpr std::string_view kSynopsis = "dfc LISTING [OUT]";
     if (args.empty() || args.size() > 2)
         return context.usage(kSynopsis);
-    const fs::path listingPath(args[0]);
-    fs::path out = args.size() == 2 ? fs::path(args[1]) : fs::path(listingPath).replace_extension(".dfc");
+    const fs::path listingPath = pathFromText(args[0]);
+    fs::path out = args.size() == 2 ? pathFromText(args[1]) : fs::path(listingPath).replace_extension(".dfc");
     std::ifstream stream(listingPath, std::ios::binary);
     std::error_code error;
     if (!stream || !fs::is_regular_file(listingPath, error)) {
@@ -216,11 +216,12 @@ int runImportDos(Context& context, std::span<const std::string> args) {
     if (!requireDataFolder(context))
         return kFailed;
     std::error_code error;
-    if (!fs::is_directory(args[0], error)) {
+    const fs::path folder = pathFromText(args[0]);
+    if (!fs::is_directory(folder, error)) {
         context.err << "panlink-cli: " << args[0] << " is not a folder\n";
         return kFailed;
     }
-    importDosFolder(context.ws, args[0]);
+    importDosFolder(context.ws, folder);
     rebuildDataFileList(context.ws);
     return context.finish(true);
 }

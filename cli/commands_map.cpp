@@ -113,7 +113,7 @@ int runSet(Context& context, std::span<const std::string> args) {
         assignments.push_back(*assignment);
     }
     logInAsMainUser(context);
-    const fs::path opened = args[0];
+    const fs::path opened = pathFromText(args[0]);
     if (!openWithMap(context, context.ws, opened))
         return context.finish(false);
 

@@ -30,7 +30,7 @@ int reportWriteFailure(Context& context, const fs::path& path, WriteStatus statu
 
 int saveBesideOpened(Context& context, const fs::path& opened) {
     fillRecordFromContainers(context.ws);
-    const fs::path target = opened.parent_path() / context.ws.currentFileName;
+    const fs::path target = opened.parent_path() / pathFromText(context.ws.currentFileName);
     const WriteStatus status =
         writeDataFile(context.ws, target, context.ws.dataFileRecord, context.ws.programPassword);
     if (status != WriteStatus::Ok)

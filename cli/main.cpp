@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "core/path_text.h"
 #include "core/qt/qt_scheduler.h"
 #include "core/qt/settings_qt.h"
 #include "core/virtual_clock.h"
@@ -29,7 +30,11 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Orvex"));
     QCoreApplication::setApplicationName(QStringLiteral("Panlink"));
 
-    std::vector<std::string> args(argv + 1, argv + argc);
+    // The arguments as UTF-8 on every system: on Windows argv is in the ANSI code page, which has no room for
+    // most Polish file names.
+    std::vector<std::string> args;
+    for (const QString& argument : QCoreApplication::arguments().mid(1))
+        args.push_back(argument.toStdString());
     cli::GlobalOptions options;
     // Global options stand before the command.
     while (!args.empty() && args.front().rfind("--", 0) == 0) {
@@ -101,7 +106,7 @@ int main(int argc, char** argv) {
     engine.setLinkSettings(loadLinkSettings(*settings, PortRole::Direct).settings,
                            loadLinkSettings(*settings, PortRole::Modem).settings);
     if (options.dataDir)
-        ws.dataFolder = *options.dataDir;
+        ws.dataFolder = pathFromText(*options.dataDir);
     if (options.password)
         ws.programPassword = *options.password;
 

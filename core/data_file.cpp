@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/data_file_list.h"
 #include "core/file_replace.h"
 #include "core/record_pack.h"
 #include "core/workspace.h"
@@ -52,7 +53,7 @@ bool readExactly(std::ifstream& stream, std::vector<uint8_t>& bytes, std::size_t
 // The names of a DOS file live in a companion file with the extension "etk", unless the file is one of the
 // DOS program's unnamed files.
 std::vector<uint8_t> readDosCompanion(const fs::path& path) {
-    if (containsNoCase(path.filename().string(), "BEZNAZWY."))
+    if (containsNoCase(pathText(path.filename()), "BEZNAZWY."))
         return {};
     for (const char* extension : {".etk", ".ETK", ".Etk"}) {
         fs::path companion = path;
@@ -72,11 +73,6 @@ std::vector<uint8_t> readDosCompanion(const fs::path& path) {
 }
 
 }  // namespace
-
-std::string pathText(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 bool readDataFile(Workspace& ws, const fs::path& path, std::string_view password, ReadMode mode,
                   DataFileRecord& record, DataFileLayout* layout) {
@@ -136,6 +132,8 @@ std::string writeStatusText(WriteStatus status) {
             return replaceOutcomeText(ReplaceOutcome::WriteFailed);
         case WriteStatus::BackupFailed:
             return replaceOutcomeText(ReplaceOutcome::BackupFailed);
+        case WriteStatus::InUse:
+            return replaceOutcomeText(ReplaceOutcome::InUse);
         case WriteStatus::RenameFailed:
             return replaceOutcomeText(ReplaceOutcome::RenameFailed);
     }
@@ -164,12 +162,19 @@ WriteStatus writeDataFile(Workspace& ws, const fs::path& path, const DataFileRec
                 case ReplaceOutcome::BackupFailed:
                     status = WriteStatus::BackupFailed;
                     break;
+                case ReplaceOutcome::InUse:
+                    status = WriteStatus::InUse;
+                    ws.setPendingError(ws.tr("Nie zapisano pliku") + " \"" + pathText(path) + "\". " +
+                                       ws.tr("Plik jest otwarty w innym programie."));
+                    break;
                 case ReplaceOutcome::RenameFailed:
                     status = WriteStatus::RenameFailed;
                     break;
             }
         }
     }
+    // Whatever happened on the disk, the list reads this file again at its next build.
+    ws.dataFileListCache.files.erase(pathText(path.filename()));
     if (status != WriteStatus::Ok)
         ws.trace("Data file not written (" + writeStatusText(status) + "): " + pathText(path));
     return status;

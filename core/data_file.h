@@ -6,6 +6,7 @@
 
 #include "core/data_file_layouts.h"
 #include "core/data_file_record.h"
+#include "core/path_text.h"
 
 namespace panlink {
 
@@ -28,16 +29,15 @@ enum class WriteStatus {
     CannotCreate,
     WriteFailed,
     BackupFailed,
+    InUse,
     RenameFailed
 };
 std::string writeStatusText(WriteStatus status);
 
 // Writes a record packed with the password, the previous file kept as the ".BAK" copy. Needs the save right
-// of the logged-in user. Failures show the user nothing: they are traced and returned.
+// of the logged-in user. Failures are traced and returned and show the user nothing, except a file that
+// another program holds open: the user can act on that, so the pending error names the file.
 WriteStatus writeDataFile(Workspace& ws, const std::filesystem::path& path, const DataFileRecord& record,
                           std::string_view password);
-
-// A path as UTF-8 text for messages.
-std::string pathText(const std::filesystem::path& path);
 
 }  // namespace panlink

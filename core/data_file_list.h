@@ -16,8 +16,10 @@ namespace panlink {
 class Workspace;
 
 // What the last build of the list learned about each file, so that a rebuild after a save opens only the
-// files that changed since. A file counts as unchanged while its modification time is (every save replaces
-// the file, so its time changes); the whole cache is dropped when the passwords it was built with change.
+// files that changed since. A file counts as unchanged while its modification time is; a file this program
+// writes is forgotten at once, because a save within the file system's clock tick (a few milliseconds on
+// Linux, two seconds on FAT) keeps the time. The whole cache is dropped when the passwords it was built
+// with change.
 struct DataFileListCache {
     struct File {
         std::filesystem::file_time_type modified;

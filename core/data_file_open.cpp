@@ -5,6 +5,7 @@
 #include "core/data_file_list.h"
 #include "core/file_kind.h"
 #include "core/key_tables.h"
+#include "core/path_text.h"
 #include "core/workspace.h"
 
 namespace panlink {
@@ -34,7 +35,7 @@ std::string withoutBackupSuffix(std::string name) {
 }
 
 std::string baseNameOf(const std::string& name) {
-    return fs::path(name).stem().string();
+    return pathText(pathFromText(name).stem());
 }
 
 std::string eventFileNameFor(const std::string& baseName, DeviceKind kind) {
@@ -152,7 +153,7 @@ bool openDataFile(Workspace& ws, const fs::path& path, DataFileLayout* layout) {
     ws.dataFileRecord = *record;
     ws.revisionByte = revisionByteOf(ws);
 
-    ws.currentFileName = withoutBackupSuffix(path.filename().string());
+    ws.currentFileName = withoutBackupSuffix(pathText(path.filename()));
     ws.eventFileName = eventFileNameFor(baseNameOf(ws.currentFileName), *kind);
     if (ws.isWindowOpen(Window::EventList))
         ws.ui().refresh(View::EventList);
@@ -192,29 +193,29 @@ WriteStatus saveDataFile(Workspace& ws) {
     if (ws.currentFileName.empty())
         return WriteStatus::NoCurrentFile;
     fillRecordFromContainers(ws);
-    const WriteStatus status =
-        writeDataFile(ws, ws.dataFolder / ws.currentFileName, ws.dataFileRecord, ws.programPassword);
+    const WriteStatus status = writeDataFile(ws, ws.dataFolder / pathFromText(ws.currentFileName),
+                                             ws.dataFileRecord, ws.programPassword);
     rebuildDataFileList(ws);
     return status;
 }
 
 SaveAsResult saveDataFileAs(Workspace& ws, const fs::path& chosen) {
     SaveAsResult result;
-    const std::string baseName = chosen.stem().string();
+    const std::string baseName = pathText(chosen.stem());
     const std::string fileName = baseName + "." + dataExtension(ws.deviceKind);
     const std::string eventName = eventFileNameFor(baseName, ws.deviceKind);
     const fs::path folder = chosen.parent_path().empty() ? ws.dataFolder : chosen.parent_path();
 
     if (sameFolder(folder, ws.dataFolder)) {
         const fs::path currentEvents = eventFilePath(ws);
-        const fs::path newEvents = ws.dataFolder / eventName;
+        const fs::path newEvents = ws.dataFolder / pathFromText(eventName);
         if (!ws.currentFileName.empty() && currentEvents.lexically_normal() != newEvents.lexically_normal()) {
             copyEventFile(ws, currentEvents, newEvents);
         }
         ws.currentFileName = fileName;
         ws.eventFileName = eventName;
         ws.eventFolder.clear();
-        result.written = ws.dataFolder / fileName;
+        result.written = ws.dataFolder / pathFromText(fileName);
         result.inDataFolder = true;
         result.status = saveDataFile(ws);
         return result;
@@ -222,16 +223,17 @@ SaveAsResult saveDataFileAs(Workspace& ws, const fs::path& chosen) {
 
     ws.currentFileName = fileName;
     ws.eventFileName = eventName;
-    copyEventFile(ws, ws.dataFolder / eventName, folder / eventName);
+    copyEventFile(ws, ws.dataFolder / pathFromText(eventName), folder / pathFromText(eventName));
     fillRecordFromContainers(ws);
-    result.written = folder / fileName;
+    result.written = folder / pathFromText(fileName);
     result.status = writeDataFile(ws, result.written, ws.dataFileRecord, ws.programPassword);
     return result;
 }
 
 bool hasUnsavedChanges(Workspace& ws) {
     auto saved = std::make_unique<DataFileRecord>();
-    if (!readDataFile(ws, ws.dataFolder / ws.currentFileName, ws.programPassword, ReadMode::Quiet, *saved)) {
+    if (!readDataFile(ws, ws.dataFolder / pathFromText(ws.currentFileName), ws.programPassword,
+                      ReadMode::Quiet, *saved)) {
         return true;
     }
     const auto savedBytes = [&](std::size_t offset, std::size_t size) { return saved->span(offset, size); };
@@ -264,7 +266,7 @@ Answer askToSaveChanges(Workspace& ws) {
 }
 
 fs::path eventFilePath(const Workspace& ws) {
-    return (ws.eventFolder.empty() ? ws.dataFolder : ws.eventFolder) / ws.eventFileName;
+    return (ws.eventFolder.empty() ? ws.dataFolder : ws.eventFolder) / pathFromText(ws.eventFileName);
 }
 
 bool isInDataFolder(const Workspace& ws, const fs::path& path) {

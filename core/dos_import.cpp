@@ -7,6 +7,7 @@
 
 #include "core/data_file.h"
 #include "core/data_file_layouts.h"
+#include "core/path_text.h"
 #include "core/workspace.h"
 #include "editors/code_pages.h"
 
@@ -18,7 +19,7 @@ namespace rl = record_layout;
 namespace {
 
 bool hasDosExtension(const fs::path& path) {
-    std::string extension = path.extension().string();
+    std::string extension = pathText(path.extension());
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return extension == ".sad";
@@ -50,10 +51,10 @@ std::string extensionFor(const DataFileRecord& record) {
 }
 
 fs::path freeName(const fs::path& folder, const std::string& base, const std::string& extension) {
-    fs::path candidate = folder / (base + "." + extension);
+    fs::path candidate = folder / pathFromText(base + "." + extension);
     std::error_code error;
     for (unsigned counter = 1; fs::exists(candidate, error); ++counter) {
-        candidate = folder / (base + "~" + std::to_string(counter) + "." + extension);
+        candidate = folder / pathFromText(base + "~" + std::to_string(counter) + "." + extension);
     }
     return candidate;
 }

@@ -16,7 +16,8 @@ enum class ReplaceOutcome {
     Ok,
     CannotCreate,  // the temporary file could not be created (missing or read-only folder)
     WriteFailed,   // writing or flushing the new content failed (a full disk)
-    BackupFailed,  // the old ".BAK" could not be removed or the new one made
+    BackupFailed,  // the previous version could not be given its ".BAK" name
+    InUse,         // another program holds the file open so that it cannot be replaced (Windows)
     RenameFailed,  // the new content could not be moved into place
 };
 
@@ -26,9 +27,10 @@ using WriteGate = std::function<bool(std::size_t alreadyWritten, std::size_t pie
 
 // Replaces the file at `target` with `bytes` so that a crash or a full disk at any moment leaves either the
 // old file or the new one in place under `target`, never neither: the content goes to a temporary file in
-// the same folder, is flushed to the disk, the previous version becomes the ".BAK" copy (the old copy
-// removed first), and the temporary file is renamed over the target. On any failure the temporary file is
-// removed and the target is left as it was.
+// the same folder and is flushed to the disk (fsync, FlushFileBuffers), the previous version gets a second
+// name, the temporary file is renamed over the target (rename, MoveFileExW with write-through), and the
+// second name then replaces the older ".BAK" copy. On any failure the temporary files are removed and the
+// target and its ".BAK" are left as they were.
 ReplaceOutcome replaceFile(const std::filesystem::path& target, std::span<const uint8_t> bytes,
                            BackupRule rule, const WriteGate& gate = {});
 

@@ -8,6 +8,7 @@
 #include "core/data_file_layouts.h"
 #include "core/data_file_list.h"
 #include "core/file_replace.h"
+#include "core/path_text.h"
 #include "core/record_pack.h"
 #include "core/workspace.h"
 
@@ -54,7 +55,7 @@ RecodeResult recodeDataFiles(Workspace& ws, std::string_view oldPassword, std::s
     std::error_code error;
     for (fs::directory_iterator it(ws.dataFolder, error), end; !error && it != end; it.increment(error)) {
         std::error_code typeError;
-        if (isDataFileName(it->path().filename().string()) && it->is_regular_file(typeError)) {
+        if (isDataFileName(pathText(it->path().filename())) && it->is_regular_file(typeError)) {
             files.push_back(it->path());
         }
     }

@@ -79,7 +79,8 @@ public:
     DataFileRecord dataFileRecord;
     DefinitionTable definitions;  // LPDT
 
-    // Data-file bookkeeping.
+    // Data-file bookkeeping. The names are UTF-8 text and join folders through pathFromText
+    // (core/path_text.h).
     std::string currentFileName;  // no folder; empty for a new or freshly read image
     std::string eventFileName = "tmp.ev";
     std::filesystem::path eventFolder;  // empty: the data folder; else the folder a file was opened from

@@ -8,6 +8,7 @@
 #include "core/hex.h"
 #include "core/image.h"
 #include "core/passwords.h"
+#include "core/path_text.h"
 #include "core/protected_bytes.h"
 #include "core/workspace.h"
 
@@ -54,7 +55,7 @@ namespace {
 // memories; the images stay the panel's.
 void openChosenFile(Workspace& ws, const std::string& name) {
     const Image readImage = ws.panelImage;
-    const auto path = ws.dataFolder / (name + "." + dataExtension(ws.deviceKind));
+    const auto path = ws.dataFolder / pathFromText(name + "." + dataExtension(ws.deviceKind));
     if (openDataFile(ws, path)) {
         ws.ui().addRecentFile(pathText(path));
     } else {

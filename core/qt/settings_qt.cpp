@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "core/qt/path_qt.h"
+
 namespace panlink {
 
 namespace {
@@ -34,11 +36,11 @@ std::filesystem::path dataFolderFromSetting(const QString& dataPath,
                                             const std::filesystem::path& programFolder) {
     if (dataPath.trimmed().isEmpty())
         return programFolder / "Dane";
-    return std::filesystem::path(dataPath.toStdString());
+    return filesystemPath(dataPath);
 }
 
 void loadEngineSettings(QSettings& settings, Workspace& workspace) {
-    workspace.programFolder = QCoreApplication::applicationDirPath().toStdString();
+    workspace.programFolder = filesystemPath(QCoreApplication::applicationDirPath());
     workspace.dataFolder =
         dataFolderFromSetting(settings.value(QStringLiteral("DataPath")).toString(), workspace.programFolder);
     std::error_code error;

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/data_file_list.h"
+#include "core/qt/path_qt.h"
 #include "core/workspace.h"
 #include "link/port_settings.h"
 #include "modem/modem_list.h"
@@ -156,7 +157,7 @@ QWidget* TFormConfig::dataPage() {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(new QLabel(tr("Lokalizacja danych:"), page));
     auto* row = new QHBoxLayout;
-    folder_ = new QLineEdit(QString::fromStdString(services_.ws().dataFolder.string()), page);
+    folder_ = new QLineEdit(qtPath(services_.ws().dataFolder), page);
     folder_->setObjectName(QStringLiteral("dataFolder"));
     row->addWidget(folder_, 1);
     auto* browse = new QPushButton(tr("..."), page);
@@ -186,7 +187,7 @@ bool TFormConfig::validateDataFolder() {
     Workspace& ws = services_.ws();
     QString text = folder_->text().trimmed();
     if (text.isEmpty()) {
-        text = QDir(QString::fromStdString(ws.programFolder.string())).filePath(QStringLiteral("dane"));
+        text = QDir(qtPath(ws.programFolder)).filePath(QStringLiteral("dane"));
         QDir().mkpath(text);
     }
     if (!text.endsWith(QLatin1Char('/')) && !text.endsWith(QDir::separator()))
@@ -200,7 +201,7 @@ bool TFormConfig::validateDataFolder() {
         services_.message(MessageKind::Error, tr("Niepoprawna nazwa katalogu danych: ") + text);
         return false;
     }
-    const std::filesystem::path folder = text.toStdString();
+    const std::filesystem::path folder = filesystemPath(text);
     if (folder.lexically_normal() != ws.dataFolder.lexically_normal()) {
         ws.dataFolder = folder;
         services_.settings().setValue(QStringLiteral("DataPath"), text);

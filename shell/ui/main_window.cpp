@@ -21,6 +21,7 @@
 #include "core/data_file_open.h"
 #include "core/dos_import.h"
 #include "core/new_device.h"
+#include "core/qt/path_qt.h"
 #include "core/tarn_conversion.h"
 #include "core/workspace.h"
 #include "events/ui/event_list_shell.h"
@@ -615,7 +616,7 @@ void TForm1::addChild(QWidget* window) {
 
 void TForm1::openFile(const QString& path) {
     Workspace& ws = services_.ws();
-    const std::filesystem::path file = path.toStdString();
+    const std::filesystem::path file = filesystemPath(path);
     if (!openDataFile(ws, file)) {
         messageTimer_->start();
         return;
@@ -646,8 +647,8 @@ void TForm1::commandOpen() {
         data + QStringLiteral(" *.CE? (*.CE? *.ce?)"),
         QStringLiteral("*.* (*)"),
     };
-    const QString path = QFileDialog::getOpenFileName(
-        this, tr("Otwórz plik danych"), qs(ws.dataFolder.string()), filters.join(QStringLiteral(";;")));
+    const QString path = QFileDialog::getOpenFileName(this, tr("Otwórz plik danych"), qtPath(ws.dataFolder),
+                                                      filters.join(QStringLiteral(";;")));
     if (!path.isEmpty())
         openFile(path);
 }
@@ -664,15 +665,15 @@ void TForm1::saveAs(const QString& chosen) {
     Workspace& ws = services_.ws();
     if (!(ws.userRights & users::right::kSave) || chosen.isEmpty())
         return;
-    const SaveAsResult result = saveDataFileAs(ws, chosen.toStdString());
+    const SaveAsResult result = saveDataFileAs(ws, filesystemPath(chosen));
     if (result.status == WriteStatus::Ok && result.inDataFolder)
-        services_.addRecent(qs(result.written.string()));
+        services_.addRecent(qtPath(result.written));
     messageTimer_->start();
 }
 
 void TForm1::commandSaveAs() {
     Workspace& ws = services_.ws();
-    const QString start = qs((ws.dataFolder / ws.currentFileName).string());
+    const QString start = qtPath(ws.dataFolder / pathFromText(ws.currentFileName));
     const QString chosen = QFileDialog::getSaveFileName(
         this, tr("Zapisz jako..."), start, tr("Dane centrali alarmowej") + QStringLiteral(" (*.c*)"));
     saveAs(chosen);

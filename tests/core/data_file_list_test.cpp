@@ -127,8 +127,11 @@ TEST(DataFileList, aRebuildNoticesChangedRemovedAndReKeyedFiles) {
     rebuildDataFileList(ws);
     ASSERT_EQ(ws.dataFileList.size(), 2u);
 
+    // A save within the file system's clock tick keeps the modification time: the list still sees it.
+    const auto before = fs::last_write_time(ws.dataFolder / "A.CT4");
     auto changed = taggedRecord("VER.06");
     ASSERT_EQ(writeDataFile(ws, ws.dataFolder / "A.CT4", *changed, ws.programPassword), WriteStatus::Ok);
+    fs::last_write_time(ws.dataFolder / "A.CT4", before);
     fs::remove(ws.dataFolder / "B.CT5");
     rebuildDataFileList(ws);
     ASSERT_EQ(ws.dataFileList.size(), 1u);

@@ -41,8 +41,8 @@ TEST(DosImport, equalFirstLinesGiveNumberedNamesAndTheLinesBecomeTheInfoText) {
     EXPECT_EQ(result.written, 2u);
     EXPECT_EQ(ws.pendingInfo(), "Przepisano 2 plików");
 
-    const fs::path first = ws.dataFolder / "Dom_ Kowalski_ą.CT3";
-    const fs::path second = ws.dataFolder / "Dom_ Kowalski_ą~1.CT3";
+    const fs::path first = ws.dataFolder / pathFromText("Dom_ Kowalski_ą.CT3");
+    const fs::path second = ws.dataFolder / pathFromText("Dom_ Kowalski_ą~1.CT3");
     ASSERT_TRUE(fs::exists(first));
     ASSERT_TRUE(fs::exists(second));
 

@@ -1,6 +1,11 @@
 #include "tests/support/test_workspace.h"
 
+#ifdef _WIN32
+#include <process.h>
+#define getpid _getpid
+#else
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cstdlib>
