@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/device_kind.h"
+#include "core/hex.h"
 
 namespace panlink {
 
@@ -73,8 +74,6 @@ struct VelaHeader {
 };
 std::optional<VelaHeader> decodeVelaHeader(std::span<const uint8_t, kHeaderSize> frame);
 
-// The hexadecimal text of bytes, upper case, two characters a byte.
-std::string hexText(std::span<const uint8_t> bytes);
 // Bytes from a hexadecimal text read in pairs; a pair that is not hexadecimal reads as 0.
 std::vector<uint8_t> bytesFromHex(std::string_view text, std::size_t count);
 

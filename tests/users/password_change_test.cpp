@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "core/data_file.h"
 #include "core/data_file_record.h"
+#include "core/path_text.h"
 #include "tests/support/test_workspace.h"
 
 namespace panlink::users {
@@ -22,24 +25,23 @@ public:
     void saveTable(std::span<const uint8_t> stored) override { write("Data", stored); }
     std::optional<std::vector<uint8_t>> pendingRecode() override { return read("DataBeforeChange"); }
     void setPendingRecode(std::span<const uint8_t> previous) override { write("DataBeforeChange", previous); }
-    void clearPendingRecode() override { fs::remove(folder_ / "DataBeforeChange"); }
+    void clearPendingRecode() override { fs::remove(valuePath("DataBeforeChange")); }
     std::optional<std::vector<uint8_t>> table() { return read("Data"); }
 
 private:
     void write(const char* name, std::span<const uint8_t> bytes) {
-        std::FILE* file = std::fopen((folder_ / name).string().c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
+        std::ofstream file(valuePath(name), std::ios::binary | std::ios::trunc);
+        ASSERT_TRUE(file) << pathText(valuePath(name));
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     std::optional<std::vector<uint8_t>> read(const char* name) {
-        std::FILE* file = std::fopen((folder_ / name).string().c_str(), "rb");
+        std::ifstream file(valuePath(name), std::ios::binary);
         if (!file)
             return std::nullopt;
-        std::vector<uint8_t> bytes(kStoredTableSize + 16);
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-        std::fclose(file);
-        return bytes;
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
+    // Named apart from the data folder "data": Windows file names ignore case.
+    fs::path valuePath(const char* name) const { return folder_ / (std::string("setting-") + name); }
     fs::path folder_;
 };
 
