@@ -169,13 +169,15 @@ int runRecode(Context& context, std::span<const std::string> args) {
     std::string oldPassword;
     std::string newPassword;
     if (!takeOption(rest, "old", oldPassword) || !takeOption(rest, "new", newPassword) || !rest.empty() ||
-        newPassword.size() < 2) {
+        newPassword.size() < 2 || !users::isStorableText(oldPassword) || !users::isStorableText(newPassword)) {
         return context.usage(kSynopsis);
     }
     logInAsMainUser(context);
     if (!requireDataFolder(context))
         return kFailed;
-    const RecodeResult result = recodeDataFiles(context.ws, oldPassword, newPassword);
+    // The files are packed with the passwords' stored code-page bytes, as the window program packs them.
+    const RecodeResult result =
+        recodeDataFiles(context.ws, users::passwordBytes(oldPassword), users::passwordBytes(newPassword));
     context.out << "Re-code: " << result.rewritten << "/" << result.files << '\n';
     return context.finish(true);
 }

@@ -10,6 +10,7 @@
 #include "core/qt/settings_qt.h"
 #include "core/virtual_clock.h"
 #include "link/qt/link_settings_qt.h"
+#include "users/user_table.h"
 
 using namespace panlink;
 
@@ -107,8 +108,15 @@ int main(int argc, char** argv) {
                            loadLinkSettings(*settings, PortRole::Modem).settings);
     if (options.dataDir)
         ws.dataFolder = pathFromText(*options.dataDir);
-    if (options.password)
-        ws.programPassword = *options.password;
+    if (options.password) {
+        // Data files are packed with the password's bytes in the stored code page, as the window program
+        // packs them, so that a password with Polish letters opens the same files in both.
+        if (!users::isStorableText(*options.password)) {
+            std::cerr << "panlink-cli: --password: a character of the password cannot be stored\n";
+            return 2;
+        }
+        ws.programPassword = users::passwordBytes(*options.password);
+    }
 
     cli::Context context{options, *settings, ws, ui, std::cout, std::cerr, engine, device};
     return command->run(context, args);

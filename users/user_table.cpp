@@ -35,6 +35,10 @@ std::string programPasswordBytes(const UserTable& table) {
     return storedText(table.programPassword(), kPasswordChars);
 }
 
+std::string passwordBytes(std::string_view password) {
+    return storedText(password, kPasswordChars);
+}
+
 bool isStorableText(std::string_view text) {
     for (const char32_t c : decodeUtf8(text)) {
         if (c == U'\uFFFD' || (unicodeToWindows1250(c) == '?' && c != U'?'))

@@ -50,6 +50,9 @@ struct UserTable {
 
 // The program password as data files are packed with it: user 1's password in the stored code page.
 std::string programPasswordBytes(const UserTable& table);
+// A password typed as UTF-8 in the bytes data files are packed with (its first 16 characters in the stored
+// code page).
+std::string passwordBytes(std::string_view password);
 
 // Whether every character of a UTF-8 text has a byte in the stored code page (a password that did not would
 // be stored as another one).

@@ -12,6 +12,8 @@
 #include "tests/core/data_file_fixtures.h"
 #include "tests/qt/cli/cli_process.h"
 #include "tests/support/test_workspace.h"
+#include "users/user_table.h"
+#include "core/data_file_open.h"
 
 namespace panlink {
 namespace {
@@ -164,6 +166,20 @@ TEST_F(CliFiles, withoutAPasswordTheStoredPasswordOfUserOneIsUsed) {
     EXPECT_EQ(cli({"info", path(data() / "D.CT4")}, QString()).status, 0);
     EXPECT_EQ(cli({"info", path(data() / "D.CT4")}, "inne").status, 0)
         << "the initial password is the first default file password, so the file opens anyway";
+}
+
+// A password with Polish letters packs files with its stored code-page bytes, as the window program does, so
+// a file written by one opens in the other.
+TEST_F(CliFiles, aPolishPasswordPacksWithTheBytesTheProgramUses) {
+    ASSERT_EQ(cli({"new", "tarn4", path(data() / "P")}, QStringLiteral("zażółć1")).status, 0);
+    testing::TestWorkspace t;
+    users::UserTable table;
+    table.users[0].password = "zażółć1";
+    t.ws.programPassword = users::programPasswordBytes(table);
+    EXPECT_TRUE(openDataFile(t.ws, data() / "P.CT4"));
+    EXPECT_EQ(cli({"info", path(data() / "P.CT4")}, QStringLiteral("zażółć2")).status, 1);
+    EXPECT_EQ(cli({"info", path(data() / "P.CT4")}, QStringLiteral("hasło\u4e2d")).status, 2)
+        << "a character the stored code page lacks is refused, not turned into another password";
 }
 
 }  // namespace
