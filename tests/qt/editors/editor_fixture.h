@@ -34,7 +34,8 @@ struct EditorFixture {
         std::filesystem::create_directories(t.ws.dataFolder);
         t.ws.currentUser = 1;
         t.ws.userRights = users::right::kAll;
-        t.ws.programPassword = "hasło1";
+        // Packed as the program packs it: the password's stored code-page bytes.
+        t.ws.programPassword = users::passwordBytes("hasło1");
         selectNewDevice(t.ws, kind);
         form = std::make_unique<TFormDn>(t.ws, TarnEditorLinks{});
         form->resize(1366, 768);
