@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include <cctype>
+#include <charconv>
 #include <iostream>
 
 namespace panlink::cli {
@@ -132,6 +134,23 @@ std::optional<int> newDeviceTagFromName(std::string_view name) {
 
 std::string kindNames() {
     return "tarn2..tarn6, mira2, mira4, mira6, vela101, vela108, gatra";
+}
+
+std::optional<std::string> settingsPortName(const std::string& text) {
+    if (text.size() != 4 || std::tolower(static_cast<unsigned char>(text[0])) != 'c' ||
+        std::tolower(static_cast<unsigned char>(text[1])) != 'o' ||
+        std::tolower(static_cast<unsigned char>(text[2])) != 'm' || text[3] < '1' || text[3] > '6') {
+        return std::nullopt;
+    }
+    return std::string("Com") + text[3];
+}
+
+std::optional<int> parseNumber(const std::string& text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
 }
 
 }  // namespace panlink::cli

@@ -35,16 +35,6 @@ constexpr int kStartingTag = 4;
 // would be asked for ever, so the command line gives up after this long.
 constexpr int kDefaultTimeLimitSeconds = 300;
 
-// "Com1".."Com6" name a port of the settings; anything else is a device path.
-std::optional<std::string> settingsPortName(const std::string& text) {
-    if (text.size() != 4 || std::tolower(static_cast<unsigned char>(text[0])) != 'c' ||
-        std::tolower(static_cast<unsigned char>(text[1])) != 'o' ||
-        std::tolower(static_cast<unsigned char>(text[2])) != 'm' || text[3] < '1' || text[3] > '6') {
-        return std::nullopt;
-    }
-    return std::string("Com") + text[3];
-}
-
 // The engine's direct port on the port the command names, and the transfers over it.
 class DirectLink {
 public:
@@ -112,14 +102,6 @@ struct DeviceOptions {
     std::optional<std::string> out;
     std::vector<std::string> rest;
 };
-
-std::optional<int> parseNumber(const std::string& text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
 
 // Takes --port (required), --timeout and, when asked for, --keypad and --out.
 std::optional<DeviceOptions> parseOptions(std::span<const std::string> args, bool keypad, bool out) {

@@ -244,17 +244,6 @@ private:
     std::optional<std::string> path_;
 };
 
-// "Com1".."Com6" name a port of the settings; anything else is a device path.
-std::optional<std::string> settingsPortName(const std::string& text) {
-    if (text.size() != 4 ||
-        (text.compare(0, 3, "Com") != 0 && text.compare(0, 3, "COM") != 0 &&
-         text.compare(0, 3, "com") != 0) ||
-        text[3] < '1' || text[3] > '6') {
-        return std::nullopt;
-    }
-    return std::string("Com") + text[3];
-}
-
 // "Odczyt zdarzeń" over the direct cable: the panel's event memory is read and merged into the event file
 // of the data file, which must exist (the window asks to save first for the same reason).
 int runReadEvents(Context& context, std::span<const std::string> args) {

@@ -34,23 +34,6 @@ namespace fs = std::filesystem;
 constexpr int kStartingTag = 4;
 constexpr int kDefaultLimitSeconds = 300;
 
-std::optional<std::string> settingsPortName(const std::string& text) {
-    if (text.size() != 4 || std::tolower(static_cast<unsigned char>(text[0])) != 'c' ||
-        std::tolower(static_cast<unsigned char>(text[1])) != 'o' ||
-        std::tolower(static_cast<unsigned char>(text[2])) != 'm' || text[3] < '1' || text[3] > '6') {
-        return std::nullopt;
-    }
-    return std::string("Com") + text[3];
-}
-
-std::optional<int> parseNumber(const std::string& text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
 // The modem port opened by a device path from the command line, or by the record's port name.
 class PathSerialDevice : public QtSerialDevice {
 public:

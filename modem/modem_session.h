@@ -163,7 +163,7 @@ public:
 private:
     // Takes the port's receivers, the modem-state retry and the timeout hooks.
     void attach();
-    // Part 2.3.
+    // The connection procedure: initialisation, rings, calls and the one-second tick.
     void showWindow();
     void initStep0();
     void initStep1();
@@ -183,7 +183,7 @@ private:
     uint8_t ringsBeforeAnswer() const;
     void instructions();
 
-    // Part 2.5.
+    // The session: header check, start, keepalive and end.
     void headerCheck(RingBuffer& ring);
     void openSession();
     void refuseHeader(DeviceKind received, std::size_t keyRow, bool passwordMatched);
