@@ -18,6 +18,9 @@ public:
     virtual void ctsChanged(bool /*on*/) {}
     // The device went away while open (unplugged); it is closed now.
     virtual void deviceLost() {}
+    // The bytes of the last write have left (the platform's output queue drained and the line time of the
+    // frame passed). Called once per write that returned a count, possibly from inside write() itself.
+    virtual void writeCompleted() {}
 };
 
 // The raw serial port of the platform (`TComm64` in the original program's terms). The engine never touches
@@ -36,7 +39,8 @@ public:
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
 
-    // Writes the bytes; the number written, or -1 when the write failed or did not complete in time.
+    // Hands the bytes to the line; the number taken, or -1 when the write failed. The listener hears
+    // writeCompleted() once they have left.
     virtual int write(std::span<const uint8_t> bytes) = 0;
 
     // Line settings, remembered and applied at once when open.

@@ -15,6 +15,8 @@ TSerialPort::TSerialPort(Workspace& workspace, SerialDevice& device, Scheduler& 
 TSerialPort::~TSerialPort() {
     if (senderStep_ != 0)
         scheduler_.cancel(senderStep_);
+    if (drainLimit_ != 0)
+        scheduler_.cancel(drainLimit_);
     cancelHangUp();
     device_.setListener(nullptr);
 }
@@ -80,7 +82,12 @@ void TSerialPort::close() {
     if (senderStep_ != 0)
         scheduler_.cancel(senderStep_);
     senderStep_ = 0;
+    if (drainLimit_ != 0)
+        scheduler_.cancel(drainLimit_);
+    drainLimit_ = 0;
+    awaitingDrain_ = false;
     txBuffer_.clear();
+    taken_.clear();
     cancelHangUp();
     if (device_.isOpen())
         device_.close();
@@ -160,12 +167,8 @@ bool TSerialPort::send(std::span<const uint8_t> frame) {
         return false;
     }
     txBuffer_.assign(frame.begin(), frame.end());
-    if (senderStep_ != 0)
-        scheduler_.cancel(senderStep_);
-    Millis delay = kSendDelay;
-    if (isModemState(ws_.transferState()) && !ws_.modemOverRs)
-        delay += kModemSendDelay;
-    senderStep_ = scheduler_.runAfter(delay, [this] { writePendingFrame(); });
+    if (senderStep_ == 0 && !awaitingDrain_)
+        takeFrame();
     return true;
 }
 
@@ -173,17 +176,61 @@ bool TSerialPort::send(std::string_view frame) {
     return send(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(frame.data()), frame.size()));
 }
 
-void TSerialPort::writePendingFrame() {
+// The sender takes the frame waiting in the transmit buffer, waits (longer in the modem states) and writes
+// it.
+void TSerialPort::takeFrame() {
+    taken_.swap(txBuffer_);
+    txBuffer_.clear();
+    Millis delay = kSendDelay;
+    if (isModemState(ws_.transferState()) && !ws_.modemOverRs)
+        delay += kModemSendDelay;
+    senderStep_ = scheduler_.runAfter(delay, [this] { writeTakenFrame(); });
+}
+
+void TSerialPort::writeTakenFrame() {
     senderStep_ = 0;
     std::vector<uint8_t> frame;
-    frame.swap(txBuffer_);
-    if (isOpen() && !frame.empty()) {
-        // A failed write is left to the response timer, which repeats the request.
-        if (device_.write(frame) < 0)
-            ws_.trace("Tx failed");
-        timer_.start();
+    frame.swap(taken_);
+    if (!isOpen()) {
+        // A request due on a port that is gone would leave the transfer waiting for ever.
+        if (ws_.transferState() != TransferState::Idle)
+            linkLost();
+        refreshIndicators();
+        return;
     }
+    if (frame.empty()) {
+        finishWrite();
+        return;
+    }
+    awaitingDrain_ = true;
+    drainLimit_ = scheduler_.runAfter(kWriteCompletionLimit, [this] {
+        drainLimit_ = 0;
+        ws_.trace("Tx failed");
+        finishWrite();
+    });
+    // A failed write is left to the response timer, which repeats the request.
+    if (device_.write(frame) < 0 && awaitingDrain_) {
+        ws_.trace("Tx failed");
+        finishWrite();
+    }
+}
+
+void TSerialPort::writeCompleted() {
+    if (awaitingDrain_)
+        finishWrite();
+}
+
+void TSerialPort::finishWrite() {
+    const bool wrote = awaitingDrain_;
+    awaitingDrain_ = false;
+    if (drainLimit_ != 0)
+        scheduler_.cancel(drainLimit_);
+    drainLimit_ = 0;
+    if (wrote)
+        timer_.start();
     refreshIndicators();
+    if (!txBuffer_.empty() && senderStep_ == 0)
+        takeFrame();
 }
 
 void TSerialPort::setReceiver(Receiver receiver, ReceiveHandler handler) {
@@ -224,14 +271,33 @@ void TSerialPort::deviceLost() {
     if (senderStep_ != 0)
         scheduler_.cancel(senderStep_);
     senderStep_ = 0;
+    if (drainLimit_ != 0)
+        scheduler_.cancel(drainLimit_);
+    drainLimit_ = 0;
+    awaitingDrain_ = false;
     txBuffer_.clear();
+    taken_.clear();
     cancelHangUp();
     if (openRole_) {
         settings(*openRole_).port.open = 0;
         setOpenFlags(*openRole_, false);
     }
     openRole_.reset();
+    if (ws_.transferState() != TransferState::Idle)
+        linkLost();
     refreshIndicators();
+}
+
+// Nothing can answer any more: the transfer ends now, with the message of a port that is not there, instead
+// of waiting for a response timer that no write will ever start.
+void TSerialPort::linkLost() {
+    timer_.stop();
+    timer_.clearCount();
+    ring_.discard();
+    for (const auto& handler : lostHandlers_)
+        handler();
+    ws_.setTransferState(TransferState::Idle);
+    ws_.setPendingError(ws_.tr("Port:") + portName() + ws_.tr(" niedostępny lub już w użyciu!"));
 }
 
 }  // namespace panlink

@@ -93,12 +93,20 @@ public:
     const LineSettings& currentLine() const { return line_; }
     SerialDevice& device() { return device_; }
 
-    // `Send`: hands a frame to the sender and returns at once. The frame is written 50 ms later (350 ms in
-    // the modem states without `ModemOverRs`), then the response timer starts. A frame handed over before
-    // the previous one went out replaces it. False for a frame larger than the transmit buffer.
+    // `Send`: hands a frame to the sender and returns at once. An idle sender takes it at once and writes it
+    // 50 ms later (350 ms in the modem states without `ModemOverRs`); the response timer starts when the
+    // bytes have left the line (or after the 2000 ms completion limit). Only a frame handed over while the
+    // sender is still busy with the previous one waits, and a later one replaces it. False for a frame
+    // larger than the transmit buffer.
     bool send(std::span<const uint8_t> frame);
     bool send(std::string_view frame);
-    bool framePending() const { return senderStep_ != 0; }
+    bool framePending() const { return senderStep_ != 0 || awaitingDrain_ || !txBuffer_.empty(); }
+    // How long a write may take to leave before it counts as failed.
+    static constexpr Millis kWriteCompletionLimit{2000};
+
+    // Called when the device goes away or a frame is due on a closed port during a transfer, after the link
+    // has ended the transfer: the protocols drop the steps they still had scheduled.
+    void addLinkLostHandler(std::function<void()> handler) { lostHandlers_.push_back(std::move(handler)); }
 
     // The receive ring the protocols read.
     RingBuffer& ring() { return ring_; }
@@ -122,9 +130,13 @@ public:
     void bytesReceived(std::span<const uint8_t> bytes) override;
     void ctsChanged(bool on) override { cts_ = on; }
     void deviceLost() override;
+    void writeCompleted() override;
 
 private:
-    void writePendingFrame();
+    void takeFrame();
+    void writeTakenFrame();
+    void finishWrite();
+    void linkLost();
     void handleReceived();
     bool searchLocalSpeed();
     void route();
@@ -139,8 +151,12 @@ private:
     Scheduler& scheduler_;
     RingBuffer ring_;
     ResponseTimer timer_;
-    std::vector<uint8_t> txBuffer_;
+    std::vector<uint8_t> txBuffer_;  // handed over, not yet taken by the sender
+    std::vector<uint8_t> taken_;     // taken, waiting for its delay
     TimerId senderStep_ = 0;
+    bool awaitingDrain_ = false;
+    TimerId drainLimit_ = 0;
+    std::vector<std::function<void()>> lostHandlers_;
     std::array<TimerId, 2> hangUpSteps_{};
     std::optional<PortRole> openRole_;
     LineSettings line_;

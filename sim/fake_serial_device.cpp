@@ -16,7 +16,18 @@ int FakeSerialDevice::write(std::span<const uint8_t> bytes) {
     if (!open_ || stalled)
         return -1;
     writes.push_back({clock_ ? clock_->now() : Millis(0), std::vector<uint8_t>(bytes.begin(), bytes.end())});
+    if (holdCompletion)
+        ++heldWrites_;
+    else if (listener_)
+        listener_->writeCompleted();
     return static_cast<int>(bytes.size());
+}
+
+void FakeSerialDevice::completeWrites() {
+    for (; heldWrites_ > 0; --heldWrites_) {
+        if (listener_)
+            listener_->writeCompleted();
+    }
 }
 
 void FakeSerialDevice::setDtr(bool on) {

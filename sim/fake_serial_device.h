@@ -37,6 +37,8 @@ public:
     bool cts() override { return refuseModemLines ? false : ctsLine; }
     void purgeInput() override { ++purges; }
 
+    // Reports the writes held back by holdCompletion as done.
+    void completeWrites();
     // Hands bytes to the listener as if they had arrived; ignored while closed.
     void feed(std::span<const uint8_t> bytes);
     void feed(std::string_view bytes);
@@ -50,6 +52,7 @@ public:
     // Controls.
     bool failOpen = false;          // open() fails
     bool stalled = false;           // writes do not complete (return -1)
+    bool holdCompletion = false;    // writes are taken but not reported done until completeWrites()
     bool refuseModemLines = false;  // DTR/RTS calls fail and CTS reads off, as on a pseudo-terminal
     bool ctsLine = true;
 
@@ -67,6 +70,7 @@ private:
     const Scheduler* clock_;
     SerialListener* listener_ = nullptr;
     bool open_ = false;
+    int heldWrites_ = 0;
 };
 
 }  // namespace panlink::sim

@@ -23,6 +23,7 @@ public:
         if (!open_)
             return -1;
         wire_.transmit(Direction::ToDevice, wire_.faults_.apply(wire_.toDevice, bytes), wire_.clock_.now());
+        wire_.reportSent();
         return static_cast<int>(bytes.size());
     }
     void setBaudRate(uint32_t baud) override { line_.baudRate = baud; }
@@ -85,6 +86,19 @@ void VirtualWire::setCts(bool on) {
 
 void VirtualWire::unplug() {
     host_->unplug();
+}
+
+// The host's write is done when its last character has left the wire.
+void VirtualWire::reportSent() {
+    const auto doneAt = static_cast<int64_t>((hostFreeAt_ + 999) / 1000);
+    const Millis delay(std::max<int64_t>(0, doneAt - clock_.now().count()));
+    const uint64_t key = nextKey_++;
+    const TimerId id = clock_.runAfter(delay, [this, key] {
+        pending_.erase(key);
+        if (host_->isOpen() && host_->listener())
+            host_->listener()->writeCompleted();
+    });
+    pending_.emplace(key, id);
 }
 
 void VirtualWire::transmit(Direction direction, std::vector<uint8_t> bytes, Millis earliest) {

@@ -64,6 +64,7 @@ private:
     void schedule(Direction direction, int64_t atMillis, std::vector<uint8_t> bytes);
     void deliver(Direction direction, std::vector<uint8_t> bytes);
     void answer();
+    void reportSent();
 
     Scheduler& clock_;
     DeviceModel& device_;

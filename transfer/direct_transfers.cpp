@@ -12,6 +12,12 @@ DirectTransfers::DirectTransfers(Workspace& workspace, TSerialPort& port, Schedu
     read_.completed = [this] { lastCompleted_ = true; };
     write_.completed = [this] { lastCompleted_ = true; };
     keypad_.completed = [this] { lastCompleted_ = true; };
+    // The link has ended the transfer; whatever was still scheduled for it goes too.
+    port_.addLinkLostHandler([this] {
+        read_.cancel();
+        write_.cancel();
+        read_.writePending = false;
+    });
 }
 
 DirectTransfers::Refusal DirectTransfers::canStart() const {

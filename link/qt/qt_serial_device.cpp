@@ -1,6 +1,7 @@
 #include "link/qt/qt_serial_device.h"
 
 #include <QByteArray>
+#include <QTimer>
 
 namespace panlink {
 
@@ -52,6 +53,7 @@ QSerialPort::DataBits dataBitsToQt(uint8_t bits) {
 QtSerialDevice::QtSerialDevice(PortMap map, QObject* parent) : QObject(parent), map_(std::move(map)) {
     connect(&port_, &QSerialPort::readyRead, this, &QtSerialDevice::onReadyRead);
     connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialDevice::onError);
+    connect(&port_, &QSerialPort::bytesWritten, this, &QtSerialDevice::onBytesWritten);
 }
 
 QtSerialDevice::~QtSerialDevice() {
@@ -94,7 +96,29 @@ int QtSerialDevice::write(std::span<const uint8_t> bytes) {
         return -1;
     const qint64 written =
         port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-    return written < 0 ? -1 : static_cast<int>(written);
+    if (written < 0)
+        return -1;
+    writeStarted_.start();
+    lineMillis_ =
+        static_cast<qint64>((static_cast<uint64_t>(written) * line_.characterMicros() + 999) / 1000);
+    writeOpen_ = true;
+    return static_cast<int>(written);
+}
+
+void QtSerialDevice::onBytesWritten() {
+    if (!writeOpen_ || port_.bytesToWrite() > 0)
+        return;
+    writeOpen_ = false;
+    const qint64 remaining = lineMillis_ - writeStarted_.elapsed();
+    if (remaining <= 0) {
+        if (listener_)
+            listener_->writeCompleted();
+        return;
+    }
+    QTimer::singleShot(static_cast<int>(remaining), this, [this] {
+        if (listener_ && port_.isOpen())
+            listener_->writeCompleted();
+    });
 }
 
 void QtSerialDevice::applyLine() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QSerialPort>
 
@@ -40,6 +41,7 @@ private:
     void applyLine();
     void onReadyRead();
     void onError(QSerialPort::SerialPortError error);
+    void onBytesWritten();
 
     PortMap map_;
     QSerialPort port_;
@@ -47,6 +49,11 @@ private:
     LineSettings line_;
     QString devicePath_;
     QString lastError_;
+    // When the bytes of the last write have had their line time: the operating system takes a frame into its
+    // queue long before the last character is on the wire.
+    QElapsedTimer writeStarted_;
+    qint64 lineMillis_ = 0;
+    bool writeOpen_ = false;
 };
 
 }  // namespace panlink

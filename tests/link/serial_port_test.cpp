@@ -83,20 +83,47 @@ TEST_F(SerialPortTest, modemStatesWaitThreeHundredMillisMoreUnlessTheSessionRuns
     }
 }
 
-TEST_F(SerialPortTest, frameHandedOverBeforeThePreviousWentOutReplacesIt) {
+// An idle sender takes a frame at once and waits after the take: a frame handed over during that wait is a
+// frame of its own (the single "!" of the speed search must not be lost to the answer that follows it).
+// Only a frame handed over while another one still waits for the busy sender replaces that one.
+TEST_F(SerialPortTest, idleSenderTakesAFrameAtOnceAndOnlyAnUntakenFrameIsReplaced) {
     openDirect();
     port.send("first");
     t.clock.advance(Millis(30));
     port.send("second");
+    t.clock.advance(Millis(10));
+    port.send("third");  // replaces "second", which the sender has not taken yet
     t.clock.advance(Millis(200));
-    ASSERT_EQ(device.writes.size(), 1u);
-    EXPECT_EQ(device.writes[0].bytes, bytes("second"));
-    EXPECT_EQ(device.writes[0].at, Millis(80));
+    ASSERT_EQ(device.writes.size(), 2u);
+    EXPECT_EQ(device.writes[0].bytes, bytes("first"));
+    EXPECT_EQ(device.writes[0].at, Millis(50));
+    EXPECT_EQ(device.writes[1].bytes, bytes("third"));
+    EXPECT_EQ(device.writes[1].at, Millis(100));
+}
 
-    // Once a frame is out, the next one is a frame of its own.
-    port.send("third");
+// The answer window opens when the bytes have left, not when they were handed to the platform; a write that
+// never completes counts as failed after the completion limit and the timer drives the retry.
+TEST_F(SerialPortTest, responseTimerStartsWhenTheWriteHasLeftOrAtTheCompletionLimit) {
+    openDirect();
+    device.holdCompletion = true;
+    port.send("request");
+    t.clock.advance(Millis(600));
+    ASSERT_EQ(device.writes.size(), 1u);
+    EXPECT_FALSE(port.responseTimer().running());
+    port.send("next");  // waits for the busy sender
+    t.clock.advance(Millis(100));
+    EXPECT_EQ(device.writes.size(), 1u);
+    device.completeWrites();
+    EXPECT_TRUE(port.responseTimer().running());
     t.clock.advance(Millis(50));
     ASSERT_EQ(device.writes.size(), 2u);
+    EXPECT_EQ(device.writes[1].at, Millis(750));
+
+    t.clock.advance(TSerialPort::kWriteCompletionLimit - Millis(1));
+    EXPECT_FALSE(t.trace.contains("Tx failed"));
+    t.clock.advance(Millis(1));
+    EXPECT_TRUE(t.trace.contains("Tx failed"));
+    EXPECT_TRUE(port.responseTimer().running());
 }
 
 TEST_F(SerialPortTest, nothingGoesOutOnAClosedPort) {

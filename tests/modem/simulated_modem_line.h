@@ -27,6 +27,8 @@ public:
     int write(std::span<const uint8_t> bytes) override {
         std::vector<uint8_t> copy(bytes.begin(), bytes.end());
         clock_.runAfter(Millis(5), [this, copy] { modem_.receive(copy, clock_.now()); });
+        if (listener_)
+            listener_->writeCompleted();
         return static_cast<int>(bytes.size());
     }
     void setBaudRate(uint32_t) override {}

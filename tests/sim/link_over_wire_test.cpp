@@ -107,5 +107,18 @@ TEST_F(LinkOverWire, silentPanelEndsTheReadAfterTheSixthTimeout) {
     EXPECT_EQ(panel.received().size(), 6u);
 }
 
+// At 4800 baud 8E1 a character takes 11 bits: the 257 bytes of a data frame take about 589 ms on the wire,
+// which must not come off the panel's answer window.
+TEST_F(LinkOverWire, responseTimerStartsWhenTheFrameHasLeftTheWire) {
+    ASSERT_TRUE(port.openPort(PortRole::Direct));
+    port.send(std::vector<uint8_t>(257, 0x55));
+    t.clock.advance(Millis(50));
+    EXPECT_FALSE(port.responseTimer().running());
+    t.clock.advance(Millis(580));
+    EXPECT_FALSE(port.responseTimer().running());
+    t.clock.advance(Millis(10));
+    EXPECT_TRUE(port.responseTimer().running());
+}
+
 }  // namespace
 }  // namespace panlink

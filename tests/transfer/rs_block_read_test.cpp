@@ -281,6 +281,41 @@ TEST(RsBlockRead, replyInPiecesIsTakenWhenComplete) {
     EXPECT_EQ(device.takeWritten(), std::vector<uint8_t>({0x01, 'R', 'D', '.', 'P', 'C', 'F', '1', 0x0D}));
 }
 
+// A panel that goes away in the middle of any direct transfer, at any step (between a block command's
+// acknowledgement and its data frame, between keypad steps, while a request waits to go out), ends the
+// transfer with the message of a port that is not there, and nothing stays scheduled.
+TEST(DirectTransfersLostDevice, everyTransferEndsWhenThePortGoesAway) {
+    using Start = DirectTransfers::Refusal (*)(DirectTransfers&);
+    struct Case {
+        const char* name;
+        Start start;
+    };
+    const Case cases[] = {
+        {"read", [](DirectTransfers& d) { return d.read(); }},
+        {"write", [](DirectTransfers& d) { return d.write(); }},
+        {"events", [](DirectTransfers& d) { return d.readEvents(); }},
+        {"lcd-read", [](DirectTransfers& d) { return d.readKeypad(1); }},
+        {"lcd-write", [](DirectTransfers& d) { return d.writeKeypad(2); }},
+    };
+    for (const Case& c : cases) {
+        for (const int at : {20, 60, 300, 700, 1200, 1700}) {
+            SCOPED_TRACE(std::string(c.name) + " lost at " + std::to_string(at) + " ms");
+            DirectFixture f(4, kind::TarnV4);
+            ASSERT_EQ(c.start(f.transfers), DirectTransfers::Refusal::None);
+            f.t.clock.advance(Millis(at));
+            if (!f.transfers.busy())
+                continue;  // already done
+            f.wire.unplug();
+            EXPECT_TRUE(f.t.clock.runUntilIdle(Millis(10'000)));
+            EXPECT_FALSE(f.transfers.busy());
+            EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);
+            EXPECT_FALSE(f.transfers.lastCompleted());
+            EXPECT_EQ(f.t.ws.pendingError(), "Port:Com2 niedostępny lub już w użyciu!");
+            EXPECT_FALSE(f.port.responseTimer().running());
+        }
+    }
+}
+
 // --- Events ---
 
 TEST(RsBlockRead, eventReadFillsTheDirectBufferAndNormalisesNewestFirst) {
