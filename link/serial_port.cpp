@@ -194,7 +194,7 @@ void TSerialPort::writeTakenFrame() {
     if (!isOpen()) {
         // A request due on a port that is gone would leave the transfer waiting for ever.
         if (ws_.transferState() != TransferState::Idle)
-            linkLost();
+            linkLost(portName());
         refreshIndicators();
         return;
     }
@@ -267,7 +267,8 @@ void TSerialPort::refreshIndicators(std::size_t received) {
 }
 
 void TSerialPort::deviceLost() {
-    ws_.trace("Port " + portName() + " lost");
+    const std::string name = portName();
+    ws_.trace("Port " + name + " lost");
     if (senderStep_ != 0)
         scheduler_.cancel(senderStep_);
     senderStep_ = 0;
@@ -284,20 +285,20 @@ void TSerialPort::deviceLost() {
     }
     openRole_.reset();
     if (ws_.transferState() != TransferState::Idle)
-        linkLost();
+        linkLost(name);
     refreshIndicators();
 }
 
 // Nothing can answer any more: the transfer ends now, with the message of a port that is not there, instead
 // of waiting for a response timer that no write will ever start.
-void TSerialPort::linkLost() {
+void TSerialPort::linkLost(const std::string& name) {
     timer_.stop();
     timer_.clearCount();
     ring_.discard();
     for (const auto& handler : lostHandlers_)
         handler();
     ws_.setTransferState(TransferState::Idle);
-    ws_.setPendingError(ws_.tr("Port:") + portName() + ws_.tr(" niedostępny lub już w użyciu!"));
+    ws_.setPendingError(ws_.tr("Port:") + name + ws_.tr(" niedostępny lub już w użyciu!"));
 }
 
 }  // namespace panlink

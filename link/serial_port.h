@@ -136,7 +136,7 @@ private:
     void takeFrame();
     void writeTakenFrame();
     void finishWrite();
-    void linkLost();
+    void linkLost(const std::string& name);
     void handleReceived();
     bool searchLocalSpeed();
     void route();

@@ -70,6 +70,10 @@ std::string phaseStatusText(ModemPhase phase) {
 ModemSession::ModemSession(Workspace& workspace, TSerialPort& port, Scheduler& scheduler)
     : ws_(workspace), port_(port), clock_(scheduler) {
     attach();
+    port_.addLinkLostHandler([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (!alive.expired())
+            modemLost();
+    });
 }
 
 void ModemSession::attach() {
@@ -198,8 +202,15 @@ void ModemSession::initStep0() {
     caption_ = tr("Inicjowanie modemu");
     clearMemo();
     addMemo(profile_->resetCommand.text());
-    port_.hangUp();
-    restartTimer(kInitSettle);
+    // The settling time counts from the end of the hang-up: the modem's answer to "ATH" arrives during the
+    // hang-up and is discarded with the rest by step 1, so that step 2 only ever sees the reset's own OK.
+    initHangUpOver_ = false;
+    port_.hangUp([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.expired() || ws_.sessionMode != SessionMode::Initialising || initStep_ != 0)
+            return;
+        initHangUpOver_ = true;
+        restartTimer(kInitSettle);
+    });
 }
 
 void ModemSession::initStep1() {
@@ -549,6 +560,9 @@ void ModemSession::timeoutStep() {
     stopTimer();
     if (ws_.sessionMode == SessionMode::Initialising) {
         if (initStep_ == 0) {
+            // The hang-up's own write restarts the timer; the settling time has not begun yet.
+            if (!initHangUpOver_)
+                return;
             initStep_ = 1;
             initStep1();
             return;
@@ -703,6 +717,30 @@ void ModemSession::closeWindow() {
     phase_ = ModemPhase::Init;
     ws_.sessionFlag = false;
     ws_.setTransferState(TransferState::Idle);
+    changed();
+}
+
+// The modem went away with its port, and the link is ending whatever was under way. Nothing of the call or
+// the session can go on; the window stays with its log until the user closes it.
+void ModemSession::modemLost() {
+    // Called before the link sets `stop_`: the state still says whether the modem procedure or a session
+    // over the cable had the port.
+    const TransferState state = ws_.transferState();
+    if (!isModemState(state) && state != TransferState::AwaitPanelSession)
+        return;
+    for (TimerId* id : {&keepaliveTimer_, &answerStep_}) {
+        if (*id != 0)
+            clock_.cancel(*id);
+        *id = 0;
+    }
+    disconnectPending_ = false;
+    connectedSince_.reset();
+    initStep_ = 0;
+    phase_ = ModemPhase::Init;
+    ws_.sessionMode = SessionMode::None;
+    ws_.sessionFlag = false;
+    buttons_ = ModemButtons{};
+    buttons_.closeCaption = "&Zamknij";
     changed();
 }
 

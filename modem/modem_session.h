@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -175,6 +176,7 @@ private:
     void timeoutStep();
     void backToIdle();
     void forceHangUp();
+    void modemLost();
     void tick();
     void scheduleTick();
     void singleCall(const std::string& number);
@@ -219,6 +221,10 @@ private:
 
     ModemPhase phase_ = ModemPhase::Init;
     int initStep_ = 0;
+    // Step 0 waits for its hang-up to be over before it counts its settling time.
+    bool initHangUpOver_ = false;
+    // Lets a continuation handed to the port notice that the procedure is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     uint16_t helloRetries_ = 0;
     bool answeredCall_ = false;
     bool disconnectPending_ = false;

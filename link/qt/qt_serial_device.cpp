@@ -62,8 +62,7 @@ QtSerialDevice::~QtSerialDevice() {
 }
 
 bool QtSerialDevice::open(const std::string& name, const LineSettings& line) {
-    if (port_.isOpen())
-        port_.close();
+    close();
     line_ = line;
     const QString device = map_.resolve(QString::fromStdString(name));
     if (device.isEmpty()) {
@@ -86,6 +85,8 @@ bool QtSerialDevice::open(const std::string& name, const LineSettings& line) {
 }
 
 void QtSerialDevice::close() {
+    ++writeGeneration_;
+    writeOpen_ = false;
     if (port_.isOpen())
         port_.close();
     port_.clearError();
@@ -115,8 +116,8 @@ void QtSerialDevice::onBytesWritten() {
             listener_->writeCompleted();
         return;
     }
-    QTimer::singleShot(static_cast<int>(remaining), this, [this] {
-        if (listener_ && port_.isOpen())
+    QTimer::singleShot(static_cast<int>(remaining), this, [this, generation = writeGeneration_] {
+        if (listener_ && port_.isOpen() && generation == writeGeneration_)
             listener_->writeCompleted();
     });
 }
@@ -194,6 +195,8 @@ void QtSerialDevice::onError(QSerialPort::SerialPortError error) {
     if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
         return;
     lastError_ = port_.errorString();
+    ++writeGeneration_;
+    writeOpen_ = false;
     if (port_.isOpen())
         port_.close();
     port_.clearError();

@@ -36,6 +36,9 @@ public:
     // The device the last open went to (after the port map), for messages and tests.
     QString devicePath() const { return devicePath_; }
     QString lastError() const { return lastError_; }
+    // The Qt port behind the adapter: what it was asked for, where the device cannot show it (a
+    // pseudo-terminal keeps no parity).
+    const QSerialPort& serialPort() const { return port_; }
 
 private:
     void applyLine();
@@ -54,6 +57,8 @@ private:
     QElapsedTimer writeStarted_;
     qint64 lineMillis_ = 0;
     bool writeOpen_ = false;
+    // A completion still timed for a write made before the port was closed must not end a later write.
+    quint64 writeGeneration_ = 0;
 };
 
 }  // namespace panlink

@@ -19,12 +19,15 @@ TEST(ModemInitialisation, sendsTheProfileAndBecomesReady) {
     EXPECT_EQ(f.modem.caption(), "Inicjowanie modemu");
     EXPECT_EQ(f.ws.sessionMode, SessionMode::Initialising);
     std::vector<std::string> commands;
+    // The hang-up goes first and the modem answers it; that OK must not pass for the reset's.
+    f.run(Millis(400));
+    EXPECT_EQ(f.written(), "ATH\r");
+    f.feed("\r\nOK\r\n");
     for (int step = 0; step < 4; ++step) {
         f.run(Millis(1000));
         commands.push_back(f.written());
         f.feed("\r\nOK\r\n");
     }
-    // The hang-up's "ATH" is still waiting to go out when the reset replaces it.
     EXPECT_EQ(commands, (std::vector<std::string>{"ATZ\r", "ATX4M1L2\r", "ATE0V1Q0&D2\\N0\\V2\r",
                                                   "ATS0=0S9=1S7=120S10=255\r"}));
     EXPECT_EQ(f.memoLog, (std::vector<std::string>{"ATZ", "OK", "ATX4M1L2", "OK", "ATE0V1Q0&D2\\N0\\V2", "OK",

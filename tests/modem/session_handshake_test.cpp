@@ -194,6 +194,39 @@ TEST_F(SessionTest, keepalivesHoldTheLineAndASilentPanelIsDroppedAfterSixteenTic
     EXPECT_EQ(frames.size(), 15u);
 }
 
+// A modem unplugged during the call or the session ends it at once: no keepalive or repeated command is
+// left scheduled for a port that is gone, and the close button then only closes the window.
+TEST_F(SessionTest, aModemLostDuringTheCallOrTheSessionEndsIt) {
+    for (const bool sessionOpen : {false, true}) {
+        SCOPED_TRACE(sessionOpen);
+        ModemFixture g;
+        g.setField("has_cent", kPanel);
+        g.setField("has_komp", kComputer);
+        g.initialise();
+        if (sessionOpen) {
+            g.answerIncoming();
+            g.feed(tarnMiraHeader(kind::TarnV6, kPanel));
+            g.run(Millis(400));
+            g.feed(tarnMiraReply("ST", '1'));
+            ASSERT_EQ(g.ws.transferState(), TransferState::ModemReady);
+        } else {
+            g.dialOut();
+        }
+        g.writtenBytes();
+        g.device.unplug();
+        EXPECT_EQ(g.ws.transferState(), TransferState::Idle);
+        EXPECT_EQ(g.ws.pendingError(), "Port:Com4 niedostępny lub już w użyciu!");
+        EXPECT_EQ(g.ws.sessionMode, SessionMode::None);
+        EXPECT_EQ(g.modem.buttons().closeCaption, "&Zamknij");
+        EXPECT_FALSE(g.modem.buttons().call);
+        g.run(Millis(60'000));
+        EXPECT_TRUE(g.writtenBytes().empty());
+        EXPECT_FALSE(g.port.responseTimer().running());
+        g.modem.pressClose();
+        EXPECT_FALSE(g.modem.windowVisible());
+    }
+}
+
 TEST_F(SessionTest, disconnectIsRepeatedUntilConfirmed) {
     openByAnswering();
     f.modem.pressClose();

@@ -121,6 +121,35 @@ TEST_F(QtSerialDeviceTest, carriesBytesBothWaysOnAPseudoTerminalThatRefusesTheMo
     EXPECT_EQ(device.write(std::span<const uint8_t>()), -1);
 }
 
+// A pseudo-terminal keeps no parity, so the line the adapter asked for is checked on the Qt port itself, at
+// opening and when the link changes it on the open port.
+TEST_F(QtSerialDeviceTest, lineSettingsReachTheQtPort) {
+    struct Case {
+        Parity parity;
+        QSerialPort::Parity qt;
+    };
+    const Case cases[] = {{Parity::None, QSerialPort::NoParity},
+                          {Parity::Odd, QSerialPort::OddParity},
+                          {Parity::Even, QSerialPort::EvenParity},
+                          {Parity::Mark, QSerialPort::MarkParity},
+                          {Parity::Space, QSerialPort::SpaceParity}};
+    const QSerialPort& qt = device.serialPort();
+    ASSERT_TRUE(device.open(pty.slavePath(), LineSettings{4800, 8, Parity::Even, StopBits::Two}));
+    EXPECT_EQ(qt.parity(), QSerialPort::EvenParity);
+    EXPECT_EQ(qt.stopBits(), QSerialPort::TwoStop);
+    EXPECT_EQ(qt.baudRate(), 4800);
+    EXPECT_EQ(qt.dataBits(), QSerialPort::Data8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.parity));
+        device.setParity(c.parity);
+        EXPECT_EQ(qt.parity(), c.qt);
+    }
+    device.setBaudRate(2400);
+    device.setStopBits(StopBits::One);
+    EXPECT_EQ(qt.baudRate(), 2400);
+    EXPECT_EQ(qt.stopBits(), QSerialPort::OneStop);
+}
+
 TEST_F(QtSerialDeviceTest, portThatCannotBeFoundStaysClosed) {
     PortMap map;
     map.setAvailableDevices({});
@@ -167,9 +196,13 @@ TEST_F(QtSerialDeviceTest, engineLinkOpensComTwoThroughThePortMapAndTalksWithQtT
     QElapsedTimer sent;
     sent.start();
     port.send("\x01RD.PCF0\r");
+    EXPECT_FALSE(port.responseTimer().running());
     EXPECT_EQ(pty.read(9), "\x01RD.PCF0\r");
     EXPECT_GE(sent.elapsed(), 45);
-    EXPECT_TRUE(port.responseTimer().running());
+    // The answer window opens once the frame has had its line time: 9 characters of 11 bits at 4800 baud
+    // take about 21 ms after the 50 ms send delay.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return port.responseTimer().running(); }, 2000));
+    EXPECT_GE(sent.elapsed(), 65);
 
     pty.write("noise\x01OK.PCF0\r");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 2000));
