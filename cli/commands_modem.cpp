@@ -18,8 +18,6 @@
 #include "core/data_file_list.h"
 #include "core/new_device.h"
 #include "link/qt/link_settings_qt.h"
-#include "link/qt/port_map.h"
-#include "link/qt/qt_serial_device.h"
 #include "link/serial_port.h"
 #include "modem/modem_list.h"
 #include "modem/modem_session.h"
@@ -34,35 +32,24 @@ namespace fs = std::filesystem;
 constexpr int kStartingTag = 4;
 constexpr int kDefaultLimitSeconds = 300;
 
-// The modem port opened by a device path from the command line, or by the record's port name.
-class PathSerialDevice : public QtSerialDevice {
-public:
-    PathSerialDevice(PortMap map, std::optional<std::string> path)
-        : QtSerialDevice(std::move(map)), path_(std::move(path)) {}
-    bool open(const std::string& name, const LineSettings& line) override {
-        return QtSerialDevice::open(path_.value_or(name), line);
-    }
-
-private:
-    std::optional<std::string> path_;
-};
-
-// The modem port, its profile and the procedure, as the modem window has them.
+// The engine's modem port on the port the command names, its profile and the procedure, as the modem window
+// has them.
 class ModemLink {
 public:
     ModemLink(Context& context, const std::string& portArgument)
         : context_(context),
           name_(settingsPortName(portArgument)),
-          device_(PortMap(&context.settings),
-                  name_ ? std::nullopt : std::optional<std::string>(portArgument)),
-          port_(context.ws, device_, *context.ws.scheduler()),
-          session_(context.ws, port_, *context.ws.scheduler()) {
-        port_.modemSettings = loadLinkSettings(context.settings, PortRole::Modem).settings;
+          shownName_(name_.value_or(portArgument)),
+          port_(context.engine.port()),
+          session_(context.engine.modem()) {
+        // The record keeps a port name; a device path is opened by the device itself.
+        context.device.path = name_ ? std::nullopt : std::optional<std::string>(portArgument);
         session_.onMemoLine = [this](const std::string& line) {
             context_.out << line << std::endl;
             lastLine_ = line;
         };
     }
+    ~ModemLink() { session_.onMemoLine = {}; }
 
     LinkSettings& profile() { return port_.modemSettings; }
     ModemSession& session() { return session_; }
@@ -95,9 +82,9 @@ public:
         if (profile().resetCommand.text().empty())
             profile().resetCommand.assign("ATZ");
         forceLineParameters(profile(), PortRole::Modem);
-        if (port_.open(profile(), PortRole::Modem))
+        if (context_.engine.openModemPort())
             return true;
-        context_.err << context_.ws.tr("Port:") << (name_ ? *name_ : device_.devicePath().toStdString())
+        context_.err << context_.ws.tr("Port:") << shownName_
                      << context_.ws.tr(" niedostępny lub już w użyciu!") << '\n';
         return false;
     }
@@ -138,9 +125,9 @@ public:
 private:
     Context& context_;
     std::optional<std::string> name_;
-    PathSerialDevice device_;
-    TSerialPort port_;
-    ModemSession session_;
+    std::string shownName_;
+    TSerialPort& port_;
+    ModemSession& session_;
     std::string lastLine_;
 };
 
