@@ -147,8 +147,11 @@ WriteStatus writeDataFile(Workspace& ws, const fs::path& path, const DataFileRec
         status = WriteStatus::NoSaveRight;
     } else {
         std::vector<uint8_t> packed(record.all().begin(), record.all().end());
-        if (PackRecord(packed, password) != PackStatus::Ok) {
+        if (const PackStatus refusal = PackRecord(packed, password); refusal != PackStatus::Ok) {
+            // The packing routine's own refusal, as a box: a program password this short cannot protect a
+            // file, and the user has to know why nothing was saved.
             status = WriteStatus::PasswordTooShort;
+            ws.ui().showMessage(MessageKind::Error, ws.tr(packStatusText(refusal)));
         } else {
             switch (replaceFile(path, packed, BackupRule::KeepBak, ws.fileWriteGate)) {
                 case ReplaceOutcome::Ok:

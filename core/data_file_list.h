@@ -15,14 +15,33 @@ namespace panlink {
 
 class Workspace;
 
+// What the file system says about a file without opening its content. Two stamps that differ mean the file
+// was changed; equal ones mean it was not, unless it was changed again within the clock tick of its
+// modification time (a few milliseconds on Linux, two seconds on a FAT stick), which `settled` rules out.
+struct FileStamp {
+    std::filesystem::file_time_type modified{};
+    std::uintmax_t size = 0;
+    int64_t statusChanged = 0;  // the system's change time where it keeps one (0 where it does not)
+    uint64_t fileId = 0;        // inode or file index: a file replaced by a rename gets another one
+    // The stamp was taken a whole clock tick after the modification: a later rewrite must change the time.
+    bool settled = false;
+
+    bool sameFile(const FileStamp& other) const {
+        return modified == other.modified && size == other.size && statusChanged == other.statusChanged &&
+               fileId == other.fileId;
+    }
+};
+
+// The stamp of a file; empty when the file cannot be examined.
+std::optional<FileStamp> fileStamp(const std::filesystem::path& path);
+
 // What the last build of the list learned about each file, so that a rebuild after a save opens only the
-// files that changed since. A file counts as unchanged while its modification time is; a file this program
-// writes is forgotten at once, because a save within the file system's clock tick (a few milliseconds on
-// Linux, two seconds on FAT) keeps the time. The whole cache is dropped when the passwords it was built
+// files that changed since. A file counts as unchanged while its stamp does and the stamp had settled; a
+// file this program writes is forgotten at once. The whole cache is dropped when the passwords it was built
 // with change.
 struct DataFileListCache {
     struct File {
-        std::filesystem::file_time_type modified;
+        FileStamp stamp;
         std::optional<std::string> entry;  // empty: the file does not open or its kind is left out
     };
     std::string passwords;  // the passwords the entries were read with

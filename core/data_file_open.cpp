@@ -1,9 +1,12 @@
 #include "core/data_file_open.h"
 
+#include <fstream>
 #include <memory>
+#include <vector>
 
 #include "core/data_file_list.h"
 #include "core/file_kind.h"
+#include "core/file_replace.h"
 #include "core/key_tables.h"
 #include "core/path_text.h"
 #include "core/workspace.h"
@@ -92,13 +95,23 @@ bool sameFolder(const fs::path& a, const fs::path& b) {
            fs::weakly_canonical(b, error).lexically_normal();
 }
 
+// The copy replaces the target the way every other write does: a crash or a full disk half-way leaves the
+// event history that was there before, never a cut one.
 void copyEventFile(Workspace& ws, const fs::path& from, const fs::path& to) {
     std::error_code error;
     if (!fs::is_regular_file(from, error))
         return;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
-    if (error)
-        ws.trace("Event file not copied to " + pathText(to) + ": " + error.message());
+    std::ifstream stream(from, std::ios::binary | std::ios::ate);
+    const std::streamoff size = stream ? static_cast<std::streamoff>(stream.tellg()) : -1;
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (size < 0 || !stream.seekg(0) ||
+        !stream.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        ws.trace("Event file not copied to " + pathText(to) + ": " + pathText(from) + " unreadable");
+        return;
+    }
+    const ReplaceOutcome outcome = replaceFile(to, bytes, BackupRule::NoBackup, ws.fileWriteGate);
+    if (outcome != ReplaceOutcome::Ok)
+        ws.trace("Event file not copied to " + pathText(to) + ": " + replaceOutcomeText(outcome));
 }
 
 }  // namespace
@@ -125,7 +138,8 @@ bool openDataFile(Workspace& ws, const fs::path& path, DataFileLayout* layout) {
     const std::string moduleTag = readShortString(*record, rl::kModuleTag, rl::kModuleTagSize);
     const auto kind = kindFromDataFileImage(image, moduleTag);
     if (!kind) {
-        ws.setPendingError(ws.tr(unsupportedVersionText(image)));
+        ws.setPendingError(
+            unsupportedVersionText(image, [&ws](std::string_view text) { return ws.tr(text); }));
         return false;
     }
     if (layout)
@@ -162,6 +176,19 @@ bool openDataFile(Workspace& ws, const fs::path& path, DataFileLayout* layout) {
     ws.sessionFlag = false;
     ws.readFromPanel = false;
     return true;
+}
+
+bool openMatchedDataFile(Workspace& ws, const fs::path& path) {
+    if (!openDataFile(ws, path))
+        return false;
+    ws.eventFolder.clear();
+    return true;
+}
+
+void forgetCurrentFile(Workspace& ws) {
+    ws.currentFileName.clear();
+    ws.eventFileName = "tmp.ev";
+    ws.eventFolder.clear();
 }
 
 OpenCommandResult openDataFileCommand(Workspace& ws, const fs::path& path) {

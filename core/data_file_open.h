@@ -16,6 +16,14 @@ class Workspace;
 // The event folder is left alone (see openDataFileCommand).
 bool openDataFile(Workspace& ws, const std::filesystem::path& path, DataFileLayout* layout = nullptr);
 
+// Opens a file of the data folder that a read or a panel's call was matched to. Its events lie beside it in
+// the data folder, whatever folder an earlier file was opened from.
+bool openMatchedDataFile(Workspace& ws, const std::filesystem::path& path);
+
+// Leaves the working state without a data file: no `CurrentFileName`, and the events go to "tmp.ev" in the
+// data folder, so that they never join the history of the file that was current before.
+void forgetCurrentFile(Workspace& ws);
+
 // What the "Otwórz..." command adds to the open routine.
 enum class OpenCommandResult {
     Cancelled,             // the unsaved-changes question was cancelled

@@ -36,12 +36,17 @@ std::optional<DeviceKind> kindFromDataFileImage(std::span<const uint8_t> image, 
     return std::nullopt;
 }
 
-std::string unsupportedVersionText(std::span<const uint8_t> image) {
+std::string unsupportedVersionText(std::span<const uint8_t> image,
+                                   const std::function<std::string(std::string_view)>& translate) {
     const auto character = [&](std::size_t i) {
         return i < image.size() ? static_cast<char>(image[i]) : ' ';
     };
-    return std::string("Plik zawiera dane centrali alarmowej \r") + "w wersji " + character(4) + "." +
-           character(5) + "\rPROGRAM NIE OBSŁUGUJE TEJ WERSJI CENTRALI\rOtwarcie pliku nie jest możliwe.";
+    const auto text = [&](std::string_view fixed) {
+        return translate ? translate(fixed) : std::string(fixed);
+    };
+    return text("Plik zawiera dane centrali alarmowej ") + "\r" + text("w wersji ") + character(4) + "." +
+           character(5) + "\r" + text("PROGRAM NIE OBSŁUGUJE TEJ WERSJI CENTRALI") + "\r" +
+           text("Otwarcie pliku nie jest możliwe.");
 }
 
 }  // namespace panlink

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -16,7 +17,9 @@ namespace panlink {
 std::optional<DeviceKind> kindFromDataFileImage(std::span<const uint8_t> image, std::string_view moduleTag);
 
 // The four-line refusal of a file whose version the program does not serve, lines separated by carriage
-// returns: "... w wersji 0.1 ..." names image bytes 4 and 5.
-std::string unsupportedVersionText(std::span<const uint8_t> image);
+// returns: "... w wersji 0.1 ..." names image bytes 4 and 5. Each fixed text goes through `translate` (when
+// given) before the version characters join it, so that a translation is found whatever the version.
+std::string unsupportedVersionText(std::span<const uint8_t> image,
+                                   const std::function<std::string(std::string_view)>& translate = {});
 
 }  // namespace panlink

@@ -16,13 +16,6 @@ void closeModuleWindows(Workspace& ws) {
     }
 }
 
-// What no data file stands behind: the events go to the temporary event file in the data folder.
-void forgetCurrentFile(Workspace& ws) {
-    ws.currentFileName.clear();
-    ws.eventFileName = "tmp.ev";
-    ws.eventFolder.clear();
-}
-
 }  // namespace
 
 std::string templateFileName(DeviceKind kind) {

@@ -1,5 +1,6 @@
 #include "core/panel_kind.h"
 
+#include "core/data_file_open.h"
 #include "core/workspace.h"
 
 namespace panlink {
@@ -13,7 +14,7 @@ bool applyKindFromPanelImage(Workspace& workspace) {
         return false;
     }
     if (*code != workspace.deviceKind)
-        workspace.currentFileName.clear();
+        forgetCurrentFile(workspace);
     return LoadDefinitions(workspace, *code);
 }
 

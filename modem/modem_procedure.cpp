@@ -35,36 +35,39 @@ std::string clockText(Millis elapsed) {
 
 }  // namespace
 
-std::string phaseStatusText(ModemPhase phase) {
+std::string phaseStatusText(ModemPhase phase, const std::function<std::string(std::string_view)>& translate) {
+    const auto text = [&](std::string_view fixed) {
+        return translate ? translate(fixed) : std::string(fixed);
+    };
     switch (phase) {
         case ModemPhase::Init:
-            return "Modem w trakcie inicjowania";
+            return text("Modem w trakcie inicjowania");
         case ModemPhase::Ringing:
-            return "Modem odbiera sygn. dzwonka";
+            return text("Modem odbiera sygn. dzwonka");
         case ModemPhase::AwaitHeader:
-            return "Modem w trakcie łączenia z Orin";
+            return text("Modem w trakcie łączenia z Orin");
         case ModemPhase::AwaitStart:
-            return "Modem w odebrał zgłoszenie Orin";
+            return text("Modem w odebrał zgłoszenie Orin");
         case ModemPhase::SendingStart:
-            return "Modem wysyła \"start\"";
+            return text("Modem wysyła \"start\"");
         case ModemPhase::SendingStop:
-            return "Modem wysyła \"stop\"";
+            return text("Modem wysyła \"stop\"");
         case ModemPhase::Idle:
-            return "Modem czeka na telefon z Orin";
+            return text("Modem czeka na telefon z Orin");
         case ModemPhase::CallSetup:
-            return "Modem telefonuje/odbiera telefon";
+            return text("Modem telefonuje/odbiera telefon");
         case ModemPhase::Connected:
-            return "Modem połączony z Orin";
+            return text("Modem połączony z Orin");
         case ModemPhase::DoubleCall:
-            return "Modem realizuje podwójne wywołanie";
+            return text("Modem realizuje podwójne wywołanie");
         case ModemPhase::RedialPause:
-            return "Pauza przed ponownym telefonowaniem";
+            return text("Pauza przed ponownym telefonowaniem");
         case ModemPhase::Redialling:
-            return "Ponowne telefonowanie do Orin";
+            return text("Ponowne telefonowanie do Orin");
         case ModemPhase::Dialling:
             break;
     }
-    return "Błąd - kod: " + std::to_string(static_cast<int>(phase));
+    return text("Błąd - kod: ") + std::to_string(static_cast<int>(phase));
 }
 
 ModemSession::ModemSession(Workspace& workspace, TSerialPort& port, Scheduler& scheduler)
@@ -497,7 +500,8 @@ void ModemSession::pressCall() {
         return;
     }
     if (!callable) {
-        ws_.ui().showMessage(MessageKind::Warning, tr(phaseStatusText(phase_)));
+        ws_.ui().showMessage(MessageKind::Warning,
+                             phaseStatusText(phase_, [this](std::string_view text) { return tr(text); }));
         return;
     }
     const std::string number = convertedNumber();

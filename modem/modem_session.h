@@ -35,7 +35,9 @@ enum class ModemPhase : uint8_t {
 };
 
 // The text "&Połącz" shows in its warning box when it is pressed in a phase that cannot dial.
-std::string phaseStatusText(ModemPhase phase);
+// Each fixed text goes through `translate` (when given) before a number joins it.
+std::string phaseStatusText(ModemPhase phase,
+                            const std::function<std::string(std::string_view)>& translate = {});
 
 // The "   Połącz:" row: how the modem reaches the panel.
 enum class ConnectOption { Remote, Local, MiraWithoutKeypad };  // "zdalnie", "lokalnie", "Mira bez manip."

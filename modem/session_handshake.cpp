@@ -316,7 +316,7 @@ void ModemSession::headerCheck(RingBuffer& ring) {
             bool opened = false;
             if (choice && *choice < candidates.size() && askToSaveChanges(ws_) != Answer::Cancel) {
                 const std::filesystem::path path = ws_.dataFolder / candidates[*choice].fileName;
-                if (openDataFile(ws_, path)) {
+                if (openMatchedDataFile(ws_, path)) {
                     ws_.ui().addRecentFile(path.string());
                     opened = true;
                 }

@@ -56,11 +56,11 @@ namespace {
 void openChosenFile(Workspace& ws, const std::string& name) {
     const Image readImage = ws.panelImage;
     const auto path = ws.dataFolder / pathFromText(name + "." + dataExtension(ws.deviceKind));
-    if (openDataFile(ws, path)) {
+    if (openMatchedDataFile(ws, path)) {
         ws.ui().addRecentFile(pathText(path));
     } else {
         // The images were left alone; they belong to no file now.
-        ws.currentFileName.clear();
+        forgetCurrentFile(ws);
     }
     ws.workImage = readImage;
     ws.panelImage = readImage;
@@ -79,7 +79,7 @@ void matchPanelToDataFile(Workspace& ws, std::weak_ptr<bool> wanted, std::functi
 
     const std::vector<std::string> files = candidateFiles(ws);
     if (files.empty()) {
-        ws.currentFileName.clear();
+        forgetCurrentFile(ws);
         done();
         return;
     }
@@ -91,7 +91,7 @@ void matchPanelToDataFile(Workspace& ws, std::weak_ptr<bool> wanted, std::functi
                            if (wanted.expired())
                                return;
                            if (!choice || *choice >= items.size())
-                               ws.currentFileName.clear();
+                               forgetCurrentFile(ws);
                            else
                                openChosenFile(ws, items[*choice]);
                            done();

@@ -704,7 +704,7 @@ void TForm1::commandNewRadioBase() {
     if (askToSaveChanges(ws) == Answer::Cancel)
         return;
     ws.clearContainers();
-    ws.currentFileName.clear();
+    forgetCurrentFile(ws);
     ws.deviceKind = kind::RadioBase;
     services_.openDirectPort(TSerialPort::OpenFailure::Silent);
     onRefresh(static_cast<int>(View::StatusBar));

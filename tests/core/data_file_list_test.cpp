@@ -142,5 +142,44 @@ TEST(DataFileList, aRebuildNoticesChangedRemovedAndReKeyedFiles) {
     EXPECT_TRUE(ws.dataFileList.empty()) << "the files no longer open with the program password";
 }
 
+// Another program may rewrite a data file within one tick of its modification time and leave the time as it
+// was (FAT sticks tick in two seconds): the list still notices, by the change time and the file's identity,
+// whether the file was rewritten in place or replaced by a rename. A file modified within the last tick is
+// never taken from the cache, since even those may not tell.
+TEST(DataFileList, aFileRewrittenByAnotherProgramWithinOneTickIsNoticed) {
+    enum class Rewrite { InPlace, ByRename };
+    for (const Rewrite rewrite : {Rewrite::InPlace, Rewrite::ByRename}) {
+        SCOPED_TRACE(static_cast<int>(rewrite));
+        testing::TestWorkspace t;
+        Workspace& ws = t.ws;
+        const fs::path file = ws.dataFolder / "A.CT4";
+        testing::writeRecordFile(file, *taggedRecord("VER.04"), ws.programPassword);
+        const auto anHourAgo = fs::last_write_time(file) - std::chrono::hours(1);
+        fs::last_write_time(file, anHourAgo);
+        rebuildDataFileList(ws);
+        ASSERT_EQ(ws.dataFileList.size(), 1u);
+        ASSERT_TRUE(ws.dataFileList[0].starts_with("04"));
+
+        const fs::path written = rewrite == Rewrite::InPlace ? file : ws.dataFolder / "A.tmp";
+        testing::writeRecordFile(written, *taggedRecord("VER.06"), ws.programPassword);
+        if (rewrite == Rewrite::ByRename)
+            fs::rename(written, file);
+        fs::last_write_time(file, anHourAgo);
+        rebuildDataFileList(ws);
+        ASSERT_EQ(ws.dataFileList.size(), 1u);
+        EXPECT_TRUE(ws.dataFileList[0].starts_with("06")) << ws.dataFileList[0];
+    }
+
+    testing::TestWorkspace t;
+    const fs::path file = t.ws.dataFolder / "B.CT4";
+    testing::writeRecordFile(file, *taggedRecord("VER.04"), t.ws.programPassword);
+    ASSERT_TRUE(fileStamp(file));
+    EXPECT_FALSE(fileStamp(file)->settled) << "modified within the last tick";
+    fs::last_write_time(file, fs::last_write_time(file) - std::chrono::seconds(3));
+    EXPECT_TRUE(fileStamp(file)->settled);
+    EXPECT_EQ(fileStamp(file)->size, rl::kSize);
+    EXPECT_FALSE(fileStamp(t.ws.dataFolder / "missing.CT4"));
+}
+
 }  // namespace
 }  // namespace panlink

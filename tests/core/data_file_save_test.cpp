@@ -67,6 +67,17 @@ TEST_F(DataFileSave, writingWithoutTheSaveRightWritesNothing) {
     EXPECT_TRUE(folderContents().empty());
 }
 
+// A program password too short to pack with is refused by the packing routine, and the user is told so in a
+// box: a trace line alone would leave a save that silently did nothing.
+TEST_F(DataFileSave, aProgramPasswordTooShortToPackWithIsReportedInABox) {
+    const auto record = testing::sampleRecord(kind::TarnV4);
+    EXPECT_EQ(writeDataFile(ws, file("X.CT4"), *record, "7"), WriteStatus::PasswordTooShort);
+    EXPECT_TRUE(folderContents().empty());
+    ASSERT_EQ(t.ui.shown.size(), 1u);
+    EXPECT_EQ(t.ui.shown[0].kind, MessageKind::Error);
+    EXPECT_EQ(t.ui.shown[0].text, "CRCpack call error: Password length is not greater then 2 !");
+}
+
 // A full disk or a crash part way through a save leaves the old file readable and the backup as it was.
 TEST_F(DataFileSave, aWriteThatFailsPartWayLeavesTheOldFileAndBackup) {
     const auto previous = testing::sampleRecord(kind::TarnV4, 1);
@@ -226,6 +237,26 @@ TEST_F(DataFileSave, saveAsInTheDataFolderCopiesTheEventFileAndSaves) {
     EXPECT_EQ(testing::readBytes(file("NOWY.ET4")), (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
     EXPECT_FALSE(hasUnsavedChanges(ws));
     EXPECT_EQ(ws.dataFileList.size(), 2u);
+}
+
+// The event copy replaces an event file that may hold years of history: a disk that fills half-way through
+// the copy leaves that history whole and no temporary file behind.
+TEST_F(DataFileSave, saveAsEventCopyThatFailsHalfWayLeavesTheTargetWhole) {
+    testing::writeRecordFile(file("STARY.CT4"), *testing::sampleRecord(kind::TarnV4), ws.programPassword);
+    testing::writeBytes(file("STARY.ET4"), std::vector<uint8_t>(6000, 0x11));
+    testing::writeBytes(file("NOWY.ET4"), {7, 7, 7, 7, 7, 7});
+    ASSERT_TRUE(openDataFile(ws, file("STARY.CT4")));
+    int filesWritten = 0;
+    ws.fileWriteGate = [&filesWritten](std::size_t already, std::size_t) {
+        if (already == 0)
+            ++filesWritten;
+        return filesWritten != 1 || already == 0;  // the first file written is the event copy
+    };
+
+    EXPECT_EQ(saveDataFileAs(ws, ws.dataFolder / "NOWY").status, WriteStatus::Ok);
+    EXPECT_EQ(testing::readBytes(file("NOWY.ET4")), (std::vector<uint8_t>{7, 7, 7, 7, 7, 7}));
+    EXPECT_EQ(folderContents(), (std::vector<fs::path>{"NOWY.CT4", "NOWY.ET4", "STARY.CT4", "STARY.ET4"}));
+    EXPECT_TRUE(t.trace.contains("Event file not copied"));
 }
 
 TEST_F(DataFileSave, saveAsElsewhereWritesThereAndCopiesTheEventFileOfTheNewName) {

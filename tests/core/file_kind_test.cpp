@@ -57,6 +57,14 @@ TEST(FileKind, refusalNamesTheVersionInFourLines) {
         unsupportedVersionText(imageWithTag("VER.01").all()),
         "Plik zawiera dane centrali alarmowej \rw wersji 0.1\rPROGRAM NIE OBSŁUGUJE TEJ WERSJI CENTRALI\r"
         "Otwarcie pliku nie jest możliwe.");
+    // The fixed texts are looked up as they stand; the version joins the translation afterwards.
+    const auto english = [](std::string_view text) {
+        return text == "w wersji " ? std::string("version ") : "<" + std::string(text) + ">";
+    };
+    EXPECT_EQ(
+        unsupportedVersionText(imageWithTag("VER.07").all(), english),
+        "<Plik zawiera dane centrali alarmowej >\rversion 0.7\r<PROGRAM NIE OBSŁUGUJE TEJ WERSJI CENTRALI>\r"
+        "<Otwarcie pliku nie jest możliwe.>");
 }
 
 TEST(PanelKind, aVersionOnePanelIsAcceptedAfterARead) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -85,12 +86,31 @@ TEST(DescrambleReply, errorTexts) {
     EXPECT_EQ(sessionErrorText(1), "Błąd komunikacji (1).");
 }
 
+// A range that runs past the frame is cut at its last byte: the bytes inside are scrambled exactly as with
+// the right range, and a key position or key row that does not exist leaves the frame alone.
 TEST(Scrambling, rangesPastTheFrameAreCut) {
-    std::vector<uint8_t> frame(8, 0);
+    std::vector<uint8_t> original(8);
+    std::iota(original.begin(), original.end(), 0x40);
+    original[2] = 0x10;  // the key byte
+
+    auto frame = original;
     ScrambleVelaFrame(frame, 100, 2, 8);
+    EXPECT_TRUE(std::equal(frame.begin(), frame.begin() + 3, original.begin()));
+    for (std::size_t i = 3; i < frame.size(); ++i)
+        EXPECT_EQ(frame[i], original[i] ^ VelaKeyTable()[8][0x10 + i - 3]) << i;
+
+    frame = original;
     DescrambleReply(frame, 100, 2);
-    ScrambleVelaFrame(frame, 100, 9, 8);  // key position outside: nothing happens
-    SUCCEED();
+    auto expected = original;
+    DescrambleReply(expected, 7, 2);
+    EXPECT_EQ(frame, expected);
+    EXPECT_EQ(frame[3], original[3] ^ ReplyKeyTable()[0x11]);
+
+    frame = original;
+    ScrambleVelaFrame(frame, 100, 9, 8);
+    DescrambleReply(frame, 100, 8);
+    ScrambleVelaFrame(frame, 100, 2, kVelaKeyRows);
+    EXPECT_EQ(frame, original);
 }
 
 }  // namespace

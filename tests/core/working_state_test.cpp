@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "core/data_file_record.h"
 #include "core/device_kind.h"
 #include "core/edition.h"
 #include "core/transfer_state.h"
@@ -117,6 +120,21 @@ TEST(ByteBlockDeathTest, accessOutsideTheImageIsAProgrammingError) {
     EXPECT_FALSE(Image::contains(2000, 0));
     EXPECT_DEATH(image.at(1024), "outside a container of 1024 bytes");
     EXPECT_DEATH(image.span(1000, 25), "outside");
+}
+
+// A short string's field is checked whole against the bytes it lies in, not only its length byte: a length
+// byte near the end would otherwise let a read run past the record and a write clear past it.
+TEST(ByteBlockDeathTest, shortStringFieldsMustLieWhollyInTheirBytes) {
+    std::array<uint8_t, 10> bytes{};
+    bytes[7] = 2;
+    bytes[8] = 'a';
+    bytes[9] = 'b';
+    EXPECT_EQ(readShortString(bytes, 7, 3), "ab");
+    writeShortString(bytes, 7, 3, "xyz");
+    EXPECT_EQ(readShortString(bytes, 7, 3), "xy");
+    EXPECT_DEATH(readShortString(bytes, 7, 4), "at 7 \\(\\+4\\) outside a container of 10 bytes");
+    EXPECT_DEATH(writeShortString(bytes, 8, 17, "x"), "outside");
+    EXPECT_DEATH(readShortString(bytes, 11, 1), "outside");
 }
 
 }  // namespace

@@ -231,6 +231,13 @@ TEST(ModemCalls, callingNeedsANumberAndAnIdleModem) {
     ASSERT_FALSE(f.ui.shown.empty());
     EXPECT_EQ(f.ui.shown.back().text, "Modem odbiera sygn. dzwonka");
     EXPECT_EQ(f.modem.phase(), ModemPhase::Ringing);
+
+    // A phase without a text of its own shows its number after the translated fixed text.
+    const auto english = [](std::string_view text) {
+        return text == "Błąd - kod: " ? std::string("Error - code: ") : std::string(text);
+    };
+    EXPECT_EQ(phaseStatusText(ModemPhase::Dialling, english), "Error - code: 11");
+    EXPECT_EQ(phaseStatusText(ModemPhase::Dialling), "Błąd - kod: 11");
 }
 
 TEST(ModemCalls, localOptionsAnswerInsteadOfDialling) {

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/data_file.h"
 #include "core/data_file_list.h"
+#include "core/data_file_open.h"
 #include "tests/core/data_file_fixtures.h"
 #include "tests/transfer/direct_fixture.h"
 
@@ -35,8 +37,10 @@ std::vector<uint8_t> panelPasswords(DirectFixture& f) {
     return {at, at + 6};
 }
 
-struct PanelFileMatch : ::testing::Test {
-    PanelFileMatch() {
+// A Tarn 4 panel on the cable and three data files: one of the panel, one of another panel with the same
+// panel password, one of another kind.
+struct MatchSetup {
+    MatchSetup() {
         const auto passwords = panelPasswords(f);
         auto other = passwords;
         other[4] ^= 0x55;  // the same panel password, another computer password
@@ -61,6 +65,8 @@ struct PanelFileMatch : ::testing::Test {
     DirectFixture f{4, kind::TarnV4};
 };
 
+struct PanelFileMatch : ::testing::Test, MatchSetup {};
+
 TEST_F(PanelFileMatch, choosingTheOfferedFileOpensItUnderThePanelsImage) {
     f.t.ui.choices.push_back(0);
     read();
@@ -75,20 +81,40 @@ TEST_F(PanelFileMatch, choosingTheOfferedFileOpensItUnderThePanelsImage) {
     EXPECT_TRUE(f.t.ws.readFromPanel);
 }
 
-TEST_F(PanelFileMatch, cancelledChoiceLeavesTheReadWithoutAFile) {
-    f.t.ws.currentFileName = "INNY.CT4";
-    read();
-    EXPECT_EQ(f.t.ui.choiceItems.size(), 1u);
-    EXPECT_EQ(f.t.ws.currentFileName, "");
-    EXPECT_TRUE(imagesArePanels());
-}
-
-TEST_F(PanelFileMatch, panelOfNoFileIsOfferedNothing) {
-    f.panel.image().at(kPanelPassword) ^= 0xFF;
-    f.t.ws.currentFileName = "INNY.CT4";
-    read();
-    EXPECT_TRUE(f.t.ui.choiceItems.empty());
-    EXPECT_EQ(f.t.ws.currentFileName, "");
+// A file opened from another folder keeps its events there. A read that leaves it keeps none of that: the
+// events of a read without a file go to "tmp.ev" in the data folder, and those of a file matched in the data
+// folder lie beside that file.
+TEST(PanelFileMatchEvents, eventsFollowTheFileTheReadEndsWith) {
+    struct Case {
+        const char* name;
+        bool panelOfAFile;
+        std::optional<std::size_t> choice;
+        const char* currentFile;
+        const char* eventFile;
+    };
+    const Case cases[] = {
+        {"chosen", true, 0, "SKLEP.CT4", "SKLEP.ET4"},
+        {"cancelled", true, std::nullopt, "", "tmp.ev"},
+        {"no file", false, std::nullopt, "", "tmp.ev"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchSetup fixture;
+        DirectFixture& g = fixture.f;
+        const auto elsewhere = g.t.ws.dataFolder.parent_path() / "pendrive";
+        g.t.ws.currentFileName = "INNY.CT4";
+        g.t.ws.eventFileName = "INNY.ET4";
+        g.t.ws.eventFolder = elsewhere;
+        if (!c.panelOfAFile)
+            g.panel.image().at(kPanelPassword) ^= 0xFF;
+        g.t.ui.choices.push_back(c.choice);
+        fixture.read();
+        EXPECT_EQ(g.t.ui.choiceItems.size(), c.panelOfAFile ? 1u : 0u);
+        EXPECT_EQ(g.t.ws.currentFileName, c.currentFile);
+        EXPECT_EQ(g.t.ws.eventFileName, c.eventFile);
+        EXPECT_EQ(eventFilePath(g.t.ws), g.t.ws.dataFolder / c.eventFile);
+        EXPECT_TRUE(fixture.imagesArePanels());
+    }
 }
 
 // The choice is a window-modal dialog, not a nested event loop: while it is open the panel's bytes and the
