@@ -19,8 +19,6 @@
 #include "core/data_file_list.h"
 #include "core/new_device.h"
 #include "link/qt/link_settings_qt.h"
-#include "link/qt/port_map.h"
-#include "link/qt/qt_serial_device.h"
 #include "link/serial_port.h"
 #include "modem/modem_list.h"
 #include "modem/modem_session.h"

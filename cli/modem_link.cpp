@@ -29,15 +29,20 @@ int doubleCallRings(const Workspace& ws) {
 ModemLink::ModemLink(Context& context, const std::string& portArgument)
     : context_(context),
       name_(settingsPortName(portArgument)),
-      device_(PortMap(&context.settings), name_ ? std::nullopt : std::optional<std::string>(portArgument)),
-      port_(context.ws, device_, *context.ws.scheduler()),
-      session_(context.ws, port_, *context.ws.scheduler()),
-      transfers_(context.ws, port_, *context.ws.scheduler(), session_) {
-    port_.modemSettings = loadLinkSettings(context.settings, PortRole::Modem).settings;
+      shownName_(name_.value_or(portArgument)),
+      port_(context.engine.port()),
+      session_(context.engine.modem()),
+      transfers_(context.engine.sessionTransfers()) {
+    // The record keeps a port name; a device path is opened by the device itself.
+    context.device.path = name_ ? std::nullopt : std::optional<std::string>(portArgument);
     session_.onMemoLine = [this](const std::string& line) {
         context_.out << line << std::endl;
         lastLine_ = line;
     };
+}
+
+ModemLink::~ModemLink() {
+    session_.onMemoLine = {};
 }
 
 bool ModemLink::applyType(const std::string& typeName) {
@@ -67,10 +72,10 @@ bool ModemLink::open() {
     if (profile().resetCommand.text().empty())
         profile().resetCommand.assign("ATZ");
     forceLineParameters(profile(), PortRole::Modem);
-    if (port_.open(profile(), PortRole::Modem))
+    if (context_.engine.openModemPort())
         return true;
-    context_.err << context_.ws.tr("Port:") << (name_ ? *name_ : device_.devicePath().toStdString())
-                 << context_.ws.tr(" niedostępny lub już w użyciu!") << '\n';
+    context_.err << context_.ws.tr("Port:") << shownName_ << context_.ws.tr(" niedostępny lub już w użyciu!")
+                 << '\n';
     return false;
 }
 

@@ -6,26 +6,11 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "link/qt/port_map.h"
-#include "link/qt/qt_serial_device.h"
 #include "link/serial_port.h"
 #include "modem/modem_session.h"
 #include "transfer/session_transfers.h"
 
 namespace panlink::cli {
-
-// The modem port opened by a device path from the command line, or by the record's port name.
-class PathSerialDevice : public QtSerialDevice {
-public:
-    PathSerialDevice(PortMap map, std::optional<std::string> path)
-        : QtSerialDevice(std::move(map)), path_(std::move(path)) {}
-    bool open(const std::string& name, const LineSettings& line) override {
-        return QtSerialDevice::open(path_.value_or(name), line);
-    }
-
-private:
-    std::optional<std::string> path_;
-};
 
 // How the modem reaches the panel: the modem port (a port name of the settings or a device path), an optional
 // modem.ini type, and whether the panel is dialled or its call answered.
@@ -38,11 +23,14 @@ struct ModemCall {
     int limitSeconds = 300;
 };
 
-// The modem port, its profile, the procedure and the transfers inside the session, as the modem window and
-// the main window have them.
+// The engine's modem port on the port the command names, its profile, the procedure and the transfers inside
+// the session, as the modem window and the main window have them.
 class ModemLink {
 public:
     ModemLink(Context& context, const std::string& portArgument);
+    ~ModemLink();
+    ModemLink(const ModemLink&) = delete;
+    ModemLink& operator=(const ModemLink&) = delete;
 
     LinkSettings& profile() { return port_.modemSettings; }
     ModemSession& session() { return session_; }
@@ -74,10 +62,10 @@ public:
 private:
     Context& context_;
     std::optional<std::string> name_;
-    PathSerialDevice device_;
-    TSerialPort port_;
-    ModemSession session_;
-    SessionTransfers transfers_;
+    std::string shownName_;
+    TSerialPort& port_;
+    ModemSession& session_;
+    SessionTransfers& transfers_;
     std::string lastLine_;
 };
 
