@@ -1,7 +1,6 @@
 #include "link/qt/qt_serial_device.h"
 
 #include <QByteArray>
-#include <QTimer>
 
 namespace panlink {
 
@@ -85,7 +84,6 @@ bool QtSerialDevice::open(const std::string& name, const LineSettings& line) {
 }
 
 void QtSerialDevice::close() {
-    ++writeGeneration_;
     writeOpen_ = false;
     if (port_.isOpen())
         port_.close();
@@ -99,27 +97,18 @@ int QtSerialDevice::write(std::span<const uint8_t> bytes) {
         port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     if (written < 0)
         return -1;
-    writeStarted_.start();
-    lineMillis_ =
-        static_cast<qint64>((static_cast<uint64_t>(written) * line_.characterMicros() + 999) / 1000);
     writeOpen_ = true;
     return static_cast<int>(written);
 }
 
+// The frame has left when Qt's output buffer is drained into the system's: the system sends it on at the
+// line's pace, well within the answer window the protocols allow.
 void QtSerialDevice::onBytesWritten() {
     if (!writeOpen_ || port_.bytesToWrite() > 0)
         return;
     writeOpen_ = false;
-    const qint64 remaining = lineMillis_ - writeStarted_.elapsed();
-    if (remaining <= 0) {
-        if (listener_)
-            listener_->writeCompleted();
-        return;
-    }
-    QTimer::singleShot(static_cast<int>(remaining), this, [this, generation = writeGeneration_] {
-        if (listener_ && port_.isOpen() && generation == writeGeneration_)
-            listener_->writeCompleted();
-    });
+    if (listener_)
+        listener_->writeCompleted();
 }
 
 void QtSerialDevice::applyLine() {
@@ -195,7 +184,6 @@ void QtSerialDevice::onError(QSerialPort::SerialPortError error) {
     if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
         return;
     lastError_ = port_.errorString();
-    ++writeGeneration_;
     writeOpen_ = false;
     if (port_.isOpen())
         port_.close();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QSerialPort>
 
@@ -52,13 +51,8 @@ private:
     LineSettings line_;
     QString devicePath_;
     QString lastError_;
-    // When the bytes of the last write have had their line time: the operating system takes a frame into its
-    // queue long before the last character is on the wire.
-    QElapsedTimer writeStarted_;
-    qint64 lineMillis_ = 0;
+    // A write whose bytes are still in Qt's output buffer.
     bool writeOpen_ = false;
-    // A completion still timed for a write made before the port was closed must not end a later write.
-    quint64 writeGeneration_ = 0;
 };
 
 }  // namespace panlink

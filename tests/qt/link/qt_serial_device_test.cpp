@@ -199,10 +199,9 @@ TEST_F(QtSerialDeviceTest, engineLinkOpensComTwoThroughThePortMapAndTalksWithQtT
     EXPECT_FALSE(port.responseTimer().running());
     EXPECT_EQ(pty.read(9), "\x01RD.PCF0\r");
     EXPECT_GE(sent.elapsed(), 45);
-    // The answer window opens once the frame has had its line time: 9 characters of 11 bits at 4800 baud
-    // take about 21 ms after the 50 ms send delay.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return port.responseTimer().running(); }, 2000));
-    EXPECT_GE(sent.elapsed(), 65);
+    // The answer window opens once the frame has been drained from the port's buffer, not when it was handed
+    // to the sender.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return port.responseTimer().running(); }, 1000));
 
     pty.write("noise\x01OK.PCF0\r");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !received.empty(); }, 2000));
