@@ -11,12 +11,9 @@
 # Gives <target> an include path on which exactly the headers of the named folders (relative to the source
 # root, e.g. "core" or "link/qt") are found. A folder names its own headers only, never its subfolders.
 function(panlink_include_view target)
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "INTERFACE_LIBRARY")
-        set(scope INTERFACE)
-    else()
-        set(scope PUBLIC)
-    endif()
+    # The view is the target's own: programs and tests above the layers include from the source root, and a
+    # layer's view already holds every folder of the layers below it.
+    set(scope PRIVATE)
     get_property(unchecked GLOBAL PROPERTY PANLINK_LAYERS_UNCHECKED)
     if(unchecked)
         target_include_directories(${target} ${scope} "${PROJECT_SOURCE_DIR}")
@@ -68,6 +65,7 @@ function(panlink_layer name)
     set_property(GLOBAL PROPERTY PANLINK_LAYER_${name}_TARGET ${arg_TARGET})
 
     file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${name}/*.cpp")
+    # A folder without sources yet is an interface library that only carries its dependencies.
     if(sources)
         add_library(${arg_TARGET} STATIC ${sources})
         # The engine has no Q_OBJECT classes to run moc on.
@@ -82,7 +80,9 @@ function(panlink_layer name)
         get_property(dependency_target GLOBAL PROPERTY PANLINK_LAYER_${dependency}_TARGET)
         target_link_libraries(${arg_TARGET} ${scope} ${dependency_target})
     endforeach()
-    panlink_include_view(${arg_TARGET} ${allowed})
+    if(sources)
+        panlink_include_view(${arg_TARGET} ${allowed})
+    endif()
 endfunction()
 
 # The folders a declared layer and the layers below it may include.
