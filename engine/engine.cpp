@@ -14,7 +14,9 @@ Engine::Engine(HostServices host, SerialDevice& device)
     : scheduler_(requireScheduler(host)),
       ws_(host),
       port_(ws_, device, scheduler_),
-      direct_(ws_, port_, scheduler_) {}
+      direct_(ws_, port_, scheduler_),
+      modem_(ws_, port_, scheduler_),
+      sessionTransfers_(ws_, port_, scheduler_, modem_) {}
 
 void Engine::setLinkSettings(const LinkSettings& direct, const LinkSettings& modem) {
     port_.directSettings = direct;
@@ -26,6 +28,10 @@ bool Engine::openDirectPort(TSerialPort::OpenFailure failure) {
         return false;
     port_.responseTimer().setInterval(kDirectResponseInterval);
     return true;
+}
+
+bool Engine::openModemPort(TSerialPort::OpenFailure failure) {
+    return port_.openPort(PortRole::Modem, failure);
 }
 
 }  // namespace panlink
