@@ -419,5 +419,16 @@ TEST(SessionWrite, aTarn6ImageThatWasNotReadIsWrittenWholeWithItsVersionMark) {
     EXPECT_TRUE(ws.readFromPanel);
 }
 
+TEST(SessionRead, aFactoryPanelPasswordAsksForNewPasswordsAfterARead) {
+    SessionLine line("mira6", kind::MiraV6);
+    ASSERT_TRUE(line.read());
+    EXPECT_EQ(line.host.ui.newPasswordRequests, 0);
+    // The panel still has the password it left the factory with.
+    const std::vector<uint8_t> factory{0x4E, 0x2D, 0x19};
+    line.panel->setPanelPassword(factory);
+    ASSERT_TRUE(line.read());
+    EXPECT_EQ(line.host.ui.newPasswordRequests, 1);
+}
+
 }  // namespace
 }  // namespace panlink
