@@ -59,6 +59,7 @@ TEST(SessionCommands, readWriteEventsAndCancelRunInsideTheSession) {
     ASSERT_TRUE(ShellFixture::waitUntil(idle, kTransferLimitMs)) << memo().toStdString();
     EXPECT_TRUE(shown("Odczytano dane centrali.")) << shell.messages.join('|').toStdString();
     EXPECT_TRUE(ws.readFromPanel);
+
     EXPECT_EQ(ws.workImage.at(3), 0x2E);  // "VER.04": the panel's version tag
 
     // "Zapis" of one changed unit: the write's four steps after the read of unit 15.
@@ -80,6 +81,8 @@ TEST(SessionCommands, readWriteEventsAndCancelRunInsideTheSession) {
     // "Przerwij transmisję" in the middle of a read: the session is idle again and stays open.
     ASSERT_TRUE(shell.window->trigger("read"));
     ASSERT_TRUE(ShellFixture::waitUntil([&] { return memo().contains("OK."); }, kTransferLimitMs));
+    if (const char* shots = std::getenv("PANLINK_SCREENSHOT_DIR"))
+        window->grab().save(QString(shots) + "/modem_window_session_read.png");
     ASSERT_TRUE(shell.enabled("cancel"));
     ASSERT_TRUE(shell.window->trigger("cancel"));
     EXPECT_EQ(ws.transferState(), TransferState::ModemReady);
