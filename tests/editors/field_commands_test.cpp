@@ -46,6 +46,17 @@ TEST(FieldCommands, setStoresEverythingOrNothing) {
     EXPECT_EQ(t.ws.keypadMemories, keypadsBefore);
 }
 
+TEST(FieldCommands, refusalsGoThroughTheTranslationHookWithTheirArgumentsPutIn) {
+    testing::TestWorkspace t;
+    makeTarn(t.ws, kind::TarnV6);
+    t.ui.translations = {{"no such field in this configuration", "nie ma takiego pola"},
+                         {"a telephone number cannot hold \"%1\"", "numer telefonu nie zawiera \"%1\""}};
+    const std::vector<Assignment> refused = {{"brak", "1"}, {"nr_tel0", "12x"}};
+    const AssignmentOutcome outcome = applyAssignments(t.ws, refused);
+    EXPECT_EQ(outcome.errors,
+              (std::vector<std::string>{"brak: nie ma takiego pola", "nr_tel0: numer telefonu nie zawiera \"x\""}));
+}
+
 TEST(FieldCommands, laterAssignmentsSeeTheDisplayFlagsOfEarlierOnes) {
     testing::TestWorkspace t;
     makeTarn(t.ws, kind::TarnV6);
