@@ -83,8 +83,10 @@ namespace {
 
 StoreResult notAvailable(const ResolvedField& field) {
     const bool bothStations = field.descriptor->enable == EnableRule::BothStations;
-    return {false, bothStations ? "only while both stations are used (Stacje: Stacja1 i Stacja2)"
-                                : "the output's function does not use it"};
+    return {false,
+            bothStations ? "only while both stations are used (Stacje: Stacja1 i Stacja2)"
+                         : "the output's function does not use it",
+            {}};
 }
 
 template <typename Store>

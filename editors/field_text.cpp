@@ -45,7 +45,7 @@ StoreResult refuse(std::string error, std::vector<std::string> arguments = {}) {
     return {false, std::move(error), std::move(arguments)};
 }
 StoreResult stored() {
-    return {true, {}};
+    return {true, {}, {}};
 }
 
 std::string rangeText(const NumberRange& range) {

@@ -17,7 +17,7 @@ StoreResult refuse(std::string error, std::vector<std::string> arguments = {}) {
     return {false, std::move(error), std::move(arguments)};
 }
 StoreResult stored() {
-    return {true, {}};
+    return {true, {}, {}};
 }
 
 // The four items of the OUT5/6 transmission, in the order of `Out56Transmission`.
