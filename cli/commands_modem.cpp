@@ -282,8 +282,8 @@ int runCall(Context& context, std::span<const std::string> arguments) {
                     session.pressKey();
             }
             const bool failed =
-                leftIdle && session.phase() == ModemPhase::Idle && ws.transferState() == TransferState::Modem &&
-                !session.suspendedAt() &&
+                leftIdle && session.phase() == ModemPhase::Idle &&
+                ws.transferState() == TransferState::Modem && !session.suspendedAt() &&
                 session.memo().end() == std::find(session.memo().begin(), session.memo().end(),
                                                   ws.tr("Centrala będzie oddzwaniać."));
             return ws.transferState() == TransferState::ModemReady || failed || !ws.pendingError().empty() ||

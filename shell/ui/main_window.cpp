@@ -24,6 +24,7 @@
 #include "core/qt/path_qt.h"
 #include "core/tarn_conversion.h"
 #include "core/workspace.h"
+#include "editors/ui/editor_windows.h"
 #include "events/ui/event_list_shell.h"
 #include "modem/modem_session.h"
 #include "modem/ui/modem_window.h"
@@ -35,7 +36,6 @@
 #include "shell/ui/sound_player.h"
 #include "shell/ui/window_positions.h"
 #include "users/ui/password_dialog.h"
-#include "editors/ui/editor_windows.h"
 #include "users/ui/users_editor.h"
 #include "users/user_table.h"
 
@@ -91,6 +91,15 @@ TForm1::TForm1(ShellServices& services, StartOptions options, QWidget* parent)
     connect(&services_, &ShellServices::pendingMessagePosted, this, [this] { messageTimer_->start(); });
     connect(&services_, &ShellServices::recentFilesChanged, this, &TForm1::refreshRecentMenu);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &TForm1::scheduleIdle);
+    connect(&services_, &ShellServices::windowCloseRequested, this, [this](int window) {
+        // Subsystem windows name the engine window they are with the property "panlinkWindow".
+        for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+            const QVariant shown = sub->widget() ? sub->widget()->property("panlinkWindow") : QVariant();
+            if (shown.isValid() && shown.toInt() == window)
+                sub->close();
+        }
+    });
+    wireModem();
 
     resize(1024, 700);
     restoreWindowPosition(services_.settings(), *this, true);
@@ -183,8 +192,9 @@ void TForm1::buildCommands() {
     addCommand("exit", tr("Wyjście"), QKeySequence(Qt::ALT | Qt::Key_X), [this] { close(); });
 
     // "Centrala"
-    addCommand("editor", tr("Dane"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] { showTarnEditor(*this); },
-               [&ws] { return isTarn(ws.deviceKind); });
+    addCommand(
+        "editor", tr("Dane"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] { showTarnEditor(*this); },
+        [&ws] { return isTarn(ws.deviceKind); });
     addCommand(
         "events", tr("Zdarzenia"), QKeySequence(Qt::CTRL | Qt::Key_L),
         [this] { showEventList(*this, options_.serviceToolbar); },
@@ -204,6 +214,7 @@ void TForm1::buildCommands() {
     addCommand(
         "modem", tr("Modem"), QKeySequence(Qt::ALT | Qt::Key_T), [this] { commandModem(); },
         [=, &ws] { return has(right::kModem) && !ws.modemOverRs && !isGsm(ws.deviceKind); });
+    commandAction("modem")->setCheckable(true);
     addCommand("localTarn", tr("Tarn (RS-232, bez użycia manipulatora)"), QKeySequence(Qt::CTRL | Qt::Key_1),
                {}, {}, tr("Połączenie lokalne"));
     addCommand("localMira", tr("Mira - RS232(TTL)"), QKeySequence(Qt::CTRL | Qt::Key_6), {}, {},
@@ -479,6 +490,7 @@ void TForm1::idlePass() {
     commandAction("events")->setEnabled(commandAction("readEvents")->isEnabled() &&
                                         commands_["events"].missing.isEmpty());
     commandAction("rs232")->setChecked(ws.directPortOpen);
+    commandAction("modem")->setChecked(ws.modemPortOpen);
     commandAction("endSession")->setVisible(ws.modemOverRs);
 
     // A panel on an idle direct line is spoken to with even parity.
@@ -550,8 +562,11 @@ QString TForm1::modelIndicatorText() const {
 
 void TForm1::onPortIndicatorClicked() {
     Workspace& ws = services_.ws();
-    if (ws.modemPortOpen)
-        return;  // the modem window comes with the modem subsystem
+    if (ws.modemPortOpen) {
+        showModemWindow();
+        scheduleIdle();
+        return;
+    }
     if (ws.directPortOpen)
         services_.port().close();
     else
@@ -757,22 +772,61 @@ void TForm1::commandModem() {
     ws.modemOverRs = false;
     // A modem window that is showing or waits in the tray only comes to the front.
     if (modem.windowVisible() || modem.trayIconVisible()) {
-        modem.restore();
-        TFormModProc& window = services_.modemWindow();
-        window.raise();
-        window.activateWindow();
+        showModemWindow();
         return;
     }
-    if (!services_.engine().openModemPort(TSerialPort::OpenFailure::Report))
+    if (!services_.engine().openModemPort(TSerialPort::OpenFailure::Report)) {
+        scheduleIdle();
         return;
+    }
     services_.modemWindow();
     modem.start(services_.port().modemSettings);
 }
 
+void TForm1::showModemWindow(bool centred) {
+    ModemSession& modem = services_.modem();
+    modem.restore();
+    TFormModProc& window = services_.modemWindow();
+    if (!window.isVisible() && modem.windowVisible())
+        window.show();
+    if (centred) {
+        QRect frame = window.frameGeometry();
+        frame.moveCenter(frameGeometry().center());
+        window.move(frame.topLeft());
+    }
+    window.raise();
+    window.activateWindow();
+}
+
+void TForm1::wireModem() {
+    ModemSession& modem = services_.modem();
+    modem.askDialNumber = [this]() -> std::optional<std::string> {
+        QWidget* over = services_.modem().windowVisible() ? static_cast<QWidget*>(&services_.modemWindow())
+                                                          : static_cast<QWidget*>(this);
+        const std::optional<QString> typed =
+            services_.askText(over, tr("Numer telefonu"), tr("Numer telefonu centrali:"));
+        if (!typed)
+            return std::nullopt;
+        return typed->toStdString();
+    };
+    // A session with a panel of another kind makes it the current kind: the status bar, the commands and the
+    // editor follow at once.
+    modem.takeKind = [this] {
+        onRefresh(static_cast<int>(View::StatusBar));
+        onRefresh(static_cast<int>(View::Editor));
+    };
+    modem.closeOnlineWindows = [this] {
+        for (const Window window : {Window::KeypadTarnMira, Window::KeypadVela, Window::LocalTarnConnection})
+            services_.closeWindow(window);
+    };
+}
+
 void TForm1::commandRs232() {
     Workspace& ws = services_.ws();
-    if (ws.modemPortOpen)
-        return;  // the modem window comes with the modem subsystem
+    if (ws.modemPortOpen) {
+        showModemWindow();
+        return;
+    }
     if (!ws.directPortOpen)
         services_.openDirectPort(TSerialPort::OpenFailure::Report);
 }
@@ -877,8 +931,11 @@ void TForm1::commandDiagnostics() {
 
 bool TForm1::exitQuestions() {
     Workspace& ws = services_.ws();
-    if (isSessionState(ws.transferState()) && !ws.modemOverRs)
+    if (isSessionState(ws.transferState()) && !ws.modemOverRs) {
+        // The session is ended from the modem window first.
+        showModemWindow(true);
         return false;
+    }
     const QString name = QApplication::applicationName();
     std::string question = ws.tr("Czy na pewno chcesz zamknąć program ");
     if (ws.edition.code == "GE")

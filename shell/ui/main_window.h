@@ -109,6 +109,10 @@ private:
     void commandPortSettings();
     void commandRs232();
     void commandModem();
+    void wireModem();
+    // Shows the modem window where it waits (hidden to its icon or behind other windows), centred on the main
+    // window when asked.
+    void showModemWindow(bool centred = false);
     void commandRead();
     void commandWrite();
     void commandReadEvents();

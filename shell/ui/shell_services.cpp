@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -130,6 +132,17 @@ bool ShellServices::openDirectPort(TSerialPort::OpenFailure failure) {
     const bool opened = engine_->openDirectPort(failure);
     port().refreshIndicators();
     return opened;
+}
+
+std::optional<QString> ShellServices::askText(QWidget* parent, const QString& title, const QString& prompt) {
+    if (textHook_)
+        return textHook_(title, prompt);
+    bool accepted = false;
+    const QString text = QInputDialog::getText(parent ? parent : dialogParent_.data(), title, prompt,
+                                               QLineEdit::Normal, QString(), &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return text;
 }
 
 TFormModProc& ShellServices::modemWindow() {

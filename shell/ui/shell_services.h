@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QSettings>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/host.h"
 #include "core/qt/qt_scheduler.h"
@@ -99,6 +101,12 @@ public:
     using MessageHook = std::function<void(MessageKind kind, const QString& text)>;
     void setMessageHook(MessageHook hook) { messageHook_ = std::move(hook); }
 
+    using TextHook = std::function<std::optional<QString>(const QString& title, const QString& prompt)>;
+    void setTextHook(TextHook hook) { textHook_ = std::move(hook); }
+    // Asks for a line of text in an input box over `parent` (or hands it to the test's hook); nothing when
+    // cancelled.
+    std::optional<QString> askText(QWidget* parent, const QString& title, const QString& prompt);
+
     // Shows a message box over the main window (or hands it to the test's hook).
     void message(MessageKind kind, const QString& text);
 
@@ -127,6 +135,7 @@ private:
     QuestionHook questionHook_;
     ChoiceHook choiceHook_;
     MessageHook messageHook_;
+    TextHook textHook_;
 };
 
 }  // namespace panlink
