@@ -35,6 +35,7 @@
 #include "shell/ui/shell_services.h"
 #include "shell/ui/sound_player.h"
 #include "shell/ui/window_positions.h"
+#include "users/ui/new_password_dialog.h"
 #include "users/ui/password_dialog.h"
 #include "users/ui/users_editor.h"
 #include "users/user_table.h"
@@ -100,6 +101,10 @@ TForm1::TForm1(ShellServices& services, StartOptions options, QWidget* parent)
         }
     });
     wireModem();
+    connect(&services_, &ShellServices::newPasswordDialogRequested, this, [this](bool computerFixed) {
+        newPasswordRequest_ = newPasswordRequest_.value_or(false) || computerFixed;
+        scheduleIdle();
+    });
 
     resize(1024, 700);
     restoreWindowPosition(services_.settings(), *this, true);
@@ -509,6 +514,11 @@ void TForm1::idlePass() {
     refreshIndicators();
     if (diagnostics_)
         diagnostics_->refreshIndicators();
+    if (newPasswordRequest_) {
+        const bool computerFixed = *newPasswordRequest_;
+        newPasswordRequest_.reset();
+        QTimer::singleShot(0, this, [this, computerFixed] { openNewPasswordDialog(computerFixed); });
+    }
     if (ws.transferState() == TransferState::Idle)
         ws.modemOverRs = false;
     inIdle_ = false;
@@ -898,6 +908,24 @@ void TForm1::commandCancel() {
 }
 
 // --- Users, help, service ---
+
+void TForm1::openNewPasswordDialog(bool computerFixed) {
+    // The last proposal may have to come from the keyring first; the dialog opens when it is known.
+    services_.proposedComputerPassword().load([this, computerFixed](const QString& last) {
+        Workspace& ws = services_.ws();
+        const NewPasswordProposal proposal = proposeNewPasswords(ws, last.toStdString(), computerFixed);
+        auto* dialog = new TFormNewPswd(ws, proposal, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        connect(dialog, &TFormNewPswd::saved, this, [this](const NewPasswordsStored& stored) {
+            if (stored.nextProposal)
+                services_.proposedComputerPassword().store(qs(*stored.nextProposal));
+            onRefresh(static_cast<int>(View::Editor));
+            QTimer::singleShot(0, this, [this] { trigger(QStringLiteral("write")); });
+        });
+        dialog->open();
+    });
+}
 
 void TForm1::commandChangePassword() {
     changePassword(services_, this);

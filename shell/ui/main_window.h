@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "core/host.h"
 
@@ -117,6 +118,7 @@ private:
     void commandWrite();
     void commandReadEvents();
     void commandCancel();
+    void openNewPasswordDialog(bool computerFixed);
     void commandChangePassword();
     void commandUsers();
     void commandAbout();
@@ -150,6 +152,8 @@ private:
     bool loggedIn_ = false;
     bool exitApproved_ = false;
     bool portPressed_ = false;
+    // The new-password dialog asked for by a transfer, opened by the next idle pass.
+    std::optional<bool> newPasswordRequest_;
 };
 
 }  // namespace panlink

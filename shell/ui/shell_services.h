@@ -17,6 +17,8 @@
 #include "link/serial_port.h"
 #include "shell/ui/diagnostic_trace.h"
 #include "transfer/direct_transfers.h"
+#include "users/qt/proposed_password.h"
+#include "users/qt/secret_store.h"
 #include "users/user_table.h"
 
 class QWidget;
@@ -45,6 +47,11 @@ public:
     users::UserTable& users() { return users_; }
     SoundPlayer& sounds() { return *sounds_; }
     ModemSession& modem() { return engine_->modem(); }
+    // "DID", kept in the system keyring.
+    ProposedComputerPassword& proposedComputerPassword() { return *proposedPassword_; }
+    // Tests keep their secrets in memory; the program uses the system keyring.
+    void setSecretStore(std::unique_ptr<SecretStore> store);
+
     // The one modem window over the engine's modem procedure, made the first time it is needed (the "Modem"
     // command and the modem test of the configuration dialog share it). A child of the dialog parent.
     TFormModProc& modemWindow();
@@ -86,6 +93,7 @@ public:
     void playSound(Sound sound) override;
     void closeWindow(Window window) override;
     void requestNewPasswordDialog() override;
+    void requestNewPanelPasswordDialog() override;
     void addRecentFile(const std::string& path) override;
     std::string translate(std::string_view text) const override;
 
@@ -114,7 +122,9 @@ signals:
     void refreshRequested(int view);
     void pendingMessagePosted();
     void windowCloseRequested(int window);
-    void newPasswordDialogRequested();
+    // The new-password dialog is to open at the next idle moment; `computerFixed` keeps the computer
+    // password.
+    void newPasswordDialogRequested(bool computerFixed);
     void recentFilesChanged();
 
 private:
@@ -129,6 +139,8 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<SoundPlayer> sounds_;
     users::UserTable users_;
+    std::unique_ptr<SecretStore> secrets_;
+    std::unique_ptr<ProposedComputerPassword> proposedPassword_;
     QStringList recentFiles_;
     QPointer<QWidget> dialogParent_;
     QPointer<TFormModProc> modemWindow_;
