@@ -15,7 +15,8 @@ Engine::Engine(HostServices host, SerialDevice& device)
       ws_(host),
       port_(ws_, device, scheduler_),
       direct_(ws_, port_, scheduler_),
-      modem_(ws_, port_, scheduler_) {}
+      modem_(ws_, port_, scheduler_),
+      sessionTransfers_(ws_, port_, scheduler_, modem_) {}
 
 void Engine::setLinkSettings(const LinkSettings& direct, const LinkSettings& modem) {
     port_.directSettings = direct;

@@ -7,6 +7,7 @@
 #include "link/serial_port.h"
 #include "modem/modem_session.h"
 #include "transfer/direct_transfers.h"
+#include "transfer/session_transfers.h"
 
 namespace panlink {
 
@@ -35,6 +36,8 @@ public:
     DirectTransfers& direct() { return direct_; }
     // The modem procedure and the panel session; the session transfers hang off it.
     ModemSession& modem() { return modem_; }
+    // The Tarn and Mira transfers inside the session.
+    SessionTransfers& sessionTransfers() { return sessionTransfers_; }
     Scheduler& scheduler() { return scheduler_; }
 
     // The two settings records as the host loaded them ("PortRS" and "ModemRS").
@@ -55,6 +58,7 @@ private:
     TSerialPort port_;
     DirectTransfers direct_;
     ModemSession modem_;
+    SessionTransfers sessionTransfers_;
 };
 
 }  // namespace panlink

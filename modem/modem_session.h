@@ -160,6 +160,18 @@ public:
     // Runs the response-timeout handling at once (a refusal outside a transfer).
     void timeoutNow();
 
+    // --- What the transfers inside the session use.
+    // The memo: a new line, text added to the last line, or an empty memo.
+    void memoLine(std::string line) { addMemo(std::move(line)); }
+    void memoAppend(std::string_view text) {
+        replaceLastMemo(memo_.empty() ? std::string(text) : memo_.back() + std::string(text));
+    }
+    void memoClear() { clearMemo(); }
+    // The computer password every command frame carries (an override while a data file is being chosen).
+    std::vector<uint8_t> computerPassword(std::size_t count) const { return computerPasswordBytes(count); }
+    // A fresh key byte, 0 to 126.
+    uint8_t nextKey() { return freshKey(); }
+
 private:
     // Takes the port's receivers, the modem-state retry and the timeout hooks.
     void attach();
