@@ -860,10 +860,22 @@ void reportRefusal(Workspace& ws, DirectTransfers::Refusal refusal) {
     }
 }
 
+// The reason a command inside a session did not start: the panel is not one of this transfer's.
+void reportSessionRefusal(Workspace& ws, SessionTransfers::Refusal refusal) {
+    if (refusal == SessionTransfers::Refusal::NotTarnMira)
+        ws.setPendingError(
+            ws.tr("Ta operacja w sesji modemowej jest możliwa tylko dla central Tarn i Mira."));
+}
+
 }  // namespace
 
 void TForm1::commandRead() {
     Workspace& ws = services_.ws();
+    if (isSessionState(ws.transferState())) {
+        reportSessionRefusal(ws, services_.engine().sessionTransfers().read());
+        messageTimer_->start();
+        return;
+    }
     if (!ws.directPortOpen)
         services_.openDirectPort(TSerialPort::OpenFailure::Report);
     reportRefusal(ws, services_.transfers().read());
@@ -872,6 +884,11 @@ void TForm1::commandRead() {
 
 void TForm1::commandWrite() {
     Workspace& ws = services_.ws();
+    if (isSessionState(ws.transferState())) {
+        reportSessionRefusal(ws, services_.engine().sessionTransfers().write());
+        messageTimer_->start();
+        return;
+    }
     if (!ws.directPortOpen)
         services_.openDirectPort(TSerialPort::OpenFailure::Report);
     reportRefusal(ws, services_.transfers().write());
@@ -890,6 +907,11 @@ void TForm1::commandReadEvents() {
             return;
     }
     showEventList(*this, options_.serviceToolbar);
+    if (isSessionState(ws.transferState())) {
+        reportSessionRefusal(ws, services_.engine().sessionTransfers().readEvents());
+        messageTimer_->start();
+        return;
+    }
     if (!ws.directPortOpen)
         services_.openDirectPort(TSerialPort::OpenFailure::Report);
     reportRefusal(ws, services_.transfers().readEvents());
@@ -901,7 +923,7 @@ void TForm1::commandCancel() {
     ws.markWindowClosed(Window::KeypadTarnMira);
     ws.markWindowClosed(Window::KeypadVela);
     if (isModemState(ws.transferState()) || ws.modemOverRs || ws.modemPortOpen)
-        ws.setTransferState(TransferState::ModemReady);
+        services_.engine().sessionTransfers().cancel();
     else
         services_.transfers().cancel();
     services_.port().refreshIndicators();
