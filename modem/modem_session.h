@@ -67,7 +67,7 @@ struct SessionHandlers {
     // Vela replies.
     std::function<void(RingBuffer&)> velaOnline;    // "ol", 14 bytes
     std::function<void(RingBuffer&)> velaBlock;     // "rd", 38 bytes
-    std::function<void(RingBuffer&)> velaWriteAck;  // "wr", 7 bytes
+    std::function<void(RingBuffer&)> velaWriteAck;  // "wr", 6 bytes
     std::function<void()> velaRefused;              // "ng" in modem_odczyt_ or modem_zapis_ (already taken)
 };
 
@@ -114,6 +114,14 @@ public:
     void sendKeepalive();
     void sendDisconnect();
     void sendSuspend();
+
+    // --- The transfers inside the session keep their log in the memo as well.
+    void memoAdd(std::string line) { addMemo(std::move(line)); }
+    // Appends to the last line ("OK." after a block).
+    void memoAppend(std::string_view text) {
+        replaceLastMemo(memo_.empty() ? std::string(text) : memo_.back() + std::string(text));
+    }
+    void memoClear() { clearMemo(); }
 
     // --- What the window and the command line show.
     const std::vector<std::string>& memo() const { return memo_; }
