@@ -11,6 +11,7 @@
 
 #include "core/device_kind.h"
 #include "core/image.h"
+#include "sim/vela_memory_model.h"
 
 namespace panlink::sim {
 
@@ -58,6 +59,9 @@ public:
     std::vector<uint8_t> takeOutput();
     LineRequest takeLineRequest();
 
+    // The Vela's block memory (event ring, live status, faults); null for Tarn and Mira.
+    VelaMemoryModel* velaMemory() { return velaMemory_.get(); }
+
     bool callsBack = false;  // announces a call-back to a computer that called, then calls
     // Frames the panel took, by their command (Tarn/Mira command byte, or the first letter of a Vela
     // command), and how many it refused for a wrong computer password.
@@ -83,6 +87,7 @@ private:
     bool panelCalled_ = false;
     bool awaitingStart_ = false;
     bool sessionOpen_ = false;
+    std::unique_ptr<VelaMemoryModel> velaMemory_;
 };
 
 }  // namespace panlink::sim
