@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/commands_local.h"
 #include "cli/file_session.h"
 #include "core/data_file.h"
 #include "core/data_file_list.h"
@@ -138,6 +139,8 @@ int failed(Context& context) {
 
 int runRead(Context& context, std::span<const std::string> args) {
     static constexpr std::string_view kSynopsis = "read --port P --out FILE [--timeout S]";
+    if (auto status = runLocalIfAsked(context, args, LocalOperation::Read))
+        return *status;
     const auto options = parseOptions(args, false, true);
     if (!options || !options->rest.empty())
         return context.usage(kSynopsis);
@@ -174,6 +177,8 @@ int runRead(Context& context, std::span<const std::string> args) {
 
 int runWrite(Context& context, std::span<const std::string> args) {
     static constexpr std::string_view kSynopsis = "write --port P FILE [--timeout S]";
+    if (auto status = runLocalIfAsked(context, args, LocalOperation::Write))
+        return *status;
     const auto options = parseOptions(args, false, false);
     if (!options || options->rest.size() != 1)
         return context.usage(kSynopsis);

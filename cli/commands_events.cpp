@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cli/cli.h"
+#include "cli/commands_local.h"
 #include "cli/file_session.h"
 #include "core/data_file_open.h"
 #include "core/edition.h"
@@ -248,6 +249,8 @@ private:
 // of the data file, which must exist (the window asks to save first for the same reason).
 int runReadEvents(Context& context, std::span<const std::string> args) {
     static constexpr std::string_view kSynopsis = "read-events --port P FILE [--timeout S]";
+    if (auto status = runLocalIfAsked(context, args, LocalOperation::ReadEvents))
+        return *status;
     std::vector<std::string> rest(args.begin(), args.end());
     std::string port;
     if (!takeOption(rest, "port", port) || port.empty())
