@@ -12,8 +12,9 @@
 #include <string>
 
 #include "cli/cli.h"
-#include "cli/commands_local.h"
+#include "cli/direct_link.h"
 #include "cli/file_session.h"
+#include "cli/modem_link.h"
 #include "core/data_file.h"
 #include "core/data_file_list.h"
 #include "core/data_file_open.h"
@@ -35,66 +36,6 @@ constexpr int kStartingTag = 4;
 // A panel that never answers ends a transfer within half a minute; a Tarn 1 to 3 on a line without CTS
 // would be asked for ever, so the command line gives up after this long.
 constexpr int kDefaultTimeLimitSeconds = 300;
-
-// The engine's direct port on the port the command names, and the transfers over it.
-class DirectLink {
-public:
-    DirectLink(Context& context, const std::string& portArgument)
-        : context_(context),
-          name_(settingsPortName(portArgument)),
-          shownName_(name_.value_or(portArgument)),
-          transfers_(context.engine.direct()) {
-        // The record keeps a port name; a device path is opened by the device itself.
-        context.device.path = name_ ? std::nullopt : std::optional<std::string>(portArgument);
-        context.engine.port().directSettings.port.portName.assign(name_.value_or("Com2"));
-    }
-
-    // Opens the port as the main window opens the direct cable.
-    bool open() {
-        if (context_.engine.openDirectPort())
-            return true;
-        context_.err << context_.ws.tr("Port:") << shownName_
-                     << context_.ws.tr(" niedostępny lub już w użyciu!") << '\n';
-        return false;
-    }
-
-    // Starts a transfer and runs the event loop until it is over. True when it completed.
-    bool run(const std::function<DirectTransfers::Refusal(DirectTransfers&)>& start, int limitSeconds) {
-        switch (start(transfers_)) {
-            case DirectTransfers::Refusal::None:
-                break;
-            case DirectTransfers::Refusal::NotTarn:
-                context_.err << "panlink-cli: the direct cable serves Tarn panels; the data is of kind "
-                             << kindHex(context_.ws.deviceKind) << '\n';
-                return false;
-            case DirectTransfers::Refusal::NoSuchKeypad:
-                context_.err << "panlink-cli: keypads are numbered 1 to 4\n";
-                return false;
-            default:
-                context_.err << "panlink-cli: the transfer could not start\n";
-                return false;
-        }
-        bool timedOut = false;
-        QTimer limit;
-        limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, [&] {
-            timedOut = true;
-            transfers_.cancel();
-        });
-        limit.start(limitSeconds * 1000);
-        while (transfers_.busy())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (timedOut)
-            context_.err << "panlink-cli: no end of the transfer after " << limitSeconds << " s; cancelled\n";
-        return transfers_.lastCompleted();
-    }
-
-private:
-    Context& context_;
-    std::optional<std::string> name_;
-    std::string shownName_;
-    DirectTransfers& transfers_;
-};
 
 struct DeviceOptions {
     std::string port;
@@ -138,18 +79,18 @@ int failed(Context& context) {
 }
 
 int runRead(Context& context, std::span<const std::string> args) {
-    static constexpr std::string_view kSynopsis = "read --port P --out FILE [--timeout S]";
-    if (auto status = runLocalIfAsked(context, args, LocalOperation::Read))
-        return *status;
-    const auto options = parseOptions(args, false, true);
-    if (!options || !options->rest.empty())
-        return context.usage(kSynopsis);
+    const std::string synopsis = "read " + std::string(kDeviceLineSynopsis) + " --out FILE [--timeout S]";
+    std::vector<std::string> rest(args.begin(), args.end());
+    const auto line = takeDeviceLine(context, rest);
+    std::string outText;
+    if (!line || !takeOption(rest, "out", outText) || outText.empty() || !rest.empty())
+        return context.usage(synopsis);
     Workspace& ws = context.ws;
     logInAsMainUser(context);
 
     // An existing file lends its info text, dial number and keypad memories, and stays the panel's file when
     // the passwords say so; otherwise the read starts from the Tarn 4 template, as the program does.
-    const fs::path out = fs::absolute(pathFromText(*options->out));
+    const fs::path out = fs::absolute(pathFromText(outText));
     std::error_code error;
     if (fs::exists(out, error)) {
         if (!openDataFile(ws, out))
@@ -162,11 +103,16 @@ int runRead(Context& context, std::span<const std::string> args) {
     // The program builds the data-file list at start; the panel is matched against it.
     rebuildDataFileList(ws);
 
-    DirectLink link(context, options->port);
-    if (!link.open())
-        return kFailed;
-    if (!link.run([](DirectTransfers& t) { return t.read(); }, options->limitSeconds))
-        return failed(context);
+    if (line->kind != DeviceLine::Kind::Direct) {
+        if (!transferOverSession(context, *line, ModemLink::Operation::Read))
+            return failed(context);
+    } else {
+        DirectLink link(context, line->port);
+        if (!link.open())
+            return kFailed;
+        if (!link.run([](DirectTransfers& t) { return t.read(); }, line->limitSeconds))
+            return failed(context);
+    }
 
     const SaveAsResult saved = saveDataFileAs(ws, out);
     if (saved.status != WriteStatus::Ok)
@@ -176,19 +122,23 @@ int runRead(Context& context, std::span<const std::string> args) {
 }
 
 int runWrite(Context& context, std::span<const std::string> args) {
-    static constexpr std::string_view kSynopsis = "write --port P FILE [--timeout S]";
-    if (auto status = runLocalIfAsked(context, args, LocalOperation::Write))
-        return *status;
-    const auto options = parseOptions(args, false, false);
-    if (!options || options->rest.size() != 1)
-        return context.usage(kSynopsis);
-    if (!openAsMainUser(context, fs::absolute(pathFromText(options->rest[0]))))
+    const std::string synopsis = "write " + std::string(kDeviceLineSynopsis) + " FILE [--timeout S]";
+    std::vector<std::string> rest(args.begin(), args.end());
+    const auto line = takeDeviceLine(context, rest);
+    if (!line || rest.size() != 1)
+        return context.usage(synopsis);
+    if (!openAsMainUser(context, fs::absolute(pathFromText(rest[0]))))
         return failed(context);
 
-    DirectLink link(context, options->port);
+    if (line->kind != DeviceLine::Kind::Direct) {
+        rebuildDataFileList(context.ws);
+        const bool written = transferOverSession(context, *line, ModemLink::Operation::Write);
+        return context.finish(written);
+    }
+    DirectLink link(context, line->port);
     if (!link.open())
         return kFailed;
-    const bool written = link.run([](DirectTransfers& t) { return t.write(); }, options->limitSeconds);
+    const bool written = link.run([](DirectTransfers& t) { return t.write(); }, line->limitSeconds);
     return context.finish(written);
 }
 
@@ -215,12 +165,15 @@ int runKeypad(Context& context, std::span<const std::string> args, bool read) {
     return read ? saveBesideOpened(context, file) : context.finish(true);
 }
 
-const CommandRegistrar registerRead{
-    {"read",
-     "read --port P --out FILE  read a Tarn panel on the direct cable into a new or existing data file",
-     runRead}};
-const CommandRegistrar registerWrite{
-    {"write", "write --port P FILE       write the working image of FILE into a Tarn panel", runWrite}};
+const CommandRegistrar registerRead{{"read",
+                                     "read (--port P | --modem P (--dial N | --answer)) --out FILE  read a "
+                                     "panel (a Tarn on the direct cable, a "
+                                     "Tarn or Mira over the modem) into a new or existing data file",
+                                     runRead}};
+const CommandRegistrar registerWrite{{"write",
+                                      "write (--port P | --modem P (--dial N | --answer)) FILE  write the "
+                                      "working image of FILE into the panel",
+                                      runWrite}};
 const CommandRegistrar registerLcdRead{
     {"lcd-read", "lcd-read --port P --keypad K FILE   read LCD keypad K (1-4) into FILE",
      [](Context& context, std::span<const std::string> args) { return runKeypad(context, args, true); }}};

@@ -9,8 +9,9 @@
 #include <string>
 
 #include "cli/cli.h"
-#include "cli/commands_local.h"
 #include "cli/file_session.h"
+#include "cli/modem_link.h"
+#include "core/data_file_list.h"
 #include "core/data_file_open.h"
 #include "core/edition.h"
 #include "core/hex.h"
@@ -248,32 +249,29 @@ private:
 // "Odczyt zdarzeń" over the direct cable: the panel's event memory is read and merged into the event file
 // of the data file, which must exist (the window asks to save first for the same reason).
 int runReadEvents(Context& context, std::span<const std::string> args) {
-    static constexpr std::string_view kSynopsis = "read-events --port P FILE [--timeout S]";
-    if (auto status = runLocalIfAsked(context, args, LocalOperation::ReadEvents))
-        return *status;
+    const std::string synopsis = "read-events " + std::string(kDeviceLineSynopsis) + " FILE [--timeout S]";
     std::vector<std::string> rest(args.begin(), args.end());
-    std::string port;
-    if (!takeOption(rest, "port", port) || port.empty())
-        return context.usage(kSynopsis);
-    int limitSeconds = 300;
-    std::string value;
-    if (takeOption(rest, "timeout", value)) {
-        try {
-            limitSeconds = std::stoi(value);
-        } catch (const std::exception&) {
-            limitSeconds = 0;
-        }
-        if (limitSeconds < 1)
-            return context.usage(kSynopsis);
-    }
-    if (rest.size() != 1)
-        return context.usage(kSynopsis);
+    const auto line = takeDeviceLine(context, rest);
+    if (!line || rest.size() != 1)
+        return context.usage(synopsis);
+    const std::string port = line->port;
+    const int limitSeconds = line->limitSeconds;
 
     Workspace& ws = context.ws;
     if (!openAsMainUser(context, fs::absolute(fs::path(rest[0]))))
         return context.finish(false);
     const fs::path eventFile = eventFilePath(ws);
     const std::size_t before = loadEvents(ws, eventFile).size();
+    if (line->kind != DeviceLine::Kind::Direct) {
+        rebuildDataFileList(ws);
+        if (!transferOverSession(context, *line, ModemLink::Operation::ReadEvents))
+            return context.finish(false);
+        // The event file follows the data file the session ended with.
+        const fs::path file = eventFilePath(ws);
+        const std::size_t after = loadEvents(ws, file).size();
+        context.out << pathText(file) << ": " << after << " (+" << (after - std::min(after, before)) << ")\n";
+        return context.finish(true);
+    }
 
     const std::optional<std::string> name = settingsPortName(port);
     NamedSerialDevice device(PortMap(&context.settings),
@@ -315,7 +313,8 @@ int runReadEvents(Context& context, std::span<const std::string> args) {
 
 const CommandRegistrar registerReadEvents{
     {"read-events",
-     "read-events --port P FILE  read a Tarn panel's events on the direct cable into FILE's event file",
+     "read-events (--port P | --modem P (--dial N | --answer)) FILE  read a panel's events into FILE's event "
+     "file",
      runReadEvents}};
 
 const CommandRegistrar registerEvents{

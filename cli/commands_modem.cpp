@@ -15,11 +15,10 @@
 
 #include "cli/cli.h"
 #include "cli/file_session.h"
+#include "cli/modem_link.h"
 #include "core/data_file_list.h"
 #include "core/new_device.h"
 #include "link/qt/link_settings_qt.h"
-#include "link/qt/port_map.h"
-#include "link/qt/qt_serial_device.h"
 #include "link/serial_port.h"
 #include "modem/modem_list.h"
 #include "modem/modem_session.h"
@@ -33,116 +32,6 @@ namespace fs = std::filesystem;
 // The program starts with a Tarn 4 when no data file is open.
 constexpr int kStartingTag = 4;
 constexpr int kDefaultLimitSeconds = 300;
-
-// The modem port opened by a device path from the command line, or by the record's port name.
-class PathSerialDevice : public QtSerialDevice {
-public:
-    PathSerialDevice(PortMap map, std::optional<std::string> path)
-        : QtSerialDevice(std::move(map)), path_(std::move(path)) {}
-    bool open(const std::string& name, const LineSettings& line) override {
-        return QtSerialDevice::open(path_.value_or(name), line);
-    }
-
-private:
-    std::optional<std::string> path_;
-};
-
-// The modem port, its profile and the procedure, as the modem window has them.
-class ModemLink {
-public:
-    ModemLink(Context& context, const std::string& portArgument)
-        : context_(context),
-          name_(settingsPortName(portArgument)),
-          device_(PortMap(&context.settings),
-                  name_ ? std::nullopt : std::optional<std::string>(portArgument)),
-          port_(context.ws, device_, *context.ws.scheduler()),
-          session_(context.ws, port_, *context.ws.scheduler()) {
-        port_.modemSettings = loadLinkSettings(context.settings, PortRole::Modem).settings;
-        session_.onMemoLine = [this](const std::string& line) {
-            context_.out << line << std::endl;
-            lastLine_ = line;
-        };
-    }
-
-    LinkSettings& profile() { return port_.modemSettings; }
-    ModemSession& session() { return session_; }
-
-    // Takes the strings, speed and port of a modem.ini type into the profile.
-    bool applyType(const std::string& typeName) {
-        ModemList list(context_.ws.programFolder / "modem.ini");
-        list.load();
-        bool found = false;
-        for (const ModemType& type : list.types())
-            found = found || type.name == typeName;
-        if (!found) {
-            context_.err << "panlink-cli: modem.ini has no modem type \"" << typeName << "\"\n";
-            return false;
-        }
-        const ModemType type = list.type(typeName);
-        LinkSettings& record = profile();
-        record.modemName.assign(type.name);
-        record.resetCommand.assign(type.reset);
-        record.init1.assign(type.init1);
-        record.init2.assign(type.init2);
-        record.port.baud = static_cast<uint8_t>(type.baudRate + 1);
-        return true;
-    }
-
-    bool open() {
-        // The record keeps a port name; a device path is opened by the device itself.
-        profile().port.portName.assign(name_.value_or(
-            profile().port.portName.text().empty() ? std::string("Com4") : profile().port.portName.text()));
-        if (profile().resetCommand.text().empty())
-            profile().resetCommand.assign("ATZ");
-        forceLineParameters(profile(), PortRole::Modem);
-        if (port_.open(profile(), PortRole::Modem))
-            return true;
-        context_.err << context_.ws.tr("Port:") << (name_ ? *name_ : device_.devicePath().toStdString())
-                     << context_.ws.tr(" niedostępny lub już w użyciu!") << '\n';
-        return false;
-    }
-
-    // Runs the event loop until the condition holds or the time is up; true when it held.
-    bool runUntil(const std::function<bool()>& condition, int limitMillis) {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (!condition()) {
-            if (elapsed.elapsed() >= limitMillis)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        }
-        return true;
-    }
-
-    // The initialisation; true when the modem is ready.
-    bool initialise(bool test) {
-        session_.start(profile(), test);
-        const bool settled = runUntil(
-            [&] {
-                return session_.phase() == ModemPhase::Idle ||
-                       context_.ws.transferState() != TransferState::Modem || !port_.isOpen();
-            },
-            30'000);
-        return settled && session_.phase() == ModemPhase::Idle &&
-               context_.ws.transferState() == TransferState::Modem;
-    }
-
-    // Leaves the modem as closing the window does.
-    void close() {
-        session_.closeWindow();
-        runUntil([&] { return !port_.isOpen(); }, 2000);
-    }
-
-    const std::string& lastLine() const { return lastLine_; }
-
-private:
-    Context& context_;
-    std::optional<std::string> name_;
-    PathSerialDevice device_;
-    TSerialPort port_;
-    ModemSession session_;
-    std::string lastLine_;
-};
 
 // --modem and --modem-type after the command, or else the global ones.
 struct ModemOptions {
@@ -170,14 +59,6 @@ bool takeModemOptions(Context& context, std::vector<std::string>& args, ModemOpt
         options.limitSeconds = *seconds;
     }
     return !options.port.empty();
-}
-
-// The rings the panel lets pass before it takes the second call.
-int doubleCallRings(const Workspace& ws) {
-    const uint16_t offset = ws.definitions.offset(isVela(ws.deviceKind) ? "IleDzwonk" : "ee_ilrng");
-    if (offset == kAbsentOffset)
-        return 0;
-    return ws.workImage.at(offset) & 0x0F;
 }
 
 int runModemTest(Context& context, std::span<const std::string> arguments) {
@@ -256,66 +137,16 @@ int runCall(Context& context, std::span<const std::string> arguments) {
         context.ui.choice = 0;
 
     ModemLink link(context, options.port);
-    if (options.type && !link.applyType(*options.type))
-        return kUsage;
-    if (answering && option == ConnectOption::Remote) {
-        // Answer the panel's call after the record's ring count (at least one ring).
-        link.profile().autoAnswer = 1;
-    }
-    if (!link.open())
+    ModemCall call;
+    call.port = options.port;
+    call.type = options.type;
+    if (dialling)
+        call.dial = dial;
+    call.answer = answering;
+    call.option = option;
+    call.limitSeconds = options.limitSeconds;
+    if (!link.connect(call))
         return kFailed;
-    ModemSession& session = link.session();
-    if (!link.initialise(false)) {
-        link.close();
-        context.err << link.lastLine() << '\n';
-        return kFailed;
-    }
-    session.setOption(option);
-    if (dialling) {
-        ws.dialNumber = dial;
-        session.pressCall();
-    } else if (option != ConnectOption::Remote) {
-        session.pressCall();
-    }
-
-    // Wait for the session, or for the procedure to give up (back to idle after having left it). The first
-    // call of a double call is ended once the panel has rung about as often as it is set to (five seconds a
-    // ring), as the installer would end it with a key.
-    bool leftIdle = session.phase() != ModemPhase::Idle;
-    QElapsedTimer firstCall;
-    const qint64 firstCallMillis = std::clamp(doubleCallRings(ws) * 5000, 2000, 40'000);
-    const bool opened = link.runUntil(
-        [&] {
-            if (session.phase() != ModemPhase::Idle)
-                leftIdle = true;
-            if (session.phase() == ModemPhase::DoubleCall) {
-                if (!firstCall.isValid())
-                    firstCall.start();
-                if (firstCall.elapsed() >= firstCallMillis)
-                    session.pressKey();
-            }
-            const bool failed =
-                leftIdle && session.phase() == ModemPhase::Idle && ws.transferState() == TransferState::Modem &&
-                !session.suspendedAt() &&
-                session.memo().end() == std::find(session.memo().begin(), session.memo().end(),
-                                                  ws.tr("Centrala będzie oddzwaniać."));
-            return ws.transferState() == TransferState::ModemReady || failed || !ws.pendingError().empty() ||
-                   ws.transferState() == TransferState::Idle;
-        },
-        options.limitSeconds * 1000);
-    if (!opened || ws.transferState() != TransferState::ModemReady) {
-        std::string reason = ws.pendingError();
-        if (reason.empty())
-            reason = opened ? link.lastLine()
-                            : "panlink-cli: no session after " + std::to_string(options.limitSeconds) + " s";
-        link.close();
-        for (char& c : reason) {
-            if (c == '\r')
-                c = '\n';
-        }
-        context.err << reason << '\n';
-        return kFailed;
-    }
 
     // Hold the session; the keepalives run meanwhile.
     bool lost = false;
@@ -331,19 +162,7 @@ int runCall(Context& context, std::span<const std::string> arguments) {
         return kFailed;
     }
 
-    session.pressClose();
-    const bool ended = link.runUntil(
-        [&] { return session.phase() == ModemPhase::Idle && !session.disconnectPending(); }, 30'000);
-    if (!ended) {
-        // A second press forces the hang-up.
-        session.pressClose();
-    }
-    link.close();
-    if (!ended) {
-        context.err << "panlink-cli: the panel did not confirm the disconnect\n";
-        return kFailed;
-    }
-    return kSuccess;
+    return link.endSession() ? kSuccess : kFailed;
 }
 
 const CommandRegistrar registerModemTest{

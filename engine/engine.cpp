@@ -14,7 +14,12 @@ Engine::Engine(HostServices host, SerialDevice& device)
     : scheduler_(requireScheduler(host)),
       ws_(host),
       port_(ws_, device, scheduler_),
-      direct_(ws_, port_, scheduler_) {}
+      direct_(ws_, port_, scheduler_),
+      modem_(ws_, port_, scheduler_),
+      sessionTransfers_(ws_, port_, scheduler_, modem_),
+      vela_(ws_, port_, modem_, scheduler_),
+      localStart_(ws_, port_),
+      localTarnWizard_(ws_, port_, scheduler_) {}
 
 void Engine::setLinkSettings(const LinkSettings& direct, const LinkSettings& modem) {
     port_.directSettings = direct;
@@ -26,6 +31,10 @@ bool Engine::openDirectPort(TSerialPort::OpenFailure failure) {
         return false;
     port_.responseTimer().setInterval(kDirectResponseInterval);
     return true;
+}
+
+bool Engine::openModemPort(TSerialPort::OpenFailure failure) {
+    return port_.openPort(PortRole::Modem, failure);
 }
 
 }  // namespace panlink

@@ -115,14 +115,6 @@ public:
     void sendDisconnect();
     void sendSuspend();
 
-    // --- The transfers inside the session keep their log in the memo as well.
-    void memoAdd(std::string line) { addMemo(std::move(line)); }
-    // Appends to the last line ("OK." after a block).
-    void memoAppend(std::string_view text) {
-        replaceLastMemo(memo_.empty() ? std::string(text) : memo_.back() + std::string(text));
-    }
-    void memoClear() { clearMemo(); }
-
     // --- What the window and the command line show.
     const std::vector<std::string>& memo() const { return memo_; }
     const std::string& caption() const { return caption_; }
@@ -167,6 +159,18 @@ public:
     Millis sessionInterval() const { return Millis(ws_.modemOverRs ? 1000 : 5000); }
     // Runs the response-timeout handling at once (a refusal outside a transfer).
     void timeoutNow();
+
+    // --- What the transfers inside the session use.
+    // The memo: a new line, text added to the last line, or an empty memo.
+    void memoLine(std::string line) { addMemo(std::move(line)); }
+    void memoAppend(std::string_view text) {
+        replaceLastMemo(memo_.empty() ? std::string(text) : memo_.back() + std::string(text));
+    }
+    void memoClear() { clearMemo(); }
+    // The computer password every command frame carries (an override while a data file is being chosen).
+    std::vector<uint8_t> computerPassword(std::size_t count) const { return computerPasswordBytes(count); }
+    // A fresh key byte, 0 to 126.
+    uint8_t nextKey() { return freshKey(); }
 
 private:
     // Takes the port's receivers, the modem-state retry and the timeout hooks.

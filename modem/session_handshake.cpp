@@ -509,8 +509,14 @@ void ModemSession::sessionTarnMira(RingBuffer& ring) {
             handled = route(handlers.onlineDisplay);
         } else if (reply.command() == 'u' &&
                    (state == TransferState::ModemRead || state == TransferState::ModemWrite) &&
-                   reply.param() < 4 && pending > (std::size_t{16} << reply.param()) + 16) {
-            handled = route(state == TransferState::ModemRead ? handlers.readBlock : handlers.writeBlock);
+                   reply.param() < 4) {
+            // The data follow the head and arrive over several receives at the line's pace: the frame waits
+            // whole in the ring until its last byte is there.
+            if (pending >= (std::size_t{16} << reply.param()) + 16) {
+                handled = route(state == TransferState::ModemRead ? handlers.readBlock : handlers.writeBlock);
+            } else {
+                handled = true;
+            }
         } else if ((reply.command() == 'R' || reply.command() == 'Z' || reply.command() == 0xA5) &&
                    state == TransferState::ModemWrite) {
             handled = route(handlers.writeAck);

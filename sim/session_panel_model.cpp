@@ -29,12 +29,12 @@ constexpr std::size_t kVelaCommandFrame = 18;
 }  // namespace
 
 std::vector<std::string> SessionPanel::kindNames() {
-    return {"tarn2", "tarn3", "tarn4", "tarn5", "tarn6", "mira2", "mira4", "mira6", "vela"};
+    return {"tarn1", "tarn2", "tarn3", "tarn4", "tarn5", "tarn6", "mira2", "mira4", "mira6", "vela"};
 }
 
 std::unique_ptr<SessionPanel> SessionPanel::make(std::string_view name, uint32_t seed) {
     DeviceKind kind = 0;
-    if (name.size() == 5 && name.starts_with("tarn") && name[4] >= '2' && name[4] <= '6')
+    if (name.size() == 5 && name.starts_with("tarn") && name[4] >= '1' && name[4] <= '6')
         kind = static_cast<DeviceKind>(name[4] - '0');
     if (name == "mira2")
         kind = kind::MiraV2;
@@ -65,9 +65,41 @@ SessionPanel::SessionPanel(DeviceKind kind, uint32_t seed) : kind_(kind), random
         // A Vela tags its memory "Velv", a byte and the version digit.
         const uint8_t tag[] = {'V', 'e', 'l', 'v', 0x01, '0'};
         image_.write(0, tag);
-        velaMemory_ = std::make_unique<VelaMemoryModel>(image_, seed + 1);
-        velaMemory_->fillEvents(40);
+        velaMemory_ = std::make_unique<VelaMemoryModel>(image_, events_, seed + 1);
     }
+    // Forty events in the ring from its start; the rest of the ring is empty.
+    for (uint8_t i = 0; i < 40; ++i)
+        addEvent({static_cast<uint8_t>(0x10 + i % 32), static_cast<uint8_t>(i + 1), 0x0C, 0x21});
+}
+
+void SessionPanel::addEvent(std::array<uint8_t, 4> record) {
+    // The newest record is the one followed by an empty record; a ring without one starts at record 0.
+    std::size_t next = 0;
+    for (std::size_t n = 0; n < kEventRecords; ++n) {
+        const bool filled =
+            std::any_of(events_.begin() + static_cast<long>(n * 4),
+                        events_.begin() + static_cast<long>(n * 4 + 4), [](uint8_t b) { return b != 0; });
+        const std::size_t after = (n + 1) % kEventRecords;
+        const bool afterEmpty =
+            std::all_of(events_.begin() + static_cast<long>(after * 4),
+                        events_.begin() + static_cast<long>(after * 4 + 4), [](uint8_t b) { return b == 0; });
+        if (filled && afterEmpty) {
+            next = after;
+            break;
+        }
+    }
+    std::copy(record.begin(), record.end(), events_.begin() + static_cast<long>(next * 4));
+    const std::size_t cleared = (next + 1) % kEventRecords;
+    std::fill(events_.begin() + static_cast<long>(cleared * 4),
+              events_.begin() + static_cast<long>(cleared * 4 + 4), uint8_t{0});
+}
+
+int SessionPanel::configurationUnits() const {
+    if (kind_ >= 0x60 && kind_ <= 0x6F)
+        return 32;
+    if (kind_ >= 0x06 && kind_ <= 0x0F)
+        return 52;
+    return 48;
 }
 
 std::vector<uint8_t> SessionPanel::panelPassword() const {
@@ -168,7 +200,11 @@ void SessionPanel::receive(std::span<const uint8_t> bytes) {
         if (isVela()) {
             velaFrame();
         } else {
-            tarnMiraFrame();
+            std::size_t consumed = 0;
+            if (!unitFrame(consumed))
+                tarnMiraFrame();
+            else if (consumed == 0)
+                return;  // the rest of a data frame is still on its way
         }
     }
 }
@@ -221,8 +257,117 @@ void SessionPanel::tarnMiraFrame() {
     }
 }
 
-void SessionPanel::tarnMiraReply(const char* tag, uint8_t command, uint8_t param, uint8_t error) {
-    std::vector<uint8_t> reply(16, 0);
+std::span<uint8_t> SessionPanel::units(int nb, int count) {
+    if (nb < 64)
+        return image_.span(static_cast<std::size_t>(nb) * 16, static_cast<std::size_t>(count) * 16);
+    return std::span<uint8_t>(events_).subspan(static_cast<std::size_t>(nb - 64) * 16,
+                                               static_cast<std::size_t>(count) * 16);
+}
+
+bool SessionPanel::refuseNow() {
+    ++transferFrames_;
+    if (refuseNext > 0) {
+        --refuseNext;
+        return true;
+    }
+    return refuseEvery > 0 && transferFrames_ % refuseEvery == 0;
+}
+
+bool SessionPanel::unitFrame(std::size_t& consumed) {
+    // Offsets 3..9 and their copy at 10..16 are scrambled the same way in every request.
+    std::vector<uint8_t> head(input_.begin(), input_.begin() + kCommandFrame);
+    DescrambleReply(head, 16, 6);
+    const uint8_t command = head[3];
+    const bool carriesData = command == 0xA5 || command == 'Z';
+    if (!carriesData && command != 'u' && command != 'R')
+        return false;
+    if (!std::equal(head.begin() + 3, head.begin() + 10, head.begin() + 10))
+        return false;
+    const uint8_t wb = head[4];
+    const uint8_t nb = head[5];
+    std::vector<uint8_t> frame;
+    if (carriesData) {
+        if (wb > 3) {
+            input_.erase(input_.begin());
+            consumed = 1;
+            return true;
+        }
+        const std::size_t length = std::size_t{16} << wb;
+        if (input_.size() < kCommandFrame + length)
+            return true;
+        frame.assign(input_.begin(), input_.begin() + static_cast<long>(kCommandFrame + length));
+        DescrambleReply(frame, 17 + length, 6);
+        const bool intact = frame[17] == '=' && frame[18 + length] == 0xFF && frame[19 + length] == 0xFF &&
+                            frame[20 + length] == 0xFF;
+        if (!intact) {
+            input_.erase(input_.begin());
+            consumed = 1;
+            return true;
+        }
+    } else {
+        if (!(input_[17] == '!' && input_[18] == 0xFF && input_[19] == 0xFF && input_[20] == 0xFF))
+            return false;
+        frame = head;
+    }
+    consumed = frame.size();
+    input_.erase(input_.begin(), input_.begin() + static_cast<long>(frame.size()));
+    commands.push_back(command);
+
+    const auto expected = computerPassword();
+    if (!std::equal(expected.begin(), expected.end(), frame.begin() + 7)) {
+        ++wrongPasswords;
+        tarnMiraReply("NG", command, wb, 4, nb);
+        return true;
+    }
+    if (!sessionOpen_) {
+        tarnMiraReply("NG", command, wb, 1, nb);
+        return true;
+    }
+    const int count = wb <= 3 ? 1 << wb : 0;
+    const bool configuration = nb + count <= configurationUnits();
+    const bool events = nb >= 64 && nb + count <= 128;
+    if (command == 'R') {
+        tarnMiraReply("OK", command, wb, 0, nb);
+        return true;
+    }
+    if (count == 0 || (!configuration && !(command == 'u' && events)) || refuseNow()) {
+        tarnMiraReply("NG", command, wb, 0, nb);
+        return true;
+    }
+    const std::span<const uint8_t> data(frame.begin() + 18, frame.size() - kCommandFrame);
+    switch (command) {
+        case 'u': {
+            std::vector<uint8_t> bytes;
+            const auto memory = units(nb, count);
+            bytes.assign(memory.begin(), memory.end());
+            if (differEvery > 0 && ++unitReads_ % differEvery == 0)
+                bytes[bytes.size() / 2] ^= 0x5A;
+            tarnMiraReply("OK", command, wb, 0, nb, bytes);
+            return true;
+        }
+        case 0xA5:
+            firstWrite_.assign(data.begin(), data.end());
+            firstWriteNb_ = nb;
+            tarnMiraReply("OK", command, wb, 0, nb);
+            return true;
+        default:
+            // The second write step commits what both steps carried alike.
+            if (firstWriteNb_ != nb ||
+                !std::equal(data.begin(), data.end(), firstWrite_.begin(), firstWrite_.end())) {
+                tarnMiraReply("NG", command, wb, 0, nb);
+                return true;
+            }
+            std::copy(data.begin(), data.end(), units(nb, count).begin());
+            writes.emplace_back(nb, count);
+            firstWriteNb_ = -1;
+            tarnMiraReply("OK", command, wb, 0, nb);
+            return true;
+    }
+}
+
+void SessionPanel::tarnMiraReply(const char* tag, uint8_t command, uint8_t param, uint8_t error, uint8_t nb,
+                                 std::span<const uint8_t> data) {
+    std::vector<uint8_t> reply(16 + data.size(), 0);
     reply[0] = 0x01;
     reply[1] = static_cast<uint8_t>(tag[0]);
     reply[2] = static_cast<uint8_t>(tag[1]);
@@ -232,7 +377,9 @@ void SessionPanel::tarnMiraReply(const char* tag, uint8_t command, uint8_t param
         reply[i] = static_cast<uint8_t>(random_());
     reply[8] = command;
     reply[9] = param;
-    DescrambleReply(reply, 15, 4);
+    reply[10] = nb;
+    std::copy(data.begin(), data.end(), reply.begin() + 16);
+    DescrambleReply(reply, reply.size() - 1, 4);
     output_.insert(output_.end(), reply.begin(), reply.end());
 }
 

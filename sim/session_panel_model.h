@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/device_kind.h"
@@ -61,6 +63,23 @@ public:
 
     // The Vela's block memory (event ring, live status, faults); null for Tarn and Mira.
     VelaMemoryModel* velaMemory() { return velaMemory_.get(); }
+    // The event memory: a ring of 256 four-byte records, the newest followed by an empty (zero) record.
+    std::array<uint8_t, kEventBytes>& events() { return events_; }
+    const std::array<uint8_t, kEventBytes>& events() const { return events_; }
+    // Records a new event after the newest one, clearing the record after it.
+    void addEvent(std::array<uint8_t, 4> record);
+    // The units 0..last of the configuration memory that a session reaches (32 for Mira, 52 for Tarn 6, 48
+    // for the older Tarn).
+    int configurationUnits() const;
+
+    // Faults of the transfers: an "NG" to every Nth transfer frame, and every Nth unit read answered with
+    // one byte changed (0: never).
+    int refuseEvery = 0;
+    int differEvery = 0;
+    // The next N unit frames are refused, whatever they are.
+    int refuseNext = 0;
+    // Write frames the panel committed, by (NB, units).
+    std::vector<std::pair<int, int>> writes;
 
     bool callsBack = false;  // announces a call-back to a computer that called, then calls
     // Frames the panel took, by their command (Tarn/Mira command byte, or the first letter of a Vela
@@ -74,7 +93,12 @@ private:
     void sendHeader();
     void tarnMiraFrame();
     void velaFrame();
-    void tarnMiraReply(const char* tag, uint8_t command, uint8_t param, uint8_t error = 0);
+    void tarnMiraReply(const char* tag, uint8_t command, uint8_t param, uint8_t error = 0, uint8_t nb = 0,
+                       std::span<const uint8_t> data = {});
+    // The unit commands of a Tarn or Mira: true when the frame was one (taken or refused).
+    bool unitFrame(std::size_t& consumed);
+    std::span<uint8_t> units(int nb, int count);
+    bool refuseNow();
     void velaReply(const char* tag);
 
     DeviceKind kind_;
@@ -88,6 +112,11 @@ private:
     bool awaitingStart_ = false;
     bool sessionOpen_ = false;
     std::unique_ptr<VelaMemoryModel> velaMemory_;
+    std::array<uint8_t, kEventBytes> events_{};
+    std::vector<uint8_t> firstWrite_;  // the data of the first write step, waiting for the second
+    int firstWriteNb_ = -1;
+    int transferFrames_ = 0;
+    int unitReads_ = 0;
 };
 
 }  // namespace panlink::sim

@@ -5,7 +5,8 @@
 
 namespace panlink::sim {
 
-VelaMemoryModel::VelaMemoryModel(Image& image, uint32_t seed) : image_(image), random_(seed) {
+VelaMemoryModel::VelaMemoryModel(Image& image, std::array<uint8_t, kEventRecords * 4>& events, uint32_t seed)
+    : image_(image), events_(events), random_(seed) {
     for (auto& block : status)
         for (std::size_t i = 0; i < block.size(); ++i)
             block[i] = static_cast<uint8_t>(random_());
@@ -17,24 +18,6 @@ std::size_t VelaMemoryModel::requestSize(uint8_t first, uint8_t second) {
     if (first == 'W' && second == 'R')
         return 43;
     return 0;
-}
-
-void VelaMemoryModel::addEvent(std::array<uint8_t, 4> record) {
-    for (std::size_t i = 0; i < 4; ++i)
-        events_[nextRecord_ * 4 + i] = record[i];
-    nextRecord_ = (nextRecord_ + 1) % kEventRecords;
-    for (std::size_t i = 0; i < 4; ++i)
-        events_[nextRecord_ * 4 + i] = 0;
-}
-
-void VelaMemoryModel::fillEvents(std::size_t count) {
-    events_.fill(0);
-    nextRecord_ = 0;
-    for (std::size_t n = 0; n < count; ++n) {
-        // A code, a running number and a time stamp that never make four zero bytes.
-        addEvent({static_cast<uint8_t>(0x10 + n % 0x30), static_cast<uint8_t>(n + 1),
-                  static_cast<uint8_t>(n % 24), static_cast<uint8_t>(0x80 | (n % 60))});
-    }
 }
 
 std::span<uint8_t> VelaMemoryModel::blockBytes(uint8_t block) {

@@ -11,14 +11,15 @@
 namespace panlink::sim {
 
 // The memory side of a simulated Vela inside a session: it answers the block read ("RD") and block write
-// ("WR") requests from the panel's own configuration image, event ring and live status. Written from the
+// ("WR") requests from the panel's configuration image, event ring and live status. Written from the
 // frame layouts, sharing only the scrambler and the key rows with the program.
 class VelaMemoryModel {
 public:
     static constexpr std::size_t kBlockSize = 32;
     static constexpr std::size_t kEventRecords = 256;
 
-    VelaMemoryModel(Image& image, uint32_t seed);
+    // The panel's configuration image and event ring, which the panel owns.
+    VelaMemoryModel(Image& image, std::array<uint8_t, kEventRecords * 4>& events, uint32_t seed);
 
     // The length of a request by its two command letters: 11 for "RD", 43 for "WR", 0 for any other.
     static std::size_t requestSize(uint8_t first, uint8_t second);
@@ -26,14 +27,6 @@ public:
     // Answers a whole request as it came off the line (still scrambled) with the panel's key row: the reply,
     // the acknowledgement or the refusal "ng".
     std::vector<uint8_t> answer(std::span<const uint8_t> request, std::size_t keyRow);
-
-    // The event memory: 256 records of 4 bytes, a ring in which an empty record is four zero bytes.
-    std::array<uint8_t, kEventRecords * 4>& events() { return events_; }
-    // Writes a record at the next place of the ring (after the newest one), keeping the record after it empty
-    // as the panel does, so the ring always shows where it stands.
-    void addEvent(std::array<uint8_t, 4> record);
-    // Clears the ring and fills records 0 .. count-1 with distinct events.
-    void fillEvents(std::size_t count);
 
     // The live status blocks 0x41, 0x43, 0x45 and 0x47, in that order.
     std::array<std::array<uint8_t, kBlockSize>, 4> status{};
@@ -55,8 +48,7 @@ private:
     uint8_t key() { return static_cast<uint8_t>(random_() % 127); }
 
     Image& image_;
-    std::array<uint8_t, kEventRecords * 4> events_{};
-    std::size_t nextRecord_ = 0;
+    std::array<uint8_t, kEventRecords * 4>& events_;
     std::mt19937 random_;
     int requests_ = 0;
     int acks_ = 0;

@@ -83,7 +83,7 @@ uint8_t VelaBlockTransfer::freshKey() {
 }
 
 void VelaBlockTransfer::memoAdd(const std::string& line) {
-    session_.memoAdd(line);
+    session_.memoLine(line);
 }
 
 void VelaBlockTransfer::memoAppend(const std::string& text) {

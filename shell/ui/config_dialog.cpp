@@ -133,10 +133,9 @@ void TFormConfig::testModem(LinkSettings& temporary) {
     if (!port.open(temporary, PortRole::Modem, TSerialPort::OpenFailure::Report))
         return;
     port.modemSettings.port.open = 1;
-    ModemSession session(ws, port, *ws.scheduler());
-    TFormModProc window(ws, session, this);
+    ModemSession& session = services_.modem();
+    TFormModProc& window = services_.modemWindow();
     window.setWindowModality(Qt::ApplicationModal);
-    connect(&services_, &ShellServices::refreshRequested, &window, &TFormModProc::refreshView);
     session.start(temporary, true);
     QEventLoop loop;
     QTimer poll;
@@ -149,6 +148,7 @@ void TFormConfig::testModem(LinkSettings& temporary) {
     if (port.isOpen())
         port.close();
     port.modemSettings.port.open = 0;
+    window.setWindowModality(Qt::NonModal);
     ws.setTransferState(TransferState::Idle);
 }
 

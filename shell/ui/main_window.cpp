@@ -753,25 +753,20 @@ void TForm1::commandPortSettings() {
 
 void TForm1::commandModem() {
     Workspace& ws = services_.ws();
-    TSerialPort& port = services_.port();
+    ModemSession& modem = services_.modem();
     ws.modemOverRs = false;
     // A modem window that is showing or waits in the tray only comes to the front.
-    if (modem_ && (modem_->windowVisible() || modem_->trayIconVisible())) {
-        modem_->restore();
-        if (modemWindow_) {
-            modemWindow_->raise();
-            modemWindow_->activateWindow();
-        }
+    if (modem.windowVisible() || modem.trayIconVisible()) {
+        modem.restore();
+        TFormModProc& window = services_.modemWindow();
+        window.raise();
+        window.activateWindow();
         return;
     }
-    if (!port.openPort(PortRole::Modem, TSerialPort::OpenFailure::Report))
+    if (!services_.engine().openModemPort(TSerialPort::OpenFailure::Report))
         return;
-    if (!modem_) {
-        modem_ = std::make_unique<ModemSession>(ws, port, *ws.scheduler());
-        modemWindow_ = new TFormModProc(ws, *modem_, this);
-        connect(&services_, &ShellServices::refreshRequested, modemWindow_, &TFormModProc::refreshView);
-    }
-    modem_->start(port.modemSettings);
+    services_.modemWindow();
+    modem.start(services_.port().modemSettings);
 }
 
 void TForm1::commandRs232() {

@@ -23,8 +23,6 @@ namespace panlink {
 class ShellServices;
 class TFormAbout;
 class TFormDiag;
-class ModemSession;
-class TFormModProc;
 
 // How the main window starts.
 struct StartOptions {
@@ -142,9 +140,6 @@ private:
     QTimer* messageTimer_ = nullptr;
     QPointer<TFormAbout> splash_;
     TFormDiag* diagnostics_ = nullptr;
-    // The modem procedure and its window, made when the modem is first opened.
-    std::unique_ptr<ModemSession> modem_;
-    QPointer<TFormModProc> modemWindow_;  // a child of the main window
     bool inIdle_ = false;
     bool firstIdleDone_ = false;
     bool portOpenedAtStart_ = false;

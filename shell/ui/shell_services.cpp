@@ -10,6 +10,7 @@
 #include "core/qt/settings_qt.h"
 #include "link/qt/link_settings_qt.h"
 #include "link/qt/port_map.h"
+#include "modem/ui/modem_window.h"
 #include "shell/ui/file_choice_dialog.h"
 #include "shell/ui/sound_player.h"
 #include "users/password_change.h"
@@ -85,7 +86,9 @@ ShellServices::ShellServices(std::unique_ptr<QSettings> settings, QObject* paren
 }
 
 ShellServices::~ShellServices() {
-    // The engine holds timers in the scheduler and a listener in the device; it goes first.
+    // The modem window shows the engine's procedure; a window left without a parent goes before it. The
+    // engine holds timers in the scheduler and a listener in the device; it goes next.
+    delete modemWindow_.data();
     engine_.reset();
     device_.reset();
 }
@@ -127,6 +130,14 @@ bool ShellServices::openDirectPort(TSerialPort::OpenFailure failure) {
     const bool opened = engine_->openDirectPort(failure);
     port().refreshIndicators();
     return opened;
+}
+
+TFormModProc& ShellServices::modemWindow() {
+    if (!modemWindow_) {
+        modemWindow_ = new TFormModProc(ws(), modem(), dialogParent_);
+        connect(this, &ShellServices::refreshRequested, modemWindow_, &TFormModProc::refreshView);
+    }
+    return *modemWindow_;
 }
 
 void ShellServices::loadRecentFiles() {

@@ -22,6 +22,7 @@ class QWidget;
 namespace panlink {
 
 class SoundPlayer;
+class TFormModProc;
 
 // The window program's host of the engine: the settings, the timers, the working state, the direct port and
 // its transfers, the program users and the developer log. It implements the engine's host interfaces with
@@ -41,6 +42,10 @@ public:
     DiagnosticTrace& trace() { return trace_; }
     users::UserTable& users() { return users_; }
     SoundPlayer& sounds() { return *sounds_; }
+    ModemSession& modem() { return engine_->modem(); }
+    // The one modem window over the engine's modem procedure, made the first time it is needed (the "Modem"
+    // command and the modem test of the configuration dialog share it). A child of the dialog parent.
+    TFormModProc& modemWindow();
 
     // The window questions and dialogs belong to.
     void setDialogParent(QWidget* window) { dialogParent_ = window; }
@@ -118,6 +123,7 @@ private:
     users::UserTable users_;
     QStringList recentFiles_;
     QPointer<QWidget> dialogParent_;
+    QPointer<TFormModProc> modemWindow_;
     QuestionHook questionHook_;
     ChoiceHook choiceHook_;
     MessageHook messageHook_;

@@ -46,14 +46,17 @@ constexpr const char* kUsage =
     "\n"
     "usage: panlink-sim --modem --panel KIND@NUMBER[:IMAGE]... [--call-in NUMBER [--after S]]\n"
     "                   [--double-call NUMBER] [--callback NUMBER] [--vela-version ROW] [--armed NUMBER]\n"
-    "                   [--connect-speed BAUD] [--pace] [--noise R] [--flip R] [--drop R] [--silent]\n"
+    "                   [--connect-speed BAUD] [--refuse-every N] [--differ-every N]\n"
+    "                   [--pace] [--noise R] [--flip R] [--drop R] [--silent]\n"
     "  a Hayes modem with panels behind it on a simulated telephone line\n"
-    "  KIND: tarn2 .. tarn6, mira2, mira4, mira6, vela\n"
+    "  KIND: tarn1 .. tarn6, mira2, mira4, mira6, vela\n"
     "  --call-in NUMBER   that panel calls the computer S seconds (default 2) after the start\n"
     "  --double-call NUMBER   that panel answers only a second call\n"
     "  --callback NUMBER  that panel announces a call-back when called, then calls\n"
     "  --vela-version ROW the key row (0 to 11) of the Vela panels' firmware\n"
-    "  --armed NUMBER     that Vela is armed and refuses the call\n";
+    "  --armed NUMBER     that Vela is armed and refuses the call\n"
+    "  --refuse-every N   the panels answer \"NG\" to every Nth unit frame of a transfer\n"
+    "  --differ-every N   every Nth unit the panels read comes back with one byte changed\n";
 
 struct Options {
     bool modem = false;

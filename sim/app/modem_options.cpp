@@ -18,8 +18,9 @@ bool parseCount(const std::string& text, unsigned long& value) {
 
 bool takeModemArgument(const std::vector<std::string>& args, std::size_t& i, ModemArguments& arguments) {
     const std::string& arg = args[i];
-    static const char* const kOptions[] = {"--panel",    "--call-in", "--after",        "--double-call",
-                                           "--callback", "--armed",   "--vela-version", "--connect-speed"};
+    static const char* const kOptions[] = {
+        "--panel", "--call-in",      "--after",         "--double-call",  "--callback",
+        "--armed", "--vela-version", "--connect-speed", "--refuse-every", "--differ-every"};
     bool known = false;
     for (const char* option : kOptions)
         known = known || arg == option;
@@ -65,6 +66,13 @@ bool takeModemArgument(const std::vector<std::string>& args, std::size_t& i, Mod
         } else {
             arguments.velaKeyRow = number;
         }
+    } else if (arg == "--refuse-every" || arg == "--differ-every") {
+        if (!parseCount(value, number) || number < 1 || number > 1'000'000) {
+            arguments.error = arg + " takes a frame count of 1 or more";
+        } else {
+            (arg == "--refuse-every" ? arguments.refuseEvery : arguments.differEvery) =
+                static_cast<int>(number);
+        }
     } else if (arg == "--connect-speed") {
         if (!parseCount(value, number) || number < 300) {
             arguments.error = "--connect-speed takes a speed in baud";
@@ -96,7 +104,7 @@ MadeModem makeModem(const ModemArguments& arguments, uint32_t seed) {
         line.number = p.number;
         line.panel = SessionPanel::make(p.kind, ++panelSeed);
         if (!line.panel) {
-            made.error = "unknown panel kind " + p.kind + " (tarn2..tarn6, mira2, mira4, mira6, vela)";
+            made.error = "unknown panel kind " + p.kind + " (tarn1..tarn6, mira2, mira4, mira6, vela)";
             return made;
         }
         if (p.image) {
@@ -116,6 +124,8 @@ MadeModem makeModem(const ModemArguments& arguments, uint32_t seed) {
         line.doubleCall = listed(arguments.doubleCall, p.number);
         line.panel->callsBack = listed(arguments.callback, p.number);
         line.panel->armed = listed(arguments.armed, p.number);
+        line.panel->refuseEvery = arguments.refuseEvery;
+        line.panel->differEvery = arguments.differEvery;
         options.panels.push_back(std::move(line));
     }
     options.callInNumber = arguments.callIn;

@@ -25,6 +25,9 @@ struct ModemArguments {
     std::vector<std::string> armed;
     std::size_t velaKeyRow = 8;
     uint32_t connectSpeed = 2400;
+    // Transfer faults of every panel: an "NG" to every Nth unit frame, a changed byte in every Nth unit read.
+    int refuseEvery = 0;
+    int differEvery = 0;
     std::string error;  // a problem with the last option taken
 };
 

@@ -162,6 +162,45 @@ TEST_F(CliLocal, aVelaOnTheCableIsReadChangedWrittenAndReadBack) {
     EXPECT_NE(events.out.find("(+"), std::string::npos) << events.out;
 }
 
+TEST_F(CliLocal, aVelaOverTheModemIsReadWrittenAndItsEventsRead) {
+    const fs::path file = velaFile("telefon");
+    panlink::sim::SimProcess modem(PANLINK_SIM_PROGRAM, {"--modem", "--panel", "vela@600700"});
+    modem.waitForPty();
+    const std::vector<std::string> line{"--modem", modem.ptyPath(), "--dial", "600700"};
+    auto with = [&](std::vector<std::string> args) {
+        args.insert(args.begin() + 1, line.begin(), line.end());
+        return cli(args);
+    };
+
+    const Finished read = with({"read", "--out", file.string()});
+    ASSERT_EQ(read.status, 0) << read.out << read.err;
+    std::size_t changedAt = 9 * 32 + 3;
+    uint8_t changedTo = 0;
+    {
+        auto opened = open(file);
+        changedTo = static_cast<uint8_t>(opened->ws.workImage.at(changedAt) ^ 0x11);
+        opened->ws.workImage.at(changedAt) = changedTo;
+        ASSERT_EQ(panlink::saveDataFile(opened->ws), panlink::WriteStatus::Ok);
+    }
+    const Finished write = with({"write", file.string()});
+    ASSERT_EQ(write.status, 0) << write.out << write.err;
+    EXPECT_NE(write.out.find("Zapisano dane do centrali."), std::string::npos) << write.out;
+
+    const fs::path again = data / ("ponownie" + file.extension().string());
+    fs::copy_file(file, again);
+    const Finished reread = with({"read", "--out", again.string()});
+    ASSERT_EQ(reread.status, 0) << reread.out << reread.err;
+    auto before = open(file);
+    auto after = open(again);
+    for (std::size_t i = 0; i < 512; ++i)
+        ASSERT_EQ(after->ws.workImage.at(i), before->ws.workImage.at(i)) << i;
+    EXPECT_EQ(after->ws.workImage.at(changedAt), changedTo);
+
+    const Finished events = with({"read-events", file.string()});
+    ASSERT_EQ(events.status, 0) << events.out << events.err;
+    EXPECT_NE(events.out.find(": 41 (+41)"), std::string::npos) << events.out;
+}
+
 TEST_F(CliLocal, aPanelThatNeverStartsItsServiceFunctionEndsTheCommandAfterTheTimeLimit) {
     const fs::path file = velaFile("cisza");
     LocalPanel panel({"--device", "vela108", "--service-function", "--silent"});

@@ -26,11 +26,7 @@ public:
     // The panel ("vela108", "mira6"...) and the speed its cable runs at.
     explicit LocalSessionFixture(std::string_view panelName = "vela108", uint32_t baud = 2400,
                                  uint32_t seed = 7)
-        : panel(sim::LocalPanel::make(panelName, baud, seed)),
-          wire(host.clock, *panel, seed),
-          session(t.ws, t.engine.port(), host.clock),
-          vela(t.ws, t.engine.port(), session, host.clock),
-          local(t.ws, t.engine.port()) {
+        : panel(sim::LocalPanel::make(panelName, baud, seed)), wire(host.clock, *panel, seed) {
         t.engine.setLinkSettings(loadLinkSettings(StoredValue::unreadable(), PortRole::Direct).settings,
                                  loadLinkSettings(StoredValue::unreadable(), PortRole::Modem).settings);
         session.onMemoLine = [this](const std::string& line) { memoLog.push_back(line); };
@@ -94,9 +90,9 @@ public:
     std::unique_ptr<sim::LocalPanel> panel;
     sim::VirtualWire wire;
     TestEngine t{host, wire.hostPort()};
-    ModemSession session;
-    VelaBlockTransfer vela;
-    LocalStart local;
+    ModemSession& session{t.engine.modem()};
+    VelaBlockTransfer& vela{t.engine.velaTransfer()};
+    LocalStart& local{t.engine.localStart()};
     std::vector<std::string> memoLog;
 };
 

@@ -197,7 +197,7 @@ TEST_F(VelaEventReadTest, ANewerRingIsReadFromTheStoredNewestAroundTheWrap) {
     ASSERT_EQ(eventRead(), range(32, 63));
     // 230 more events: the ring wraps and the newest is now record 13; record 39 still holds the stored one.
     for (int n = 0; n < 230; ++n)
-        velaMemory().addEvent({0x22, static_cast<uint8_t>(n), 0x33, static_cast<uint8_t>(n + 1)});
+        panel->panel().addEvent({0x22, static_cast<uint8_t>(n), 0x33, static_cast<uint8_t>(n + 1)});
 
     auto expected = range(36, 63);
     expected.push_back(32);
@@ -211,9 +211,9 @@ TEST_F(VelaEventReadTest, ANewerRingIsReadFromTheStoredNewestAroundTheWrap) {
 TEST_F(VelaEventReadTest, AStoredNewestNoLongerInThePanelMakesTheWholeRingNew) {
     ASSERT_EQ(eventRead(), range(32, 63));
     // The panel's ring was erased and has new events: record 39 now reads differently.
-    velaMemory().fillEvents(0);
+    panel->panel().events().fill(0);
     for (int n = 0; n < 50; ++n)
-        velaMemory().addEvent({0x44, static_cast<uint8_t>(n), 0x55, static_cast<uint8_t>(n + 7)});
+        panel->panel().addEvent({0x44, static_cast<uint8_t>(n), 0x55, static_cast<uint8_t>(n + 7)});
 
     auto expected = range(36, 63);
     for (int block : range(32, 35))

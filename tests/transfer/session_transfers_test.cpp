@@ -1,0 +1,390 @@
+// Configuration and event transfers of Tarn and Mira panels inside a modem session, against the simulated
+// modem and panel in virtual time. The panel model answers from its own memory and event ring, written from
+// the frame layouts; the two sides share only the scrambling primitives.
+
+#include "transfer/session_transfers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "core/data_file_open.h"
+#include "events/event_store.h"
+#include "sim/hayes_modem_model.h"
+#include "tests/modem/simulated_modem_line.h"
+#include "tests/support/test_workspace.h"
+
+namespace panlink {
+namespace {
+
+constexpr const char* kNumber = "5551234";
+
+// An open session with a panel of the given kind, and the transfers on it.
+struct SessionLine {
+    SessionLine(const std::string& kindName, DeviceKind kind) {
+        sim::LinePanel line;
+        line.number = kNumber;
+        line.panel = sim::SessionPanel::make(kindName, 3);
+        sim::HayesOptions options;
+        options.panels.push_back(std::move(line));
+        modem = std::make_unique<sim::HayesModem>(std::move(options));
+        panel = modem->panel(kNumber);
+        wire = std::make_unique<testing::SimulatedModemLine>(host.clock, *modem);
+        port = std::make_unique<TSerialPort>(host.ws, *wire, host.clock);
+        session = std::make_unique<ModemSession>(host.ws, *port, host.clock);
+        transfers = std::make_unique<SessionTransfers>(host.ws, *port, host.clock, *session);
+        session->onMemoLine = [this](const std::string& line) { memo.push_back(line); };
+
+        Workspace& ws = host.ws;
+        ws.deviceKind = kind;
+        if (isMira(kind)) {
+            ws.definitions.buildMira();
+        } else {
+            ws.definitions.buildTarn();
+        }
+        // The open data belongs to the panel: its passwords are the panel's.
+        const auto panelPassword = panel->panelPassword();
+        const auto computerPassword = panel->computerPassword();
+        for (std::size_t i = 0; i < panelPassword.size(); ++i) {
+            ws.workImage.at(ws.definitions.offset("has_cent") + i) = panelPassword[i];
+            ws.workImage.at(ws.definitions.offset("has_komp") + i) = computerPassword[i];
+        }
+        ws.eventFileName = "panel.ev";
+        port->modemSettings = loadLinkSettings(StoredValue::unreadable(), PortRole::Modem).settings;
+        port->modemSettings.resetCommand.assign("ATZ");
+        port->modemSettings.init1.assign("E0V1Q0&D2\\N0\\V2");
+        port->modemSettings.init2.assign("S0=0S9=1S7=120S10=255");
+        EXPECT_TRUE(port->open(port->modemSettings, PortRole::Modem));
+        session->start(port->modemSettings);
+        EXPECT_TRUE(
+            host.clock.runUntil([&] { return session->phase() == ModemPhase::Idle; }, Millis(20'000)));
+        ws.dialNumber = kNumber;
+        session->pressCall();
+        EXPECT_TRUE(host.clock.runUntil([&] { return ws.transferState() == TransferState::ModemReady; },
+                                        Millis(60'000)));
+    }
+
+    // Runs until the transfer is over (its completion included); false when it is still running.
+    bool finish(Millis limit = Millis(600'000)) {
+        return host.clock.runUntil([&] { return !transfers->busy(); }, limit);
+    }
+    bool read() { return transfers->read() == SessionTransfers::Refusal::None && finish(); }
+    bool write() { return transfers->write() == SessionTransfers::Refusal::None && finish(); }
+    bool readEvents() { return transfers->readEvents() == SessionTransfers::Refusal::None && finish(); }
+
+    bool memoHas(std::string_view line) const {
+        return std::find(memo.begin(), memo.end(), line) != memo.end();
+    }
+    bool imageMatchesPanel(int units) const {
+        const std::size_t bytes = static_cast<std::size_t>(units) * 16;
+        const auto mine = host.ws.workImage.span(0, bytes);
+        const auto theirs = panel->image().span(0, bytes);
+        return std::equal(mine.begin(), mine.end(), theirs.begin()) &&
+               std::equal(theirs.begin(), theirs.end(), host.ws.panelImage.span(0, bytes).begin());
+    }
+    // The events of the history, newest first, without the discontinuity marks.
+    std::vector<StoredEvent> storedEvents() {
+        auto events = loadEvents(host.ws, eventFilePath(host.ws));
+        std::erase_if(events, [](const StoredEvent& e) { return e.isMark(); });
+        return events;
+    }
+
+    testing::TestWorkspace host;
+    std::unique_ptr<sim::HayesModem> modem;
+    sim::SessionPanel* panel = nullptr;
+    std::unique_ptr<testing::SimulatedModemLine> wire;
+    std::unique_ptr<TSerialPort> port;
+    std::unique_ptr<ModemSession> session;
+    std::unique_ptr<SessionTransfers> transfers;
+    std::vector<std::string> memo;
+};
+
+TEST(SessionUnits, lastUnitsAndFrameSizeLimits) {
+    EXPECT_EQ(lastSessionUnit(kind::MiraV2), 31);
+    EXPECT_EQ(lastSessionUnit(kind::MiraV6), 31);
+    EXPECT_EQ(lastSessionUnit(kind::TarnV6), 51);
+    EXPECT_EQ(lastSessionUnit(kind::TarnV5), 47);
+    EXPECT_EQ(lastSessionUnit(kind::TarnV2), 47);
+
+    struct Case {
+        int nb;
+        int most;
+    };
+    for (const Case c : {Case{0, 3}, Case{8, 3}, Case{9, 2}, Case{12, 2}, Case{13, 1}, Case{14, 1},
+                         Case{15, 0}, Case{16, 3}, Case{31, 0}, Case{48, 2}, Case{49, 1}, Case{50, 1},
+                         Case{51, 0}, Case{64, 3}, Case{77, 1}, Case{127, 0}}) {
+        SCOPED_TRACE(c.nb);
+        EXPECT_EQ(limitedWb(c.nb, 3), c.most);
+        EXPECT_EQ(limitedWb(c.nb, 0), 0);
+    }
+}
+
+TEST(SessionUnits, theWriteRangeIsTheFrameThatPaysBest) {
+    struct Case {
+        std::vector<int> changed;
+        int maxWb;
+        int nb;
+        int wb;
+        std::array<int, 4> scores;
+    };
+    const Case cases[] = {
+        {{3, 4, 6}, 3, 3, 2, {33, 50, 50, 30}},
+        {{3}, 3, 3, 0, {33, 25, 16, 10}},
+        {{0, 1, 2, 3, 4, 5, 6, 7}, 3, 0, 3, {33, 50, 66, 80}},
+        {{0, 1, 2, 3, 4, 5, 6, 7}, 1, 0, 1, {33, 50, 66, 80}},
+        // A run near the end of a page is cut to the page.
+        {{13, 14, 15, 16}, 3, 13, 1, {33, 50, 66, 40}},
+        {{50, 51}, 3, 50, 1, {33, 50, 33, 20}},
+        {{}, 3, 52, 0, {33, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::array<bool, kSessionUnits> flags{};
+        for (int unit : c.changed)
+            flags[static_cast<std::size_t>(unit)] = true;
+        const WriteRange range = chooseWriteRange(flags, 51, c.maxWb);
+        SCOPED_TRACE(c.changed.empty() ? -1 : c.changed.front());
+        EXPECT_EQ(range.nb, c.nb);
+        EXPECT_EQ(range.wb, c.wb);
+        EXPECT_EQ(range.scores, c.scores);
+    }
+}
+
+TEST(SessionRead, eachKindReadsItsUnitsToTheLastOne) {
+    struct Case {
+        const char* name;
+        DeviceKind kind;
+        int units;
+        const char* lastRange;  // the trace of the last range taken
+    };
+    for (const Case c : {Case{"tarn6", kind::TarnV6, 52, "ODCZYT - odczytano: 30+4"},
+                         Case{"tarn5", kind::TarnV5, 48, "ODCZYT - odczytano: 28+8"},
+                         Case{"tarn2", kind::TarnV2, 48, "ODCZYT - odczytano: 28+8"},
+                         Case{"mira6", kind::MiraV6, 32, "ODCZYT - odczytano: 18+8"},
+                         Case{"mira2", kind::MiraV2, 32, "ODCZYT - odczytano: 18+8"}}) {
+        SCOPED_TRACE(c.name);
+        SessionLine line(c.name, c.kind);
+        Workspace& ws = line.host.ws;
+        const Image before = ws.workImage;
+        ASSERT_TRUE(line.read());
+        EXPECT_TRUE(line.transfers->lastCompleted());
+        EXPECT_TRUE(line.imageMatchesPanel(c.units));
+        // Nothing beyond the last unit is asked for or changed.
+        EXPECT_TRUE(std::equal(ws.workImage.span(c.units * 16u, 1024 - c.units * 16u).begin(),
+                               ws.workImage.span(c.units * 16u, 1024 - c.units * 16u).end(),
+                               before.span(c.units * 16u, 1024 - c.units * 16u).begin()));
+        EXPECT_TRUE(line.host.trace.contains(c.lastRange));
+        EXPECT_EQ(ws.transferState(), TransferState::ModemReady);
+        EXPECT_TRUE(ws.readFromPanel);
+        EXPECT_EQ(ws.pendingInfo(), "Odczytano dane centrali.");
+        EXPECT_EQ(line.memo.back(), "Odczytano dane centrali.");
+        // Every range is read twice.
+        EXPECT_EQ(std::count(line.panel->commands.begin(), line.panel->commands.end(), 'u'),
+                  2 * ((c.units + 7) / 8));
+    }
+}
+
+TEST(SessionRead, refusalsAtTheEndOfATarn6MemoryCutTheLastRanges) {
+    SessionLine line("tarn6", kind::TarnV6);
+    ASSERT_EQ(line.transfers->read(), SessionTransfers::Refusal::None);
+    ASSERT_TRUE(line.host.clock.runUntil([&] { return line.transfers->nb() == 48; }, Millis(600'000)));
+    // Six refusals in a row: every third lowers the largest size, from 8 units to 2.
+    line.panel->refuseNext = 6;
+    ASSERT_TRUE(line.finish());
+    EXPECT_TRUE(line.imageMatchesPanel(52));
+    EXPECT_EQ(line.transfers->maxWb(), 1);
+    EXPECT_TRUE(line.host.trace.contains("ODCZYT - odczytano: 30+2"));
+    EXPECT_TRUE(line.host.trace.contains("ODCZYT - odczytano: 32+2"));
+    EXPECT_FALSE(line.host.trace.contains("ODCZYT 1, NB=34"));
+}
+
+TEST(SessionRead, differingReadingsAreReadAgainAndOnlyAgreeingOnesKept) {
+    SessionLine line("mira6", kind::MiraV6);
+    line.panel->differEvery = 3;
+    ASSERT_TRUE(line.read());
+    EXPECT_TRUE(line.imageMatchesPanel(32));
+    EXPECT_TRUE(line.host.trace.contains("RD2<>RD1 !!!"));
+    EXPECT_TRUE(line.memoHas("Powtarzam."));
+}
+
+TEST(SessionRead, refusalsRepeatTheRangeAndEveryThirdLowersTheSize) {
+    SessionLine line("tarn4", kind::TarnV4);
+    line.panel->refuseNext = 3;
+    ASSERT_EQ(line.transfers->read(), SessionTransfers::Refusal::None);
+    ASSERT_TRUE(line.host.clock.runUntil([&] { return line.panel->refuseNext == 0; }, Millis(60'000)));
+    line.host.clock.runUntil([&] { return line.panel->commands.size() > 12; }, Millis(60'000));
+    EXPECT_EQ(line.transfers->maxWb(), 2);
+    ASSERT_TRUE(line.finish());
+    EXPECT_TRUE(line.imageMatchesPanel(48));
+    // Once lowered, the size stays lowered for the rest of the transfer.
+    EXPECT_FALSE(line.host.trace.contains("ODCZYT - odczytano: 8+8"));
+    EXPECT_TRUE(line.host.trace.contains("ODCZYT - odczytano: 8+4"));
+}
+
+// Changes a byte in each of the units, as an edit would.
+void changeUnits(Workspace& ws, std::initializer_list<int> units) {
+    for (int unit : units)
+        ws.workImage.at(static_cast<std::size_t>(unit) * 16 + 5) ^= 0xFF;
+}
+
+std::vector<uint8_t> commandsFrom(const sim::SessionPanel& panel, std::size_t first) {
+    return std::vector<uint8_t>(panel.commands.begin() + static_cast<long>(first), panel.commands.end());
+}
+
+TEST(SessionWrite, afterAReadOnlyTheChangedUnitsTravelInTheFrameThatPaysBest) {
+    SessionLine line("tarn6", kind::TarnV6);
+    Workspace& ws = line.host.ws;
+    ASSERT_TRUE(line.read());
+
+    // Units 3, 4 and 6 changed: one frame of four units from unit 3, in the four steps; before it the Tarn's
+    // unit 15 is read for the keypad address the panel holds now.
+    changeUnits(ws, {3, 4, 6});
+    const uint16_t keypadAddress = ws.definitions.offset("adr_man");
+    line.panel->image().at(keypadAddress) = 0x5C;
+    std::size_t sent = line.panel->commands.size();
+    ASSERT_TRUE(line.write());
+    EXPECT_EQ(commandsFrom(*line.panel, sent), (std::vector<uint8_t>{'u', 'u', 0xA5, 'Z', 'u', 'R'}));
+    EXPECT_EQ(line.panel->writes, (std::vector<std::pair<int, int>>{{3, 4}}));
+    EXPECT_EQ(ws.workImage.at(keypadAddress), 0x5C);
+    EXPECT_TRUE(line.imageMatchesPanel(52));
+    EXPECT_EQ(ws.pendingInfo(), "Zapisano dane do centrali.");
+    EXPECT_EQ(line.memo.back(), "Zapisano dane do centrali.");
+    EXPECT_TRUE(line.host.trace.contains("1: 33% 2: 50% 4: 50% 8: 30%"));
+    EXPECT_TRUE(line.transfers->lastCompleted());
+
+    // Only unit 3: a frame of one unit.
+    line.panel->writes.clear();
+    changeUnits(ws, {3});
+    ASSERT_TRUE(line.write());
+    EXPECT_EQ(line.panel->writes, (std::vector<std::pair<int, int>>{{3, 1}}));
+    EXPECT_TRUE(line.imageMatchesPanel(52));
+}
+
+TEST(SessionWrite, fourRefusalsInARowHalveTheFrame) {
+    SessionLine line("mira6", kind::MiraV6);
+    line.panel->refuseNext = 4;
+    // Data that did not come from the panel is written whole, after the question.
+    ASSERT_TRUE(line.write());
+    ASSERT_EQ(line.host.ui.questions.size(), 1u);
+    EXPECT_EQ(line.host.ui.questions[0].text, "Wykonać zapis wszystkich danych?");
+    ASSERT_FALSE(line.panel->writes.empty());
+    EXPECT_EQ(line.panel->writes.front(), (std::pair<int, int>{0, 4}));
+    EXPECT_EQ(line.transfers->maxWb(), 2);
+    EXPECT_TRUE(line.imageMatchesPanel(32));
+    EXPECT_EQ(std::count(line.memo.begin(), line.memo.end(), "Powtarzam."), 4);
+}
+
+TEST(SessionWrite, aReadBackThatDiffersWritesTheRangeAgain) {
+    SessionLine line("mira4", kind::MiraPlus);
+    ASSERT_TRUE(line.read());
+    changeUnits(line.host.ws, {20});
+    // The first read-back comes with a byte changed.
+    line.panel->differEvery = 1;
+    ASSERT_EQ(line.transfers->write(), SessionTransfers::Refusal::None);
+    ASSERT_TRUE(
+        line.host.clock.runUntil([&] { return line.host.trace.contains("RxRd: WR<>RD"); }, Millis(60'000)));
+    line.panel->differEvery = 0;
+    ASSERT_TRUE(line.finish());
+    EXPECT_TRUE(line.host.trace.contains("RxRd: WR<>RD"));
+    EXPECT_EQ(line.panel->writes, (std::vector<std::pair<int, int>>{{20, 1}, {20, 1}}));
+    EXPECT_TRUE(line.imageMatchesPanel(32));
+}
+
+TEST(SessionWrite, nothingToWriteAsksWhetherToWriteEverything) {
+    for (const Answer answer : {Answer::No, Answer::Yes}) {
+        SessionLine line("mira2", kind::MiraV2);
+        ASSERT_TRUE(line.read());
+        line.host.ui.answers.push_back(answer);
+        ASSERT_TRUE(line.write());
+        ASSERT_EQ(line.host.ui.questions.size(), 1u);
+        EXPECT_EQ(line.host.ui.questions[0].text,
+                  "Dane w komputerze i w centrali są identyczne.\rWykonać zapis wszystkich danych?");
+        EXPECT_EQ(line.host.ws.transferState(), TransferState::ModemReady);
+        if (answer == Answer::No) {
+            EXPECT_TRUE(line.panel->writes.empty());
+            EXPECT_FALSE(line.transfers->lastCompleted());
+        } else {
+            EXPECT_EQ(line.panel->writes,
+                      (std::vector<std::pair<int, int>>{{0, 8}, {8, 8}, {16, 8}, {24, 8}}));
+            EXPECT_TRUE(line.transfers->lastCompleted());
+        }
+    }
+}
+
+TEST(SessionEvents, anEmptyListReadsTheWholeRingAndStoresIt) {
+    SessionLine line("tarn6", kind::TarnV6);
+    ASSERT_TRUE(line.readEvents());
+    EXPECT_EQ(std::count(line.panel->commands.begin(), line.panel->commands.end(), 'u'), 16);
+    EXPECT_EQ(line.host.ws.pendingInfo(), "Odczytano listę zdarzeń centrali.");
+    const auto stored = line.storedEvents();
+    ASSERT_EQ(stored.size(), 40u);
+    EXPECT_EQ(stored.front().position, 39 * 4);
+    EXPECT_EQ(stored.front().bytes, (std::array<uint8_t, 4>{0x10 + 39 % 32, 40, 0x0C, 0x21}));
+    EXPECT_EQ(line.host.ws.eventList.data[0], 0x10 + 39 % 32);
+}
+
+TEST(SessionEvents, aListStillContinuedByThePanelReadsOnlyFromItsNewestUnit) {
+    SessionLine line("mira6", kind::MiraV6);
+    ASSERT_TRUE(line.readEvents());
+    // The newest stored event lies in unit 64 + 156 / 16 = 73; the ring's end is met there.
+    std::size_t sent = line.panel->commands.size();
+    ASSERT_TRUE(line.readEvents());
+    EXPECT_EQ(commandsFrom(*line.panel, sent), (std::vector<uint8_t>{'u', 'u'}));
+    EXPECT_TRUE(line.host.trace.contains("ODCZYT 1, NB=49 WB=2"));
+    EXPECT_TRUE(line.host.trace.contains("ZDARZENIA - jast znacznik, koniec odczytu"));
+    EXPECT_EQ(line.storedEvents().size(), 40u);
+
+    // Three new events: still one range, and the history grows by them.
+    for (uint8_t i = 0; i < 3; ++i)
+        line.panel->addEvent({0x33, i, 0x44, 0x55});
+    sent = line.panel->commands.size();
+    ASSERT_TRUE(line.readEvents());
+    EXPECT_EQ(commandsFrom(*line.panel, sent), (std::vector<uint8_t>{'u', 'u'}));
+    const auto stored = line.storedEvents();
+    ASSERT_EQ(stored.size(), 43u);
+    EXPECT_EQ(stored.front().position, 42 * 4);
+    EXPECT_FALSE(line.host.trace.contains("ZDARZENIA - brak ciągłości"));
+}
+
+TEST(SessionEvents, aRingThatNoLongerContinuesTheListIsReadWhole) {
+    SessionLine line("tarn6", kind::TarnV6);
+    ASSERT_TRUE(line.readEvents());
+    // The panel's memory was cleared and filled anew: another event stands where the newest stored one was.
+    line.panel->events()[39 * 4 + 1] = 0x99;
+    std::size_t sent = line.panel->commands.size();
+    ASSERT_TRUE(line.readEvents());
+    EXPECT_TRUE(line.host.trace.contains("ZDARZENIA - brak ciągłości"));
+    // From unit 73 around the ring back to it: 73..76, 77, 78, 79, 80..87 ... 64..71, 72..75.
+    const auto commands = commandsFrom(*line.panel, sent);
+    EXPECT_GT(commands.size(), 16u);
+    EXPECT_EQ(line.host.ws.eventList.data[1], 0x99);
+}
+
+TEST(SessionTransfersCancel, przerwijStopsATransferWhereItIs) {
+    SessionLine line("tarn6", kind::TarnV6);
+    Workspace& ws = line.host.ws;
+    ASSERT_EQ(line.transfers->read(), SessionTransfers::Refusal::None);
+    ASSERT_TRUE(line.host.clock.runUntil([&] { return line.transfers->nb() >= 16; }, Millis(600'000)));
+    line.transfers->cancel();
+    EXPECT_EQ(ws.transferState(), TransferState::ModemReady);
+    EXPECT_EQ(line.memo.back(), "Przerwano transmisję.");
+    const std::size_t sent = line.panel->commands.size();
+    // A reply still on its way changes nothing, and nothing more is asked; the session stays open.
+    const Image image = ws.workImage;
+    line.host.clock.advance(Millis(20'000));
+    EXPECT_EQ(ws.workImage, image);
+    // (A request already handed to the sender still goes out.)
+    EXPECT_LE(
+        std::count(line.panel->commands.begin() + static_cast<long>(sent), line.panel->commands.end(), 'u'),
+        1);
+    EXPECT_EQ(ws.transferState(), TransferState::ModemReady);
+    EXPECT_FALSE(line.transfers->lastCompleted());
+    EXPECT_FALSE(ws.readFromPanel);
+    EXPECT_TRUE(line.session->sessionOpen());
+    // The next command starts afresh.
+    ASSERT_TRUE(line.read());
+    EXPECT_TRUE(line.imageMatchesPanel(52));
+}
+
+}  // namespace
+}  // namespace panlink
