@@ -120,4 +120,33 @@ bool ServiceFunctionPrompt::showing() const {
     return box_ != nullptr;
 }
 
+namespace {
+
+ServiceFunctionPrompt* promptOf(QWidget* mainWindow, Engine* engine) {
+    auto* prompt = mainWindow->findChild<ServiceFunctionPrompt*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!prompt && engine)
+        prompt = new ServiceFunctionPrompt(engine->localStart(), mainWindow);
+    return prompt;
+}
+
+}  // namespace
+
+void commandLocalTarn(QWidget* mainWindow, Engine& engine) {
+    auto* window = new TFormRsCon(engine.localTarnWizard(), mainWindow);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->open();
+}
+
+void commandLocalStart(QWidget* mainWindow, Engine& engine, LocalStart::Family family) {
+    ServiceFunctionPrompt* prompt = promptOf(mainWindow, &engine);
+    LocalStart& start = engine.localStart();
+    start.showPrompt = [prompt](const std::string& text) { prompt->show(QString::fromStdString(text)); };
+    start.start(family);
+}
+
+void closeServicePrompt(QWidget* mainWindow) {
+    if (ServiceFunctionPrompt* prompt = promptOf(mainWindow, nullptr))
+        prompt->close();
+}
+
 }  // namespace panlink

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "core/workspace.h"
+#include "engine/engine.h"
 #include "transfer/local_start.h"
 #include "transfer/local_tarn_wizard.h"
 
@@ -63,5 +64,13 @@ private:
     QWidget* parent_;
     QPointer<QMessageBox> box_;
 };
+
+// The main window's commands of the "Połącz lokalnie z..." menu. "Tarn (RS-232, bez użycia manipulatora)"
+// opens the local Tarn connection window modally over the main window; "Mira - RS232(TTL)" and
+// "Vela - RS232(TTL)" start the panel's service-function connection with its prompt.
+void commandLocalTarn(QWidget* mainWindow, Engine& engine);
+void commandLocalStart(QWidget* mainWindow, Engine& engine, LocalStart::Family family);
+// The session's header check has processed the panel's header: the prompt goes.
+void closeServicePrompt(QWidget* mainWindow);
 
 }  // namespace panlink

@@ -123,8 +123,9 @@ protected:
 
 TEST_F(CliLocal, aVelaOnTheCableIsReadChangedWrittenAndReadBack) {
     const fs::path file = velaFile("dom");
-    // The panel speaks 4800 baud: the program finds it from 2400.
-    LocalPanel panel({"--device", "vela108", "--service-function", "--speed", "4800", "--pace"});
+    // The panel speaks 4800 baud: the program finds it from 2400. Its firmware uses the first key row, so the
+    // row search cannot stop early at a row whose one-byte check fits by chance.
+    LocalPanel panel({"--device", "vela100", "--service-function", "--speed", "4800", "--pace"});
 
     const Finished read = cli({"read", "--port", panel.path(), "--local", "vela", "--out", file.string()});
     ASSERT_EQ(read.status, 0) << read.out << read.err;
@@ -164,7 +165,8 @@ TEST_F(CliLocal, aVelaOnTheCableIsReadChangedWrittenAndReadBack) {
 
 TEST_F(CliLocal, aVelaOverTheModemIsReadWrittenAndItsEventsRead) {
     const fs::path file = velaFile("telefon");
-    panlink::sim::SimProcess modem(PANLINK_SIM_PROGRAM, {"--modem", "--panel", "vela@600700"});
+    panlink::sim::SimProcess modem(PANLINK_SIM_PROGRAM,
+                                   {"--modem", "--panel", "vela@600700", "--vela-version", "0"});
     modem.waitForPty();
     const std::vector<std::string> line{"--modem", modem.ptyPath(), "--dial", "600700"};
     auto with = [&](std::vector<std::string> args) {
