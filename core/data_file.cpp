@@ -8,7 +8,7 @@
 #include "core/file_replace.h"
 #include "core/record_pack.h"
 #include "core/workspace.h"
-#include "users/user_table.h"
+#include "core/user_rights.h"
 
 namespace panlink {
 

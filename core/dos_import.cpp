@@ -9,7 +9,7 @@
 #include "core/data_file_layouts.h"
 #include "core/path_text.h"
 #include "core/workspace.h"
-#include "editors/code_pages.h"
+#include "core/code_pages.h"
 
 namespace panlink {
 

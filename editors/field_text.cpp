@@ -6,7 +6,7 @@
 
 #include "editors/bit_codecs.h"
 #include "editors/change_highlight.h"
-#include "editors/code_pages.h"
+#include "core/code_pages.h"
 #include "editors/field_bytes.h"
 #include "editors/field_value.h"
 #include "editors/hex_codecs.h"

@@ -1,6 +1,6 @@
 #include "editors/name_codec.h"
 
-#include "editors/code_pages.h"
+#include "core/code_pages.h"
 
 namespace panlink {
 

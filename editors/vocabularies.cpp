@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "editors/code_pages.h"
+#include "core/code_pages.h"
 #include "editors/hex_codecs.h"
 
 namespace panlink {

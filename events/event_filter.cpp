@@ -1,7 +1,7 @@
 #include "events/event_filter.h"
 
 #include "core/workspace.h"
-#include "editors/code_pages.h"
+#include "core/code_pages.h"
 
 namespace panlink {
 

@@ -76,8 +76,9 @@ public:
     // one byte changed (0: never).
     int refuseEvery = 0;
     int differEvery = 0;
-    // The next N unit frames are refused, whatever they are.
+    // The next N unit frames are refused, whatever they are; the next M go unanswered.
     int refuseNext = 0;
+    int ignoreNext = 0;
     // Write frames the panel committed, by (NB, units).
     std::vector<std::pair<int, int>> writes;
 

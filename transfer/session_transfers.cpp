@@ -132,14 +132,10 @@ SessionTransfers::Refusal SessionTransfers::write() {
 }
 
 void SessionTransfers::cancel() {
-    const bool running = busy() || ws_.transferState() == TransferState::ModemRead ||
-                         ws_.transferState() == TransferState::ModemWrite;
     cancelPending();
     ++generation_;
     asking_ = false;
     prefetch_ = false;
-    if (!running)
-        return;
     port_.responseTimer().stop();
     port_.responseTimer().clearCount();
     ws_.setTransferState(TransferState::ModemReady);

@@ -42,8 +42,8 @@ public:
     Refusal readEvents();
     // "Zapis" in a session: a Mira writes at once, a Tarn reads unit 15 first for its keypad address.
     Refusal write();
-    // "Przerwij": the transfer stops where it is and the session is idle again; a completion that was due
-    // does not happen.
+    // "Przerwij" while the modem port is open: whatever runs in the session stops where it is and the session
+    // is idle again; a completion that was due does not happen.
     void cancel();
 
     // A transfer runs, waits for an answer of the user, or its completion is still due.

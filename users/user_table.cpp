@@ -5,7 +5,7 @@
 
 #include "core/data_file_record.h"
 #include "core/record_pack.h"
-#include "editors/code_pages.h"
+#include "core/code_pages.h"
 
 namespace panlink::users {
 

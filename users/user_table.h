@@ -8,20 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace panlink::users {
+#include "core/user_rights.h"
 
-// `UserRights`: the bits that enable the commands.
-namespace right {
-inline constexpr uint16_t kCommunicationPasswords = 2;
-inline constexpr uint16_t kRead = 4;
-inline constexpr uint16_t kWrite = 8;
-inline constexpr uint16_t kEvents = 16;
-inline constexpr uint16_t kModem = 32;
-inline constexpr uint16_t kSave = 64;
-inline constexpr uint16_t kPrint = 128;
-inline constexpr uint16_t kPorts = 32768;
-inline constexpr uint16_t kAll = 0xFFFF;
-}  // namespace right
+namespace panlink::users {
 
 inline constexpr std::size_t kUserCount = 16;
 inline constexpr std::size_t kUserEntrySize = 44;

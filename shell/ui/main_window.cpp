@@ -24,6 +24,7 @@
 #include "core/qt/path_qt.h"
 #include "core/tarn_conversion.h"
 #include "core/workspace.h"
+#include "editors/ui/editor_windows.h"
 #include "events/ui/event_list_shell.h"
 #include "modem/modem_session.h"
 #include "modem/ui/modem_window.h"
@@ -35,7 +36,6 @@
 #include "shell/ui/sound_player.h"
 #include "shell/ui/window_positions.h"
 #include "users/ui/password_dialog.h"
-#include "editors/ui/editor_windows.h"
 #include "users/ui/users_editor.h"
 #include "users/user_table.h"
 
@@ -183,8 +183,9 @@ void TForm1::buildCommands() {
     addCommand("exit", tr("Wyjście"), QKeySequence(Qt::ALT | Qt::Key_X), [this] { close(); });
 
     // "Centrala"
-    addCommand("editor", tr("Dane"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] { showTarnEditor(*this); },
-               [&ws] { return isTarn(ws.deviceKind); });
+    addCommand(
+        "editor", tr("Dane"), QKeySequence(Qt::CTRL | Qt::Key_D), [this] { showTarnEditor(*this); },
+        [&ws] { return isTarn(ws.deviceKind); });
     addCommand(
         "events", tr("Zdarzenia"), QKeySequence(Qt::CTRL | Qt::Key_L),
         [this] { showEventList(*this, options_.serviceToolbar); },
@@ -796,10 +797,22 @@ void reportRefusal(Workspace& ws, DirectTransfers::Refusal refusal) {
     }
 }
 
+// The reason a command inside a session did not start: the panel is not one of this transfer's.
+void reportSessionRefusal(Workspace& ws, SessionTransfers::Refusal refusal) {
+    if (refusal == SessionTransfers::Refusal::NotTarnMira)
+        ws.setPendingError(
+            ws.tr("Ta operacja w sesji modemowej jest możliwa tylko dla central Tarn i Mira."));
+}
+
 }  // namespace
 
 void TForm1::commandRead() {
     Workspace& ws = services_.ws();
+    if (isSessionState(ws.transferState())) {
+        reportSessionRefusal(ws, services_.engine().sessionTransfers().read());
+        messageTimer_->start();
+        return;
+    }
     if (!ws.directPortOpen)
         services_.openDirectPort(TSerialPort::OpenFailure::Report);
     reportRefusal(ws, services_.transfers().read());
@@ -808,6 +821,11 @@ void TForm1::commandRead() {
 
 void TForm1::commandWrite() {
     Workspace& ws = services_.ws();
+    if (isSessionState(ws.transferState())) {
+        reportSessionRefusal(ws, services_.engine().sessionTransfers().write());
+        messageTimer_->start();
+        return;
+    }
     if (!ws.directPortOpen)
         services_.openDirectPort(TSerialPort::OpenFailure::Report);
     reportRefusal(ws, services_.transfers().write());
@@ -826,6 +844,11 @@ void TForm1::commandReadEvents() {
             return;
     }
     showEventList(*this, options_.serviceToolbar);
+    if (isSessionState(ws.transferState())) {
+        reportSessionRefusal(ws, services_.engine().sessionTransfers().readEvents());
+        messageTimer_->start();
+        return;
+    }
     if (!ws.directPortOpen)
         services_.openDirectPort(TSerialPort::OpenFailure::Report);
     reportRefusal(ws, services_.transfers().readEvents());
@@ -837,7 +860,7 @@ void TForm1::commandCancel() {
     ws.markWindowClosed(Window::KeypadTarnMira);
     ws.markWindowClosed(Window::KeypadVela);
     if (isModemState(ws.transferState()) || ws.modemOverRs || ws.modemPortOpen)
-        ws.setTransferState(TransferState::ModemReady);
+        services_.engine().sessionTransfers().cancel();
     else
         services_.transfers().cancel();
     services_.port().refreshIndicators();

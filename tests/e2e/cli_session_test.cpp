@@ -238,4 +238,14 @@ TEST_F(CliSession, eventsComeOverTheSessionIntoTheHistory) {
     EXPECT_EQ(occurrences(second.out, "Odczyt zdarzeń . .       OK."), 1u) << second.out;
 }
 
+TEST_F(CliSession, aPanelThatCallsIsAnsweredAndRead) {
+    const fs::path file = dataFile(4, "magazyn");
+    Modem modem({"--panel", "tarn4@777:" + panelImage(4).string(), "--call-in", "777", "--after", "1"});
+    const Finished read =
+        cli({"read", "--modem", modem.path(), "--answer", "--out", file.string(), "--timeout", "60"});
+    ASSERT_EQ(read.status, 0) << read.out << read.err;
+    EXPECT_NE(read.out.find("Odebrano sygnał dzwonka..."), std::string::npos) << read.out;
+    EXPECT_EQ(imageOf(file).at(700), static_cast<uint8_t>(700 * 3 + 1));
+}
+
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "editors/code_pages.h"
+#include "core/code_pages.h"
 #include "editors/name_codec.h"
 #include "editors/phone_codec.h"
 #include "editors/time_codec.h"

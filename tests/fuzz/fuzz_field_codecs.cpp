@@ -12,7 +12,7 @@
 
 #include "core/image.h"
 #include "editors/bit_codecs.h"
-#include "editors/code_pages.h"
+#include "core/code_pages.h"
 #include "editors/hex_codecs.h"
 #include "editors/monitoring_codec.h"
 #include "editors/name_codec.h"

@@ -386,5 +386,49 @@ TEST(SessionTransfersCancel, przerwijStopsATransferWhereItIs) {
     EXPECT_TRUE(line.imageMatchesPanel(52));
 }
 
+TEST(SessionRead, aRequestWithoutAnswerIsRepeatedUntilTheTimerGivesUp) {
+    SessionLine line("tarn6", kind::TarnV6);
+    // One lost answer: "Brak odpowiedzi." and the same request again after 8 s.
+    line.panel->ignoreNext = 1;
+    ASSERT_TRUE(line.read());
+    EXPECT_TRUE(line.memoHas("Brak odpowiedzi."));
+    EXPECT_TRUE(line.imageMatchesPanel(52));
+
+    // A panel that no longer answers: after five repetitions the session is left to the modem procedure.
+    line.panel->ignoreNext = 100;
+    ASSERT_EQ(line.transfers->read(), SessionTransfers::Refusal::None);
+    ASSERT_TRUE(line.finish(Millis(120'000)));
+    EXPECT_FALSE(line.transfers->lastCompleted());
+    EXPECT_EQ(line.host.ws.transferState(), TransferState::Modem);
+    EXPECT_EQ(line.host.ws.pendingError(), "Centrala alarmowa nie odpowiada.");
+    EXPECT_EQ(std::count(line.memo.begin(), line.memo.end(), "Brak odpowiedzi."), 1 + 5);
+}
+
+TEST(SessionWrite, aTarn6ImageThatWasNotReadIsWrittenWholeWithItsVersionMark) {
+    SessionLine line("tarn6", kind::TarnV6);
+    Workspace& ws = line.host.ws;
+    ws.workImage.at(826) = 0;
+    ws.workImage.at(827) = 0;
+    ASSERT_TRUE(line.write());
+    EXPECT_EQ(line.host.ui.questions.at(0).text, "Wykonać zapis wszystkich danych?");
+    EXPECT_EQ(line.panel->image().at(826), 0x33);
+    EXPECT_EQ(line.panel->image().at(827), 0x33);
+    EXPECT_EQ(line.panel->writes, (std::vector<std::pair<int, int>>{
+                                      {0, 8}, {8, 8}, {16, 8}, {24, 8}, {32, 8}, {40, 8}, {48, 4}}));
+    EXPECT_TRUE(line.imageMatchesPanel(52));
+    EXPECT_TRUE(ws.readFromPanel);
+}
+
+TEST(SessionRead, aFactoryPanelPasswordAsksForNewPasswordsAfterARead) {
+    SessionLine line("mira6", kind::MiraV6);
+    ASSERT_TRUE(line.read());
+    EXPECT_EQ(line.host.ui.newPasswordRequests, 0);
+    // The panel still has the password it left the factory with.
+    const std::vector<uint8_t> factory{0x4E, 0x2D, 0x19};
+    line.panel->setPanelPassword(factory);
+    ASSERT_TRUE(line.read());
+    EXPECT_EQ(line.host.ui.newPasswordRequests, 1);
+}
+
 }  // namespace
 }  // namespace panlink

@@ -1,4 +1,4 @@
-#include "editors/code_pages.h"
+#include "core/code_pages.h"
 
 #include <array>
 
