@@ -1,8 +1,9 @@
 #include "cli/cli.h"
 
-#include <cctype>
 #include <charconv>
 #include <iostream>
+
+#include "core/ascii_case.h"
 
 namespace panlink::cli {
 
@@ -137,9 +138,7 @@ std::string kindNames() {
 }
 
 std::optional<std::string> settingsPortName(const std::string& text) {
-    if (text.size() != 4 || std::tolower(static_cast<unsigned char>(text[0])) != 'c' ||
-        std::tolower(static_cast<unsigned char>(text[1])) != 'o' ||
-        std::tolower(static_cast<unsigned char>(text[2])) != 'm' || text[3] < '1' || text[3] > '6') {
+    if (text.size() != 4 || !startsWithIgnoringCase(text, "com") || text[3] < '1' || text[3] > '6') {
         return std::nullopt;
     }
     return std::string("Com") + text[3];

@@ -15,12 +15,9 @@
 #include "core/data_file_open.h"
 #include "core/edition.h"
 #include "core/hex.h"
+#include "engine/engine.h"
 #include "events/event_filter.h"
 #include "events/event_printout.h"
-#include "link/qt/link_settings_qt.h"
-#include "link/qt/port_map.h"
-#include "link/qt/qt_serial_device.h"
-#include "link/serial_port.h"
 #include "transfer/direct_transfers.h"
 
 namespace panlink::cli {
@@ -233,19 +230,6 @@ int runEvents(Context& context, std::span<const std::string> args) {
     return context.out ? kSuccess : kFailed;
 }
 
-// A serial device opened by the path given on the command line, or by the settings' port name.
-class NamedSerialDevice : public QtSerialDevice {
-public:
-    NamedSerialDevice(PortMap map, std::optional<std::string> path)
-        : QtSerialDevice(std::move(map)), path_(std::move(path)) {}
-    bool open(const std::string& name, const LineSettings& line) override {
-        return QtSerialDevice::open(path_.value_or(name), line);
-    }
-
-private:
-    std::optional<std::string> path_;
-};
-
 // "Odczyt zdarzeń" over the direct cable: the panel's event memory is read and merged into the event file
 // of the data file, which must exist (the window asks to save first for the same reason).
 int runReadEvents(Context& context, std::span<const std::string> args) {
@@ -273,19 +257,16 @@ int runReadEvents(Context& context, std::span<const std::string> args) {
         return context.finish(true);
     }
 
+    // The engine's direct port on the named port; a device path is opened by the device itself.
     const std::optional<std::string> name = settingsPortName(port);
-    NamedSerialDevice device(PortMap(&context.settings),
-                             name ? std::nullopt : std::optional<std::string>(port));
-    TSerialPort serial(ws, device, *ws.scheduler());
-    DirectTransfers transfers(ws, serial, *ws.scheduler());
-    serial.directSettings = loadLinkSettings(context.settings, PortRole::Direct).settings;
-    serial.directSettings.port.portName.assign(name.value_or("Com2"));
-    if (!serial.openPort(PortRole::Direct)) {
+    context.device.path = name ? std::nullopt : std::optional<std::string>(port);
+    context.engine.port().directSettings.port.portName.assign(name.value_or("Com2"));
+    if (!context.engine.openDirectPort()) {
         context.err << ws.tr("Port:") << name.value_or(port) << ws.tr(" niedostępny lub już w użyciu!")
                     << '\n';
         return kFailed;
     }
-    serial.responseTimer().setInterval(Millis(2000));
+    DirectTransfers& transfers = context.engine.direct();
     if (transfers.readEvents() != DirectTransfers::Refusal::None) {
         context.err << "panlink-cli: the direct cable reads the events of Tarn panels; the data is of kind "
                     << kindHex(ws.deviceKind) << '\n';

@@ -103,11 +103,11 @@ int main(int argc, char** argv) {
     cli::CliSerialDevice device{PortMap(settings.get())};
     Engine engine(HostServices{&ui, &trace, &scheduler, &random}, device);
     Workspace& ws = engine.workspace();
-    loadEngineSettings(*settings, ws);
+    // A folder given with --data-dir is taken as it is: the settings' folder is then neither used nor made.
+    loadEngineSettings(*settings, ws,
+                       options.dataDir ? std::optional(pathFromText(*options.dataDir)) : std::nullopt);
     engine.setLinkSettings(loadLinkSettings(*settings, PortRole::Direct).settings,
                            loadLinkSettings(*settings, PortRole::Modem).settings);
-    if (options.dataDir)
-        ws.dataFolder = pathFromText(*options.dataDir);
     if (options.password) {
         // Data files are packed with the password's bytes in the stored code page, as the window program
         // packs them, so that a password with Polish letters opens the same files in both.

@@ -2,18 +2,11 @@
 
 #include <cstdio>
 
+#include "core/ascii_case.h"
 #include "core/builtin_definitions.h"
 #include "core/workspace.h"
 
 namespace panlink {
-
-namespace {
-
-constexpr char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
 
 std::size_t DefinitionTable::CaseInsensitiveHash::operator()(std::string_view text) const {
     // FNV-1a over the lower-cased name: the editors look names up on every refresh, so no copy is made.
@@ -26,13 +19,7 @@ std::size_t DefinitionTable::CaseInsensitiveHash::operator()(std::string_view te
 }
 
 bool DefinitionTable::CaseInsensitiveEqual::operator()(std::string_view left, std::string_view right) const {
-    if (left.size() != right.size())
-        return false;
-    for (std::size_t i = 0; i < left.size(); ++i) {
-        if (lowerAscii(left[i]) != lowerAscii(right[i]))
-            return false;
-    }
-    return true;
+    return equalsIgnoringCase(left, right);
 }
 
 std::span<const BuiltInDefinition> builtInDefinitions(DefinitionSet set) {

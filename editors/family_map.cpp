@@ -1,7 +1,8 @@
 #include "editors/family_map.h"
 
-#include <cctype>
 #include <iterator>
+
+#include "core/ascii_case.h"
 
 namespace panlink {
 
@@ -48,20 +49,11 @@ FieldAvailability fieldAvailability(const FieldMap& map, const ResolvedField& fi
 NamedAvailability fieldAvailability(const FieldMap& map, std::string_view name, DeviceKind kind,
                                     std::span<const uint8_t> image, const OffsetLookup& lookup) {
     // Only the descriptors whose name starts the asked one are placed, not the whole map.
-    auto startsWith = [](std::string_view text, std::string_view prefix) {
-        if (prefix.size() > text.size())
-            return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i) {
-            if (std::tolower(static_cast<unsigned char>(text[i])) !=
-                std::tolower(static_cast<unsigned char>(prefix[i])))
-                return false;
-        }
-        return true;
-    };
     NamedAvailability result;
     int keypad = 0;
     std::string_view local = name;
-    if (startsWith(name, "lcd") && name.size() > 5 && name[4] == '.' && name[3] >= '1' && name[3] <= '4') {
+    if (startsWithIgnoringCase(name, "lcd") && name.size() > 5 && name[4] == '.' && name[3] >= '1' &&
+        name[3] <= '4') {
         keypad = name[3] - '0';
         local = name.substr(5);
     }
@@ -73,7 +65,7 @@ NamedAvailability fieldAvailability(const FieldMap& map, std::string_view name, 
     }
     for (const auto* table : tables) {
         for (const auto& descriptor : *table) {
-            if (!startsWith(local, descriptor.name))
+            if (!startsWithIgnoringCase(local, descriptor.name))
                 continue;
             const auto placed = resolveDescriptor(descriptor, kind, lookup, keypad);
             const ResolvedField* field = findField(placed, name);
@@ -91,8 +83,10 @@ namespace {
 
 StoreResult notAvailable(const ResolvedField& field) {
     const bool bothStations = field.descriptor->enable == EnableRule::BothStations;
-    return {false, bothStations ? "only while both stations are used (Stacje: Stacja1 i Stacja2)"
-                                : "the output's function does not use it"};
+    return {false,
+            bothStations ? "only while both stations are used (Stacje: Stacja1 i Stacja2)"
+                         : "the output's function does not use it",
+            {}};
 }
 
 template <typename Store>

@@ -121,7 +121,7 @@ AssignmentOutcome applyAssignments(Workspace& ws, std::span<const Assignment> as
     AssignmentOutcome outcome;
     const FieldMap* map = mapForKind(ws.deviceKind);
     if (map == nullptr) {
-        outcome.errors.push_back("no configuration map for this kind of device");
+        outcome.errors.push_back(ws.tr("no configuration map for this kind of device"));
         return outcome;
     }
     const auto fields = fieldsOf(ws, *map);
@@ -133,7 +133,7 @@ AssignmentOutcome applyAssignments(Workspace& ws, std::span<const Assignment> as
     for (const auto& assignment : assignments) {
         const ResolvedField* field = findField(fields, assignment.name);
         if (field == nullptr) {
-            outcome.errors.push_back(assignment.name + ": no such field in this configuration");
+            outcome.errors.push_back(assignment.name + ": " + ws.tr("no such field in this configuration"));
             continue;
         }
         const FieldContext context = mapContext(*map, ws.deviceKind, ws.edition.code, image.all(), lookup);
@@ -141,7 +141,7 @@ AssignmentOutcome applyAssignments(Workspace& ws, std::span<const Assignment> as
         const StoreResult result = storeMapField(*map, *field, image.all(), keypads.keypad(keypad),
                                                  assignment.value, context, lookup);
         if (!result)
-            outcome.errors.push_back(field->name + ": " + result.error);
+            outcome.errors.push_back(field->name + ": " + refusalText(result, ws));
         else
             assigned.push_back(field);
     }
@@ -151,9 +151,9 @@ AssignmentOutcome applyAssignments(Workspace& ws, std::span<const Assignment> as
         if (field->keypad == 0 &&
             fieldAvailability(*map, *field, image.all(), lookup) != FieldAvailability::Enabled) {
             outcome.errors.push_back(field->name + ": " +
-                                     (field->descriptor->enable == EnableRule::BothStations
-                                          ? "only while both stations are used (Stacje: Stacja1 i Stacja2)"
-                                          : "the output's function does not use it"));
+                                     ws.tr(field->descriptor->enable == EnableRule::BothStations
+                                               ? "only while both stations are used (Stacje: Stacja1 i Stacja2)"
+                                               : "the output's function does not use it"));
         }
     }
     if (!outcome.errors.empty())

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/ascii_case.h"
 #include "core/image.h"
 
 namespace panlink {
@@ -166,18 +167,6 @@ std::string elementTag(const FieldDescriptor& d, int element) {
     return std::to_string(d.firstIndex + element);
 }
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 std::vector<ResolvedField> resolveDescriptor(const FieldDescriptor& d, DeviceKind kind,
@@ -226,7 +215,7 @@ std::vector<ResolvedField> resolveDescriptor(const FieldDescriptor& d, DeviceKin
 
 const ResolvedField* findField(const std::vector<ResolvedField>& fields, std::string_view name) {
     for (const auto& resolved : fields) {
-        if (equalNoCase(resolved.name, name))
+        if (equalsIgnoringCase(resolved.name, name))
             return &resolved;
     }
     return nullptr;

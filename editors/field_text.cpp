@@ -4,9 +4,11 @@
 #include <charconv>
 #include <optional>
 
+#include "core/ascii_case.h"
+#include "core/code_pages.h"
+#include "core/workspace.h"
 #include "editors/bit_codecs.h"
 #include "editors/change_highlight.h"
-#include "core/code_pages.h"
 #include "editors/field_bytes.h"
 #include "editors/field_value.h"
 #include "editors/hex_codecs.h"
@@ -39,20 +41,11 @@ std::optional<long> parseInteger(std::string_view text) {
     return value;
 }
 
-std::string upperAscii(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return upper;
-}
-
-StoreResult refuse(std::string error) {
-    return {false, std::move(error)};
+StoreResult refuse(std::string error, std::vector<std::string> arguments = {}) {
+    return {false, std::move(error), std::move(arguments)};
 }
 StoreResult stored() {
-    return {true, {}};
+    return {true, {}, {}};
 }
 
 std::string rangeText(const NumberRange& range) {
@@ -318,7 +311,7 @@ StoreResult storeDuration(const ResolvedField& field, std::span<uint8_t> memory,
     std::string shape;
     for (std::size_t i = 0; i < unitWords.size(); ++i)
         shape += std::string(i == 0 ? "" : " ") + "N " + std::string(unitWords[i]);
-    const std::string expected = "expected a period such as \"" + shape + "\" (N of one or two digits)";
+    const auto expected = [&] { return refuse("expected a period such as \"%1\" (N of one or two digits)", {shape}); };
 
     std::vector<std::string_view> tokens;
     std::string_view rest = trimBlanks(text);
@@ -339,17 +332,17 @@ StoreResult storeDuration(const ResolvedField& field, std::span<uint8_t> memory,
         for (std::size_t i = 0; i < unitWords.size(); ++i) {
             const std::string_view number = tokens[2 * i];
             if (!allDigits(number) || number.size() > 2 || tokens[2 * i + 1] != unitWords[i])
-                return refuse(expected);
+                return expected();
             groups.push_back(number.size() == 1 ? number[0] - '0'
                                                 : (number[0] - '0') * 10 + (number[1] - '0'));
         }
     } else {
-        return refuse(expected);
+        return expected();
     }
     for (std::size_t i = 0; i < groups.size(); ++i) {
         if (groups[i] > limits[i]) {
-            return refuse(std::to_string(groups[i]) + " " + std::string(unitWords[i]) +
-                          " is out of range 0.." + std::to_string(limits[i]));
+            return refuse("%1 %2 is out of range 0..%3",
+                          {std::to_string(groups[i]), std::string(unitWords[i]), std::to_string(limits[i])});
         }
     }
     std::string digits;
@@ -389,8 +382,8 @@ StoreResult storePhone(const ResolvedField& field, std::span<uint8_t> memory, st
     if (text.size() > kPhoneDigits)
         return refuse("a telephone number has at most 16 characters");
     for (char c : text) {
-        if (!isDialCharacter(c, true))
-            return refuse(std::string("a telephone number cannot hold \"") + c + "\"");
+        if (!isDialCharacter(c, DialSet::Extended))
+            return refuse("a telephone number cannot hold \"%1\"", {std::string(1, c)});
     }
     PhoneToPanel(memory, field.offset, NibbleOrder::Swapped, text);
     return stored();
@@ -425,7 +418,7 @@ StoreResult storeName(const ResolvedField& field, std::span<uint8_t> memory, std
     if (const auto character = unstorableNameCharacter(text, nameConversion(context))) {
         std::string shown;
         appendUtf8(shown, *character);
-        return refuse("the panel cannot show \"" + shown + "\" in a name");
+        return refuse("the panel cannot show \"%1\" in a name", {shown});
     }
     writeName(memory, field.offset, text, nameConversion(context));
     return stored();
@@ -506,11 +499,11 @@ StoreResult storeTypedValue(const ResolvedField& field, std::span<uint8_t> memor
             }
             const auto typed = parseInteger(number);
             if (!typed)
-                return refuse("expected a number " + rangeText(range));
+                return refuse("expected a number %1", {rangeText(range)});
             // The keypad-side rule of the field: clamped to the range (a function column may zero it).
             const auto held = heldToRange(d, *typed);
             if (!held)
-                return refuse("expected a number " + rangeText(range));
+                return refuse("expected a number %1", {rangeText(range)});
             return storeNumber(field, memory, *held);
         }
         case ValueKind::Flag: {
@@ -526,7 +519,7 @@ StoreResult storeTypedValue(const ResolvedField& field, std::span<uint8_t> memor
                 return storeTelimSlot(field, memory, text, context);
             const auto value = typedChoice(field, text, context);
             if (!value)
-                return refuse("expected one of: " + allowedChoices(field, context));
+                return refuse("expected one of: %1", {allowedChoices(field, context)});
             return storeChoice(field, memory, *value, context);
         }
         case ValueKind::BitSet: {
@@ -535,8 +528,8 @@ StoreResult storeTypedValue(const ResolvedField& field, std::span<uint8_t> memor
             const int last = d.firstNumber + static_cast<int>(count) - 1;
             const auto numbers = parseNumberList(text, d.firstNumber, last);
             if (!numbers) {
-                return refuse("expected a list of numbers " + std::to_string(d.firstNumber) + ".." +
-                              std::to_string(last) + " such as 1-3,5, or - for none");
+                return refuse("expected a list of numbers %1..%2 such as 1-3,5, or - for none",
+                              {std::to_string(d.firstNumber), std::to_string(last)});
             }
             set.members.assign(count, false);
             for (int number : *numbers)
@@ -632,6 +625,24 @@ StoreResult storeFieldText(const ResolvedField& field, std::span<uint8_t> memory
     if (field.descriptor->access == Access::ReadOnly)
         return refuse("the field is not edited");
     return storeUnchecked(field, memory, text, context);
+}
+
+std::string refusalText(const StoreResult& result, const Workspace& ws) {
+    const std::string text = ws.tr(result.error);
+    std::string shown;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+        if (text[i] == '%' && next >= '1' && next <= '9') {
+            const auto argument = static_cast<std::size_t>(next - '1');
+            if (argument < result.arguments.size()) {
+                shown += result.arguments[argument];
+                ++i;
+                continue;
+            }
+        }
+        shown += text[i];
+    }
+    return shown;
 }
 
 }  // namespace panlink

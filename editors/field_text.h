@@ -13,6 +13,8 @@
 
 namespace panlink {
 
+class Workspace;
+
 // The display side of the maps: a resolved field's bytes as the text the editor shows, and a typed text
 // stored back through the same codec with the editor's clamping rules. Only widgets touch Qt; they call
 // these.
@@ -47,9 +49,15 @@ bool fieldDiffers(const ResolvedField& field, std::span<const uint8_t> a, std::s
 
 struct StoreResult {
     bool stored = false;
-    std::string error;  // why the text could not be stored
+    // Why the value could not be stored: a built-in text for the translation hook, in which %1, %2, ...
+    // stand for the arguments (a number, a range, the offending character).
+    std::string error;
+    std::vector<std::string> arguments;
     explicit operator bool() const { return stored; }
 };
+
+// A refusal as the user reads it: the text through the translation hook, then the arguments put in.
+std::string refusalText(const StoreResult& result, const Workspace& ws);
 
 // Stores a typed text through the field's codec, with the editor's rules: numbers clamped (or zeroed) to
 // the field's range, texts checked against what the editor lets one type. A refusal changes nothing.

@@ -13,11 +13,11 @@ using namespace field_bytes;
 
 namespace {
 
-StoreResult refuse(std::string error) {
-    return {false, std::move(error)};
+StoreResult refuse(std::string error, std::vector<std::string> arguments = {}) {
+    return {false, std::move(error), std::move(arguments)};
 }
 StoreResult stored() {
-    return {true, {}};
+    return {true, {}, {}};
 }
 
 // The four items of the OUT5/6 transmission, in the order of `Out56Transmission`.
@@ -203,7 +203,7 @@ StoreResult storeNumber(const ResolvedField& field, std::span<uint8_t> memory, l
         return refuse("the field is not edited");
     const NumberRange range = numberRange(field);
     if (value < range.min || value > range.max)
-        return refuse("expected a number " + std::to_string(range.min) + ".." + std::to_string(range.max));
+        return refuse("expected a number %1..%2", {std::to_string(range.min), std::to_string(range.max)});
     uint8_t& byte = memory[field.byteAt(0)];
     switch (field.descriptor->codec) {
         case Codec::Bcd:
@@ -319,7 +319,7 @@ StoreResult storeChoice(const ResolvedField& field, std::span<uint8_t> memory, i
     if (field.descriptor->access == Access::ReadOnly)
         return refuse("the field is not edited");
     if (!contains(offeredValues(field, context), value))
-        return refuse("the list does not offer " + std::to_string(value));
+        return refuse("the list does not offer %1", {std::to_string(value)});
     const FieldDescriptor& d = *field.descriptor;
     switch (d.codec) {
         case Codec::BcdVocabularyValue:
@@ -360,7 +360,7 @@ StoreResult storeMember(const ResolvedField& field, std::span<uint8_t> memory, i
         return refuse("the field is not edited");
     const auto position = memberPosition(field, number);
     if (!position)
-        return refuse("the set has no member " + std::to_string(number));
+        return refuse("the set has no member %1", {std::to_string(number)});
     uint8_t& byte = memory[field.byteAt(*position / 8)];
     const auto mask = static_cast<uint8_t>(1u << (*position % 8));
     byte = set ? static_cast<uint8_t>(byte | mask) : static_cast<uint8_t>(byte & ~mask);

@@ -74,10 +74,10 @@ std::string PhoneFromPanel(std::span<const uint8_t> memory, std::size_t offset, 
     return number;
 }
 
-bool isDialCharacter(char c, bool extendedSet) {
+bool isDialCharacter(char c, DialSet set) {
     if ((c >= '0' && c <= '9') || (c >= 'B' && c <= 'F'))
         return true;
-    return extendedSet && (c == '*' || c == '#' || (c >= 'a' && c <= 'd'));
+    return set == DialSet::Extended && (c == '*' || c == '#' || (c >= 'a' && c <= 'd'));
 }
 
 }  // namespace panlink

@@ -27,7 +27,9 @@ bool PhoneToPanel(std::span<uint8_t> memory, std::size_t offset, NibbleOrder ord
 std::string PhoneFromPanel(std::span<const uint8_t> memory, std::size_t offset, NibbleOrder order,
                            PhoneReader reader);
 
-// The characters a telephone field accepts besides control keys; the larger set adds "*", "#" and a-d.
-bool isDialCharacter(char c, bool extendedSet);
+// The characters a telephone field accepts besides control keys: digits and B-F, and in the extended set
+// also "*", "#" and a-d.
+enum class DialSet { Basic, Extended };
+bool isDialCharacter(char c, DialSet set);
 
 }  // namespace panlink

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/ascii_case.h"
 #include "core/data_file_open.h"
 #include "core/file_replace.h"
 #include "core/workspace.h"
@@ -146,10 +147,7 @@ StoreOutcome storeEvents(Workspace& ws, const fs::path& file, const EventMemory&
 }
 
 bool isScratchEventFile(const fs::path& file) {
-    std::string name = file.filename().string();
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name == "tmp.ev";
+    return equalsIgnoringCase(pathText(file.filename()), "tmp.ev");
 }
 
 std::vector<StoredEvent> loadEvents(Workspace& ws, const fs::path& file) {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/ascii_case.h"
+
 namespace panlink {
 
 namespace {
@@ -15,12 +17,6 @@ std::string trim(std::string_view text) {
         return {};
     const auto end = text.find_last_not_of(" \t\r\n");
     return std::string(text.substr(begin, end - begin + 1));
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
 }
 
 int toInt(const std::string& text, int fallback) {
@@ -89,7 +85,7 @@ void IniDocument::parse(std::string_view text) {
             const std::string name =
                 trim(line.substr(1, close == std::string::npos ? line.size() - 1 : close - 1));
             auto it = std::find_if(sections_.begin(), sections_.end(),
-                                   [&](const Section& s) { return sameName(s.name, name); });
+                                   [&](const Section& s) { return equalsIgnoringCase(s.name, name); });
             if (it == sections_.end()) {
                 sections_.push_back({name, {}});
                 current = &sections_.back();
@@ -104,7 +100,7 @@ void IniDocument::parse(std::string_view text) {
         const std::string key = trim(line.substr(0, equals));
         const std::string value = trim(line.substr(equals + 1));
         auto it = std::find_if(current->entries.begin(), current->entries.end(),
-                               [&](const Entry& e) { return sameName(e.key, key); });
+                               [&](const Entry& e) { return equalsIgnoringCase(e.key, key); });
         if (it == current->entries.end()) {
             current->entries.push_back({key, value});
         } else {
@@ -141,7 +137,7 @@ std::vector<std::string> IniDocument::sections() const {
 
 const IniDocument::Section* IniDocument::find(std::string_view name) const {
     for (const Section& section : sections_) {
-        if (sameName(section.name, name))
+        if (equalsIgnoringCase(section.name, name))
             return &section;
     }
     return nullptr;
@@ -158,7 +154,7 @@ std::string IniDocument::value(std::string_view section, std::string_view key, b
     if (!s)
         return {};
     for (const Entry& entry : s->entries) {
-        if (sameName(entry.key, key)) {
+        if (equalsIgnoringCase(entry.key, key)) {
             if (found)
                 *found = true;
             return entry.value;
@@ -169,13 +165,13 @@ std::string IniDocument::value(std::string_view section, std::string_view key, b
 
 void IniDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
     auto it = std::find_if(sections_.begin(), sections_.end(),
-                           [&](const Section& s) { return sameName(s.name, section); });
+                           [&](const Section& s) { return equalsIgnoringCase(s.name, section); });
     if (it == sections_.end()) {
         sections_.push_back({std::string(section), {}});
         it = sections_.end() - 1;
     }
     for (Entry& entry : it->entries) {
-        if (sameName(entry.key, key)) {
+        if (equalsIgnoringCase(entry.key, key)) {
             entry.value = std::string(value);
             return;
         }

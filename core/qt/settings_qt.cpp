@@ -39,12 +39,17 @@ std::filesystem::path dataFolderFromSetting(const QString& dataPath,
     return filesystemPath(dataPath);
 }
 
-void loadEngineSettings(QSettings& settings, Workspace& workspace) {
+void loadEngineSettings(QSettings& settings, Workspace& workspace,
+                        const std::optional<std::filesystem::path>& dataFolder) {
     workspace.programFolder = filesystemPath(QCoreApplication::applicationDirPath());
-    workspace.dataFolder =
-        dataFolderFromSetting(settings.value(QStringLiteral("DataPath")).toString(), workspace.programFolder);
-    std::error_code error;
-    std::filesystem::create_directories(workspace.dataFolder, error);
+    if (dataFolder) {
+        workspace.dataFolder = *dataFolder;
+    } else {
+        workspace.dataFolder = dataFolderFromSetting(settings.value(QStringLiteral("DataPath")).toString(),
+                                                     workspace.programFolder);
+        std::error_code error;
+        std::filesystem::create_directories(workspace.dataFolder, error);
+    }
 
     BuiltInSecrets defaults;
     settings.beginGroup(QStringLiteral("Passwords"));

@@ -13,10 +13,12 @@ namespace panlink {
 // otherwise the platform's settings of organisation "Orvex" and the program name.
 std::unique_ptr<QSettings> openSettings(const std::optional<QString>& settingsFile);
 
-// Loads what the engine works with from the settings: the data folder ("DataPath"; when empty the program
-// folder followed by "Dane"), created when missing, and the built-in passwords (their defaults are the
-// values in core/secrets.h). The program folder is the executable's folder.
-void loadEngineSettings(QSettings& settings, Workspace& workspace);
+// Loads what the engine works with from the settings: the data folder and the built-in passwords (their
+// defaults are the values in core/secrets.h). The program folder is the executable's folder. The data folder
+// is `dataFolder` when one is given (panlink-cli --data-dir), left as it is; otherwise the setting's
+// ("DataPath"; when empty the program folder followed by "Dane"), created when missing.
+void loadEngineSettings(QSettings& settings, Workspace& workspace,
+                        const std::optional<std::filesystem::path>& dataFolder = std::nullopt);
 
 // The data folder a "DataPath" value names: the value itself, or the program folder + "Dane" when empty.
 std::filesystem::path dataFolderFromSetting(const QString& dataPath,

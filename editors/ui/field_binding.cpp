@@ -1,20 +1,10 @@
 #include "editors/ui/field_binding.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "core/ascii_case.h"
 
 namespace panlink {
-
-namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-}  // namespace
 
 FieldBinding::FieldBinding(Workspace& workspace, const FieldMap& map, QObject* parent)
     : QObject(parent), ws_(workspace), map_(map) {
@@ -28,7 +18,7 @@ void FieldBinding::reload() {
     byName_.clear();
     byName_.reserve(fields_.size());
     for (std::size_t i = 0; i < fields_.size(); ++i)
-        byName_.emplace(lower(fields_[i].name), i);
+        byName_.emplace(lowerAscii(fields_[i].name), i);
     markKeypadsUnchanged();
     emit fieldsReloaded();
 }
@@ -49,7 +39,7 @@ std::string FieldBinding::qualified(std::string_view name) const {
 }
 
 const ResolvedField* FieldBinding::find(std::string_view name) const {
-    const auto it = byName_.find(lower(qualified(name)));
+    const auto it = byName_.find(lowerAscii(qualified(name)));
     return it == byName_.end() ? nullptr : &fields_[it->second];
 }
 

@@ -46,6 +46,28 @@ TEST(FieldCommands, setStoresEverythingOrNothing) {
     EXPECT_EQ(t.ws.keypadMemories, keypadsBefore);
 }
 
+TEST(FieldCommands, refusalsGoThroughTheTranslationHookWithTheirArgumentsPutIn) {
+    // A language module that knows two of the texts.
+    struct TranslatingUi : testing::RecordingUi {
+        std::string translate(std::string_view text) const override {
+            if (text == "no such field in this configuration")
+                return "nie ma takiego pola";
+            if (text == "a telephone number cannot hold \"%1\"")
+                return "numer telefonu nie zawiera \"%1\"";
+            return std::string(text);
+        }
+    };
+    testing::TestHost host;
+    TranslatingUi ui;
+    Workspace ws(HostServices{&ui, &host.trace, &host.clock, &host.random});
+    host.prepare(ws);
+    makeTarn(ws, kind::TarnV6);
+    const std::vector<Assignment> refused = {{"brak", "1"}, {"nr_tel0", "12x"}};
+    const AssignmentOutcome outcome = applyAssignments(ws, refused);
+    EXPECT_EQ(outcome.errors, (std::vector<std::string>{"brak: nie ma takiego pola",
+                                                        "nr_tel0: numer telefonu nie zawiera \"x\""}));
+}
+
 TEST(FieldCommands, laterAssignmentsSeeTheDisplayFlagsOfEarlierOnes) {
     testing::TestWorkspace t;
     makeTarn(t.ws, kind::TarnV6);

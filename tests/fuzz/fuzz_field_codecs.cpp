@@ -51,7 +51,7 @@ void textParsers(std::string_view text) {
     const std::string number = PhoneFromPanel(memory, 0, NibbleOrder::Swapped, PhoneReader::Escapes);
     std::string typed;
     for (char c : text) {
-        if (isDialCharacter(c, true))
+        if (isDialCharacter(c, DialSet::Extended))
             typed += c;
     }
     check(typed.starts_with(number));

@@ -1,0 +1,22 @@
+# Writes the fuzz targets' seed corpus and checks that every target has one, written or kept in the
+# repository, so that a new target does not start fuzzing from nothing.
+#   cmake -DSEEDS_PROGRAM=... -DSOURCE_DIR=... -DOUTPUT_DIR=... -P check_fuzz_seeds.cmake
+file(REMOVE_RECURSE "${OUTPUT_DIR}")
+execute_process(COMMAND "${SEEDS_PROGRAM}" "${OUTPUT_DIR}" RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "panlink-fuzz-seeds failed: ${result}")
+endif()
+file(GLOB targets "${SOURCE_DIR}/tests/fuzz/fuzz_*.cpp")
+set(missing)
+foreach(target IN LISTS targets)
+    get_filename_component(name "${target}" NAME_WE)
+    string(REGEX REPLACE "^fuzz_" "" name "${name}")
+    file(GLOB written "${OUTPUT_DIR}/${name}/*")
+    file(GLOB kept "${SOURCE_DIR}/tests/fuzz/seeds/${name}/*")
+    if(NOT written AND NOT kept)
+        list(APPEND missing "${name}")
+    endif()
+endforeach()
+if(missing)
+    message(FATAL_ERROR "fuzz targets without seeds: ${missing}")
+endif()
