@@ -108,8 +108,8 @@ int runRead(Context& context, std::span<const std::string> args) {
     // The program builds the data-file list at start; the panel is matched against it.
     rebuildDataFileList(ws);
 
-    if (line->kind == DeviceLine::Kind::Modem) {
-        if (!transferOverSession(context, *line, [](SessionTransfers& t) { return t.read(); }))
+    if (line->kind != DeviceLine::Kind::Direct) {
+        if (!transferOverSession(context, *line, ModemLink::Operation::Read))
             return failed(context);
     } else {
         DirectLink link(context, line->port);
@@ -135,10 +135,9 @@ int runWrite(Context& context, std::span<const std::string> args) {
     if (!openAsMainUser(context, fs::absolute(pathFromText(rest[0]))))
         return failed(context);
 
-    if (line->kind == DeviceLine::Kind::Modem) {
+    if (line->kind != DeviceLine::Kind::Direct) {
         rebuildDataFileList(context.ws);
-        const bool written =
-            transferOverSession(context, *line, [](SessionTransfers& t) { return t.write(); });
+        const bool written = transferOverSession(context, *line, ModemLink::Operation::Write);
         return context.finish(written);
     }
     DirectLink link(context, line->port);
