@@ -49,7 +49,9 @@ std::string quotedText(std::string_view value) {
 class PanelLine {
 public:
     PanelLine(Context& context, const DeviceLine& line) : context_(context), line_(line) {
-        if (line.kind == DeviceLine::Kind::Modem) {
+        if (line.kind == DeviceLine::Kind::Local) {
+            modem_.emplace(context, line.port);
+        } else if (line.kind == DeviceLine::Kind::Modem) {
             modem_.emplace(context, line.modem.port);
         } else {
             direct_.emplace(context, line.port);
@@ -60,18 +62,20 @@ public:
         if (modem_) {
             if (!context_.ui.choice)
                 context_.ui.choice = 0;
-            return modem_->connect(line_.modem);
+            return line_.kind == DeviceLine::Kind::Local
+                       ? modem_->connectLocal(line_.local, line_.limitSeconds)
+                       : modem_->connect(line_.modem);
         }
         return direct_->open();
     }
     bool read() {
         if (modem_)
-            return modem_->runTransfer([](SessionTransfers& t) { return t.read(); }, line_.limitSeconds);
+            return modem_->runTransfer(ModemLink::Operation::Read, line_.limitSeconds);
         return direct_->run([](DirectTransfers& t) { return t.read(); }, line_.limitSeconds);
     }
     bool write() {
         if (modem_)
-            return modem_->runTransfer([](SessionTransfers& t) { return t.write(); }, line_.limitSeconds);
+            return modem_->runTransfer(ModemLink::Operation::Write, line_.limitSeconds);
         return direct_->run([](DirectTransfers& t) { return t.write(); }, line_.limitSeconds);
     }
     // Ends the session (the direct cable needs nothing), keeping the message of the transfers for the exit.

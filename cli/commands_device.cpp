@@ -46,7 +46,12 @@ struct DeviceOptions {
 };
 
 // Takes --port (required), --timeout and, when asked for, --keypad and --out.
-std::optional<DeviceOptions> parseOptions(std::span<const std::string> args, bool keypad, bool out) {
+// Which options a command takes besides --port and --timeout.
+enum class KeypadOption { Absent, Required };
+enum class OutOption { Absent, Required };
+
+std::optional<DeviceOptions> parseOptions(std::span<const std::string> args, KeypadOption keypad,
+                                          OutOption out) {
     DeviceOptions options;
     options.rest.assign(args.begin(), args.end());
     if (!takeOption(options.rest, "port", options.port) || options.port.empty())
@@ -58,14 +63,14 @@ std::optional<DeviceOptions> parseOptions(std::span<const std::string> args, boo
             return std::nullopt;
         options.limitSeconds = *seconds;
     }
-    if (keypad) {
+    if (keypad == KeypadOption::Required) {
         if (!takeOption(options.rest, "keypad", text))
             return std::nullopt;
         options.keypad = parseNumber(text);
         if (!options.keypad || *options.keypad < 1 || *options.keypad > static_cast<int>(kKeypadCount))
             return std::nullopt;
     }
-    if (out) {
+    if (out == OutOption::Required) {
         if (!takeOption(options.rest, "out", text) || text.empty())
             return std::nullopt;
         options.out = text;
@@ -103,8 +108,8 @@ int runRead(Context& context, std::span<const std::string> args) {
     // The program builds the data-file list at start; the panel is matched against it.
     rebuildDataFileList(ws);
 
-    if (line->kind == DeviceLine::Kind::Modem) {
-        if (!transferOverSession(context, *line, [](SessionTransfers& t) { return t.read(); }))
+    if (line->kind != DeviceLine::Kind::Direct) {
+        if (!transferOverSession(context, *line, ModemLink::Operation::Read))
             return failed(context);
     } else {
         DirectLink link(context, line->port);
@@ -130,10 +135,9 @@ int runWrite(Context& context, std::span<const std::string> args) {
     if (!openAsMainUser(context, fs::absolute(pathFromText(rest[0]))))
         return failed(context);
 
-    if (line->kind == DeviceLine::Kind::Modem) {
+    if (line->kind != DeviceLine::Kind::Direct) {
         rebuildDataFileList(context.ws);
-        const bool written =
-            transferOverSession(context, *line, [](SessionTransfers& t) { return t.write(); });
+        const bool written = transferOverSession(context, *line, ModemLink::Operation::Write);
         return context.finish(written);
     }
     DirectLink link(context, line->port);
@@ -146,7 +150,7 @@ int runWrite(Context& context, std::span<const std::string> args) {
 int runKeypad(Context& context, std::span<const std::string> args, bool read) {
     const std::string_view synopsis = read ? "lcd-read --port P --keypad K FILE [--timeout S]"
                                            : "lcd-write --port P --keypad K FILE [--timeout S]";
-    const auto options = parseOptions(args, true, false);
+    const auto options = parseOptions(args, KeypadOption::Required, OutOption::Absent);
     if (!options || options->rest.size() != 1)
         return context.usage(synopsis);
     const fs::path file = fs::absolute(pathFromText(options->rest[0]));

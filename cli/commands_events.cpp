@@ -246,9 +246,9 @@ int runReadEvents(Context& context, std::span<const std::string> args) {
         return context.finish(false);
     const fs::path eventFile = eventFilePath(ws);
     const std::size_t before = loadEvents(ws, eventFile).size();
-    if (line->kind == DeviceLine::Kind::Modem) {
+    if (line->kind != DeviceLine::Kind::Direct) {
         rebuildDataFileList(ws);
-        if (!transferOverSession(context, *line, [](SessionTransfers& t) { return t.readEvents(); }))
+        if (!transferOverSession(context, *line, ModemLink::Operation::ReadEvents))
             return context.finish(false);
         // The event file follows the data file the session ended with.
         const fs::path file = eventFilePath(ws);

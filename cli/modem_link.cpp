@@ -165,7 +165,58 @@ bool ModemLink::connect(const ModemCall& call) {
     return false;
 }
 
+bool ModemLink::connectLocal(LocalStart::Family family, int limitSeconds) {
+    Workspace& ws = context_.ws;
+    port_.directSettings = loadLinkSettings(context_.settings, PortRole::Direct).settings;
+    port_.directSettings.port.portName.assign(name_.value_or("Com2"));
+    LocalStart& local = context_.engine.localStart();
+    local.showPrompt = [this](const std::string& text) { context_.err << text << std::endl; };
+    const bool started = local.start(family);
+    local.showPrompt = {};
+    if (!started) {
+        if (!port_.isOpen()) {
+            context_.err << ws.tr("Port:") << shownName_ << ws.tr(" niedostępny lub już w użyciu!") << '\n';
+        } else if (const auto message = ws.takePendingMessage()) {
+            context_.err << message->text << '\n';
+        }
+        return false;
+    }
+    // The header, the start frame and its reply; the speed search runs meanwhile.
+    const bool settled = runUntil(
+        [&] {
+            const TransferState state = ws.transferState();
+            return state != TransferState::AwaitPanelSession && state != TransferState::Modem;
+        },
+        limitSeconds * 1000);
+    if (settled && ws.transferState() == TransferState::ModemReady) {
+        // The notice of the open session is not the command's outcome.
+        ws.takePendingMessage();
+        return true;
+    }
+    std::string reason = ws.pendingError();
+    if (!settled) {
+        local.abort();
+        reason = "panlink-cli: no panel answered on " + shownName_ + " within " +
+                 std::to_string(limitSeconds) + " s";
+    }
+    if (reason.empty())
+        reason = lastLine();
+    for (char& c : reason) {
+        if (c == '\r')
+            c = '\n';
+    }
+    context_.err << reason << '\n';
+    return false;
+}
+
 bool ModemLink::endSession() {
+    if (context_.ws.modemOverRs) {
+        session_.endCommunication();
+        runUntil([&] { return !port_.framePending(); }, 3000);
+        // The panel's confirmation is taken off the cable here rather than left for the next command.
+        runUntil([] { return false; }, 300);
+        return true;
+    }
     session_.pressClose();
     const bool ended = runUntil(
         [&] { return session_.phase() == ModemPhase::Idle && !session_.disconnectPending(); }, 30'000);
@@ -205,6 +256,12 @@ std::optional<DeviceLine> takeDeviceLine(Context& context, std::vector<std::stri
     }
     if (direct) {
         line.kind = DeviceLine::Kind::Direct;
+        if (takeOption(args, "local", value)) {
+            if (value != "mira" && value != "vela")
+                return std::nullopt;
+            line.kind = DeviceLine::Kind::Local;
+            line.local = value == "mira" ? LocalStart::Family::Mira : LocalStart::Family::Vela;
+        }
         return line;
     }
     line.kind = DeviceLine::Kind::Modem;
@@ -256,18 +313,71 @@ bool ModemLink::runTransfer(const std::function<SessionTransfers::Refusal(Sessio
     return transfers_.lastCompleted();
 }
 
-// Reaches the panel over the modem, runs the transfer inside the session and ends the session. True when the
-// transfer completed; the session is ended either way.
+bool ModemLink::runTransfer(Operation operation, int limitSeconds) {
+    if (!isVela(context_.ws.deviceKind)) {
+        return runTransfer(
+            [operation](SessionTransfers& t) {
+                switch (operation) {
+                    case Operation::Read:
+                        return t.read();
+                    case Operation::Write:
+                        return t.write();
+                    case Operation::ReadEvents:
+                        break;
+                }
+                return t.readEvents();
+            },
+            limitSeconds);
+    }
+    VelaBlockTransfer& vela = context_.engine.velaTransfer();
+    bool completed = false;
+    vela.completed = [&completed] { completed = true; };
+    VelaBlockTransfer::Refusal refusal = VelaBlockTransfer::Refusal::None;
+    switch (operation) {
+        case Operation::Read:
+            refusal = vela.startRead();
+            break;
+        case Operation::Write:
+            refusal = vela.startWrite();
+            break;
+        case Operation::ReadEvents:
+            refusal = vela.startEventRead();
+            break;
+    }
+    if (refusal != VelaBlockTransfer::Refusal::None) {
+        vela.completed = {};
+        context_.err << "panlink-cli: the transfer could not start\n";
+        return false;
+    }
+    // A write asked about (nothing changed, or no read before it) may end without a transfer.
+    const auto busy = [&] {
+        const TransferState state = context_.ws.transferState();
+        return !completed && (state == TransferState::ModemRead || state == TransferState::ModemWrite);
+    };
+    const bool ended = runUntil([&] { return !busy(); }, limitSeconds * 1000);
+    if (!ended) {
+        vela.cancel();
+        context_.err << "panlink-cli: no end of the transfer after " << limitSeconds << " s; cancelled\n";
+    }
+    vela.completed = {};
+    return completed;
+}
+
+namespace {
+
 bool transferOverSession(Context& context, const DeviceLine& line,
-                         const std::function<SessionTransfers::Refusal(SessionTransfers&)>& start) {
+                         const std::function<bool(ModemLink&)>& transfer) {
     // The panel is matched against the data files of the folder when the open data is not its own; the
     // command line takes the first matching file.
     if (!context.ui.choice)
         context.ui.choice = 0;
-    ModemLink link(context, line.modem.port);
-    if (!link.connect(line.modem))
+    ModemLink link(context, line.kind == DeviceLine::Kind::Local ? line.port : line.modem.port);
+    const bool connected = line.kind == DeviceLine::Kind::Local
+                               ? link.connectLocal(line.local, line.limitSeconds)
+                               : link.connect(line.modem);
+    if (!connected)
         return false;
-    const bool done = link.runTransfer(start, line.limitSeconds);
+    const bool done = transfer(link);
     // The result of the transfer is kept for the exit status; the disconnect's own messages are not.
     const auto message = context.ws.takePendingMessage();
     link.endSession();
@@ -280,6 +390,21 @@ bool transferOverSession(Context& context, const DeviceLine& line,
         }
     }
     return done;
+}
+
+}  // namespace
+
+// Reaches the panel, runs the transfer inside the session and ends the session. True when the transfer
+// completed; the session is ended either way.
+bool transferOverSession(Context& context, const DeviceLine& line,
+                         const std::function<SessionTransfers::Refusal(SessionTransfers&)>& start) {
+    return transferOverSession(context, line,
+                               [&](ModemLink& link) { return link.runTransfer(start, line.limitSeconds); });
+}
+
+bool transferOverSession(Context& context, const DeviceLine& line, ModemLink::Operation operation) {
+    return transferOverSession(
+        context, line, [&](ModemLink& link) { return link.runTransfer(operation, line.limitSeconds); });
 }
 
 }  // namespace panlink::cli

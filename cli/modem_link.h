@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "link/serial_port.h"
 #include "modem/modem_session.h"
+#include "transfer/local_start.h"
 #include "transfer/session_transfers.h"
 
 namespace panlink::cli {
@@ -47,8 +48,12 @@ public:
     // From the port to an open session with the panel: the type, the port, the initialisation, the call or
     // the answer and the panel's header. On failure the reason is on standard error and the modem is left.
     bool connect(const ModemCall& call);
+    // From the direct cable to an open session with a Mira or Vela whose service function is started by hand
+    // ("FS112", "FS78"): the local start, the panel's speed and header. The installer has the time limit to
+    // start it. On failure the reason is on standard error.
+    bool connectLocal(LocalStart::Family family, int limitSeconds);
     // Ends the session with the disconnect (a second press forces the hang-up); true when the panel
-    // confirmed.
+    // confirmed. Over the cable, "Zakończ komunikację" ends it.
     bool endSession();
     // Leaves the modem as closing the window does.
     void close();
@@ -56,6 +61,9 @@ public:
     // does not end within the time limit is cancelled.
     bool runTransfer(const std::function<SessionTransfers::Refusal(SessionTransfers&)>& start,
                      int limitSeconds);
+    // The same by what it does, for any family: a Vela moves its blocks, a Tarn or Mira its units.
+    enum class Operation { Read, Write, ReadEvents };
+    bool runTransfer(Operation operation, int limitSeconds);
 
     const std::string& lastLine() const { return lastLine_; }
 
@@ -69,24 +77,28 @@ private:
     std::string lastLine_;
 };
 
-// The line of a device command: the direct cable (--port P) or a session over the modem (--modem P with
+// The line of a device command: the direct cable (--port P), a session over it with a Mira or Vela started
+// by its service function (--port P --local mira|vela), or a session over the modem (--modem P with
 // --dial NUMBER or --answer, and --modem-type NAME). The options are read here, in one place, so that every
 // device command accepts the same ways to reach a panel.
 struct DeviceLine {
-    enum class Kind { Direct, Modem };
+    enum class Kind { Direct, Modem, Local };
     Kind kind = Kind::Direct;
-    std::string port;  // --port
-    ModemCall modem;   // --modem and its options
+    std::string port;                                     // --port
+    LocalStart::Family local = LocalStart::Family::Vela;  // --local
+    ModemCall modem;                                      // --modem and its options
     int limitSeconds = 300;
 };
-inline constexpr std::string_view kDeviceLineSynopsis = "(--port P | --modem P (--dial NUMBER | --answer))";
+inline constexpr std::string_view kDeviceLineSynopsis =
+    "(--port P [--local mira|vela] | --modem P (--dial NUMBER | --answer))";
 // Takes the line options (and --timeout) out of the arguments; empty on a usage error.
 std::optional<DeviceLine> takeDeviceLine(Context& context, std::vector<std::string>& args);
 
-// Reaches the panel over the modem (the open data or a matching data file of the folder must belong to it),
-// runs one transfer inside the session and ends the session. True when the transfer completed; its message
-// stays pending for the exit status.
+// Reaches the panel over the modem or, with --local, over the cable (the open data or a matching data file of
+// the folder must belong to it), runs one transfer inside the session and ends the session. True when the
+// transfer completed; its message stays pending for the exit status.
 bool transferOverSession(Context& context, const DeviceLine& line,
                          const std::function<SessionTransfers::Refusal(SessionTransfers&)>& start);
+bool transferOverSession(Context& context, const DeviceLine& line, ModemLink::Operation operation);
 
 }  // namespace panlink::cli

@@ -80,6 +80,8 @@ public:
     virtual void closeWindow(Window) {}
     // Opens the new-password dialog at the next idle moment (a factory-default password was found).
     virtual void requestNewPasswordDialog() {}
+    // The same after a session read or write, where the computer password must stay as it is.
+    virtual void requestNewPanelPasswordDialog() { requestNewPasswordDialog(); }
     // A data file was opened from the data folder by a transfer (the panel's file was chosen after a read);
     // it joins the recent files of the "Plik" menu.
     virtual void addRecentFile(const std::string& /*path*/) {}

@@ -16,7 +16,10 @@ Engine::Engine(HostServices host, SerialDevice& device)
       port_(ws_, device, scheduler_),
       direct_(ws_, port_, scheduler_),
       modem_(ws_, port_, scheduler_),
-      sessionTransfers_(ws_, port_, scheduler_, modem_) {}
+      sessionTransfers_(ws_, port_, scheduler_, modem_),
+      vela_(ws_, port_, modem_, scheduler_),
+      localStart_(ws_, port_),
+      localTarnWizard_(ws_, port_, scheduler_) {}
 
 void Engine::setLinkSettings(const LinkSettings& direct, const LinkSettings& modem) {
     port_.directSettings = direct;

@@ -7,7 +7,10 @@
 #include "link/serial_port.h"
 #include "modem/modem_session.h"
 #include "transfer/direct_transfers.h"
+#include "transfer/local_start.h"
+#include "transfer/local_tarn_wizard.h"
 #include "transfer/session_transfers.h"
+#include "transfer/vela_transfer.h"
 
 namespace panlink {
 
@@ -38,6 +41,11 @@ public:
     ModemSession& modem() { return modem_; }
     // The Tarn and Mira transfers inside the session.
     SessionTransfers& sessionTransfers() { return sessionTransfers_; }
+    // The Vela block transfers inside the session.
+    VelaBlockTransfer& velaTransfer() { return vela_; }
+    // The Mira and Vela starts over the cable, and the local Tarn connection window's steps.
+    LocalStart& localStart() { return localStart_; }
+    LocalTarnWizard& localTarnWizard() { return localTarnWizard_; }
     Scheduler& scheduler() { return scheduler_; }
 
     // The two settings records as the host loaded them ("PortRS" and "ModemRS").
@@ -59,6 +67,9 @@ private:
     DirectTransfers direct_;
     ModemSession modem_;
     SessionTransfers sessionTransfers_;
+    VelaBlockTransfer vela_;
+    LocalStart localStart_;
+    LocalTarnWizard localTarnWizard_;
 };
 
 }  // namespace panlink

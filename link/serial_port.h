@@ -117,7 +117,12 @@ public:
     bool lastCts() const { return cts_; }
 
     void setReceiver(Receiver receiver, ReceiveHandler handler);
+    ReceiveHandler receiver(Receiver receiver) const {
+        return receivers_[static_cast<std::size_t>(receiver)];
+    }
     void setRetry(TransferState state, RetryHandler retry);
+    // The retry registered for a state, so that a protocol sharing the state with another family can chain.
+    RetryHandler retry(TransferState state) const { return retries_[toByte(state) & 0x0F]; }
     TimeoutHooks hooks;
 
     LinkIndicators& indicators() { return indicators_; }

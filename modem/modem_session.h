@@ -70,7 +70,7 @@ struct SessionHandlers {
     // Vela replies.
     std::function<void(RingBuffer&)> velaOnline;    // "ol", 14 bytes
     std::function<void(RingBuffer&)> velaBlock;     // "rd", 38 bytes
-    std::function<void(RingBuffer&)> velaWriteAck;  // "wr", 7 bytes
+    std::function<void(RingBuffer&)> velaWriteAck;  // "wr", 6 bytes
     std::function<void()> velaRefused;              // "ng" in modem_odczyt_ or modem_zapis_ (already taken)
 };
 

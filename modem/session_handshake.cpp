@@ -224,8 +224,10 @@ void ModemSession::headerCheck(RingBuffer& ring) {
         const auto decoded = decodeVelaHeader(header);
         if (!decoded) {
             addMemo("Vela - " + tr("odebrano błędny nagłówek."));
-            if (ws_.isWindowOpen(Window::ServicePrompt))
+            if (ws_.isWindowOpen(Window::ServicePrompt)) {
                 ws_.ui().closeWindow(Window::ServicePrompt);
+                ws_.markWindowClosed(Window::ServicePrompt);
+            }
             ws_.setTransferState(TransferState::Idle);
             ws_.setPendingError(tr("Odebrano zgłoszenie centrali alarmowej ") + tr("nowszej niż") +
                                 " VelaV1.0" + std::to_string(kVelaKeyRows - 1) + ".\r" +
@@ -275,8 +277,10 @@ void ModemSession::headerCheck(RingBuffer& ring) {
         ws_.ui().showMessage(MessageKind::Information, tr("Połączono lokalnie z centralą Mira."));
     }
 
-    if (ws_.isWindowOpen(Window::ServicePrompt))
+    if (ws_.isWindowOpen(Window::ServicePrompt)) {
         ws_.ui().closeWindow(Window::ServicePrompt);
+        ws_.markWindowClosed(Window::ServicePrompt);
+    }
     if (matches) {
         openSession();
         return;
@@ -604,7 +608,9 @@ void ModemSession::sessionVela(RingBuffer& ring) {
         return;
     if (ws_.transferState() != TransferState::ModemReady && routed("rd", 38, handlers.velaBlock))
         return;
-    if (routed("wr", 7, handlers.velaWriteAck))
+    // The acknowledgement is 6 bytes long: waiting for a seventh would hold each block until the timer
+    // repeats it.
+    if (routed("wr", 6, handlers.velaWriteAck))
         return;
 
     const int ng = ring.findOffset(tagPattern("ng"));

@@ -61,6 +61,12 @@ SessionPanel::SessionPanel(DeviceKind kind, uint32_t seed) : kind_(kind), random
     const std::vector<uint8_t> computer{0x65, 0x43, 0x21, 0x0F, 0xED, 0xCB, 0xA9, 0x87};
     setPanelPassword(panel);
     setComputerPassword(computer);
+    if (kind == kind::Vela) {
+        // A Vela tags its memory "Velv", a byte and the version digit.
+        const uint8_t tag[] = {'V', 'e', 'l', 'v', 0x01, '0'};
+        image_.write(0, tag);
+        velaMemory_ = std::make_unique<VelaMemoryModel>(image_, events_, seed + 1);
+    }
     // Forty events in the ring from its start; the rest of the ring is empty.
     for (uint8_t i = 0; i < 40; ++i)
         addEvent({static_cast<uint8_t>(0x10 + i % 32), static_cast<uint8_t>(i + 1), 0x0C, 0x21});
@@ -182,7 +188,9 @@ void SessionPanel::receive(std::span<const uint8_t> bytes) {
         input_.erase(input_.begin(), start);
         while (input_.size() > 3 && input_[0] == 1 && input_[1] == 1 && input_[2] == 1 && input_[3] == 1)
             input_.erase(input_.begin());
-        const std::size_t size = isVela() ? kVelaCommandFrame : kCommandFrame;
+        std::size_t size = isVela() ? kVelaCommandFrame : kCommandFrame;
+        if (isVela() && input_.size() >= 5 && VelaMemoryModel::requestSize(input_[3], input_[4]) != 0)
+            size = VelaMemoryModel::requestSize(input_[3], input_[4]);
         if (input_.size() < size)
             return;
         if (!(input_[0] == 1 && input_[1] == 1 && input_[2] == 1)) {
@@ -380,6 +388,18 @@ void SessionPanel::tarnMiraReply(const char* tag, uint8_t command, uint8_t param
 }
 
 void SessionPanel::velaFrame() {
+    const std::size_t blockRequest = VelaMemoryModel::requestSize(input_[3], input_[4]);
+    if (blockRequest != 0) {
+        const std::vector<uint8_t> request(input_.begin(), input_.begin() + blockRequest);
+        input_.erase(input_.begin(), input_.begin() + blockRequest);
+        commands.push_back(request[3]);
+        // Block requests are served only inside an open session.
+        if (!sessionOpen_)
+            return;
+        const auto reply = velaMemory_->answer(request, keyRow_);
+        output_.insert(output_.end(), reply.begin(), reply.end());
+        return;
+    }
     std::vector<uint8_t> frame(input_.begin(), input_.begin() + kVelaCommandFrame);
     ScrambleVelaFrame(frame, 13, 5, keyRow_);
     uint8_t check = 0;

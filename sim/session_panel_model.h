@@ -13,6 +13,7 @@
 
 #include "core/device_kind.h"
 #include "core/image.h"
+#include "sim/vela_memory_model.h"
 
 namespace panlink::sim {
 
@@ -60,6 +61,8 @@ public:
     std::vector<uint8_t> takeOutput();
     LineRequest takeLineRequest();
 
+    // The Vela's block memory (event ring, live status, faults); null for Tarn and Mira.
+    VelaMemoryModel* velaMemory() { return velaMemory_.get(); }
     // The event memory: a ring of 256 four-byte records, the newest followed by an empty (zero) record.
     std::array<uint8_t, kEventBytes>& events() { return events_; }
     const std::array<uint8_t, kEventBytes>& events() const { return events_; }
@@ -109,6 +112,7 @@ private:
     bool panelCalled_ = false;
     bool awaitingStart_ = false;
     bool sessionOpen_ = false;
+    std::unique_ptr<VelaMemoryModel> velaMemory_;
     std::array<uint8_t, kEventBytes> events_{};
     std::vector<uint8_t> firstWrite_;  // the data of the first write step, waiting for the second
     int firstWriteNb_ = -1;

@@ -27,6 +27,8 @@ public:
         const QString mask = cell->maskFor ? cell->maskFor() : cell->mask;
         if (!mask.isEmpty())
             editor->setInputMask(qtInputMask(mask));
+        else if (cell->maxLength)
+            editor->setMaxLength(cell->maxLength());
         const int row = index.row();
         const int column = index.column();
         connect(editor, &QLineEdit::textEdited, editor, [this, editor, row, column](const QString& typed) {
@@ -44,7 +46,8 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         auto* line = static_cast<QLineEdit*>(editor);
         const GridCell* cell = grid_->cellAt(index.row(), index.column());
-        QString value = grid_->binding_.text(cell->field);
+        // A cell typed in a form of its own (pager messages as letters) starts the editor in that form.
+        QString value = cell->editText ? cell->editText() : grid_->binding_.text(cell->field);
         if (cell->kind == GridCell::Kind::Pick) {
             // A numbered value is typed as its number.
             const int code = grid_->binding_.value(cell->field);

@@ -35,7 +35,9 @@ struct GridCell {
     std::function<bool()> hidden;    // drawn with invisible text
     std::function<QColor()> colour;  // a background of its own (a selected trigger), unless changed
     std::function<QString(const QString&)> toStored;
-    std::function<QString()> maskFor;  // a mask that follows other fields (the code display)
+    std::function<QString()> maskFor;   // a mask that follows other fields (the code display)
+    std::function<int()> maxLength;     // Text without a mask: how many characters may be typed
+    std::function<QString()> editText;  // what the editor starts with, when not the field's own text
 
     static GridCell make(Kind kind, std::string field, QString mask = {}) {
         GridCell cell;

@@ -6,7 +6,9 @@
 #include <QMdiSubWindow>
 
 #include "core/device_kind.h"
+#include "editors/ui/lcd_inputs_window.h"
 #include "editors/ui/memory_table_window.h"
+#include "editors/ui/pager_window.h"
 #include "editors/ui/tarn_editor.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_services.h"
@@ -61,6 +63,18 @@ const bool registered = [] {
             return editor;
         });
     }
+    // The two small windows the editor opens, over the editor as the installer sees them.
+    registerWindow(QStringLiteral("lcd-we"), [](WindowContext& c) -> QWidget* {
+        TFormDn* editor = openEditor(c.mainWindow);
+        editor->showPage(QStringLiteral("Manipulatory LCD"), QStringLiteral("Opcje"));
+        return new TFormLcdWe(editor->binding(), editor->binding().currentKeypad(),
+                              QObject::tr("Wyświetlanie wejść"), editor);
+    });
+    registerWindow(QStringLiteral("pager"), [](WindowContext& c) -> QWidget* {
+        TFormDn* editor = openEditor(c.mainWindow);
+        editor->showPage(QStringLiteral("Powiadamianie"), {});
+        return new TFormPager(editor->binding(), editor);
+    });
     registerWindow(QStringLiteral("tbl"),
                    [](WindowContext& c) -> QWidget* { return new TFormTbl(c.services.ws(), &c.mainWindow); });
     return true;

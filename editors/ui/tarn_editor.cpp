@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QTabWidget>
@@ -134,11 +135,28 @@ void TFormDn::refillAll() {
         page->refill();
 }
 
+void TFormDn::closeForOtherFamily() {
+    if (closing_)
+        return;
+    closing_ = true;
+    ws_.markWindowClosed(Window::Editor);
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        frame->close();
+    else
+        close();
+}
+
 void TFormDn::refreshView(int view) {
+    if (closing_)
+        return;
     switch (static_cast<View>(view)) {
         case View::Editor:
             // A read, an open, a conversion or an import: the kind, the definitions and the images may all
-            // be new.
+            // be new. Data of another family belongs to that family's editor, so this one goes.
+            if (!isTarn(ws_.deviceKind)) {
+                closeForOtherFamily();
+                return;
+            }
             binding_->reload();
             refillAll();
             break;

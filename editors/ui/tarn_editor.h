@@ -56,6 +56,8 @@ public:
 private:
     void build();
     void followKind();
+    // The data became another family's: the window closes (its frame too, as an MDI child).
+    void closeForOtherFamily();
 
     Workspace& ws_;
     TarnEditorLinks links_;
@@ -65,6 +67,7 @@ private:
     std::vector<std::function<void()>> kindRules_;
     // The pages' handlers refer to it, so it lives as long as the window.
     std::unique_ptr<TarnPageBuilder> builder_;
+    bool closing_ = false;
     friend struct TarnPageBuilder;
 };
 

@@ -424,6 +424,9 @@ QWidget* TarnPageBuilder::notificationPage() {
                        ? QString::fromStdString(PagerTextToDigits(typed.toUpper().toStdString()))
                        : typed;
         };
+        cell.editText = cell.text;
+        // A pager takes 60 digits: 80 letters in letter mode.
+        cell.maxLength = [letters] { return letters->isChecked() ? 80 : 60; };
         messages->setCell(row, 0, cell);
     }
     messages->setColumnWidth(0, 520);

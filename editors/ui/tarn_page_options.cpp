@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/data_file_record.h"
+#include "editors/info_notes.h"
 #include "editors/tarn_map.h"
 #include "editors/ui/edit_masks.h"
 #include "editors/ui/tarn_editor.h"
@@ -35,27 +36,41 @@ QByteArray toWindows1250(const QString& text) {
     return encoder.isValid() ? QByteArray(encoder.encode(text)) : text.toLatin1();
 }
 
-// The notes block of the data file: bytes 1..500, zero after the text.
+// The notes block of the data file: one text of at most 500 characters, or for a file taken over from DOS ten
+// lines of at most 50 characters.
 class InformationEdit : public QPlainTextEdit {
 public:
     InformationEdit(Workspace& ws, QWidget* parent) : QPlainTextEdit(parent), ws_(ws) {
-        connect(this, &QPlainTextEdit::textChanged, this, [this] {
-            if (toPlainText().size() > static_cast<qsizetype>(rl::kInfoTextMaxChars)) {
-                QTextCursor cursor = textCursor();
-                setPlainText(toPlainText().left(static_cast<qsizetype>(rl::kInfoTextMaxChars)));
-                cursor.movePosition(QTextCursor::End);
-                setTextCursor(cursor);
-            }
-        });
+        connect(this, &QPlainTextEdit::textChanged, this, [this] { keepWithinLimits(); });
     }
     void load() {
-        const auto block = ws_.dataFileRecord.span(rl::kInfoText + 1, rl::kInfoTextMaxChars);
-        const auto end = std::find(block.begin(), block.end(), uint8_t{0});
-        const QString text = fromWindows1250(block.first(static_cast<std::size_t>(end - block.begin())));
+        lines_ = notesAsLines(ws_);
+        setLineWrapMode(lines_ ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+        QString text;
+        if (lines_) {
+            QStringList shown;
+            for (const std::string& line : readNoteLines(ws_.dataFileRecord))
+                shown << fromWindows1250(
+                    std::span(reinterpret_cast<const uint8_t*>(line.data()), line.size()));
+            while (!shown.isEmpty() && shown.back().isEmpty())
+                shown.removeLast();
+            text = shown.join(QLatin1Char('\n'));
+        } else {
+            const auto block = ws_.dataFileRecord.span(rl::kInfoText + 1, rl::kInfoTextMaxChars);
+            const auto end = std::find(block.begin(), block.end(), uint8_t{0});
+            text = fromWindows1250(block.first(static_cast<std::size_t>(end - block.begin())));
+        }
         if (text != toPlainText())
             setPlainText(text);
     }
     void storeText() {
+        if (lines_) {
+            std::vector<std::string> lines;
+            for (const QString& line : toPlainText().split(QLatin1Char('\n')))
+                lines.push_back(toWindows1250(line).toStdString());
+            writeNoteLines(ws_.dataFileRecord, lines);
+            return;
+        }
         QByteArray bytes = toWindows1250(toPlainText()).left(static_cast<qsizetype>(rl::kInfoTextMaxChars));
         auto block = ws_.dataFileRecord.span(rl::kInfoText, rl::kInfoTextSize);
         std::fill(block.begin(), block.end(), uint8_t{0});
@@ -69,7 +84,29 @@ protected:
     }
 
 private:
+    // Cuts what was typed or pasted beyond the limits of the block.
+    void keepWithinLimits() {
+        const QString text = toPlainText();
+        QString kept = text;
+        if (lines_) {
+            QStringList lines = text.split(QLatin1Char('\n')).mid(0, static_cast<qsizetype>(kNoteLines));
+            for (QString& line : lines)
+                line.truncate(static_cast<qsizetype>(kNoteLineChars));
+            kept = lines.join(QLatin1Char('\n'));
+        } else {
+            kept.truncate(static_cast<qsizetype>(rl::kInfoTextMaxChars));
+        }
+        if (kept == text)
+            return;
+        const int position = textCursor().position();
+        setPlainText(kept);
+        QTextCursor cursor = textCursor();
+        cursor.setPosition(std::min(position, static_cast<int>(kept.size())));
+        setTextCursor(cursor);
+    }
+
     Workspace& ws_;
+    bool lines_ = false;
 };
 
 class InformationControl : public BoundControl {

@@ -35,6 +35,7 @@
 #include "shell/ui/shell_services.h"
 #include "shell/ui/sound_player.h"
 #include "shell/ui/window_positions.h"
+#include "users/ui/new_password_dialog.h"
 #include "users/ui/password_dialog.h"
 #include "users/ui/users_editor.h"
 #include "users/user_table.h"
@@ -91,6 +92,19 @@ TForm1::TForm1(ShellServices& services, StartOptions options, QWidget* parent)
     connect(&services_, &ShellServices::pendingMessagePosted, this, [this] { messageTimer_->start(); });
     connect(&services_, &ShellServices::recentFilesChanged, this, &TForm1::refreshRecentMenu);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &TForm1::scheduleIdle);
+    connect(&services_, &ShellServices::windowCloseRequested, this, [this](int window) {
+        // Subsystem windows name the engine window they are with the property "panlinkWindow".
+        for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+            const QVariant shown = sub->widget() ? sub->widget()->property("panlinkWindow") : QVariant();
+            if (shown.isValid() && shown.toInt() == window)
+                sub->close();
+        }
+    });
+    wireModem();
+    connect(&services_, &ShellServices::newPasswordDialogRequested, this, [this](bool computerFixed) {
+        newPasswordRequest_ = newPasswordRequest_.value_or(false) || computerFixed;
+        scheduleIdle();
+    });
 
     resize(1024, 700);
     restoreWindowPosition(services_.settings(), *this, true);
@@ -205,6 +219,7 @@ void TForm1::buildCommands() {
     addCommand(
         "modem", tr("Modem"), QKeySequence(Qt::ALT | Qt::Key_T), [this] { commandModem(); },
         [=, &ws] { return has(right::kModem) && !ws.modemOverRs && !isGsm(ws.deviceKind); });
+    commandAction("modem")->setCheckable(true);
     addCommand("localTarn", tr("Tarn (RS-232, bez użycia manipulatora)"), QKeySequence(Qt::CTRL | Qt::Key_1),
                {}, {}, tr("Połączenie lokalne"));
     addCommand("localMira", tr("Mira - RS232(TTL)"), QKeySequence(Qt::CTRL | Qt::Key_6), {}, {},
@@ -480,6 +495,7 @@ void TForm1::idlePass() {
     commandAction("events")->setEnabled(commandAction("readEvents")->isEnabled() &&
                                         commands_["events"].missing.isEmpty());
     commandAction("rs232")->setChecked(ws.directPortOpen);
+    commandAction("modem")->setChecked(ws.modemPortOpen);
     commandAction("endSession")->setVisible(ws.modemOverRs);
 
     // A panel on an idle direct line is spoken to with even parity.
@@ -498,6 +514,11 @@ void TForm1::idlePass() {
     refreshIndicators();
     if (diagnostics_)
         diagnostics_->refreshIndicators();
+    if (newPasswordRequest_) {
+        const bool computerFixed = *newPasswordRequest_;
+        newPasswordRequest_.reset();
+        QTimer::singleShot(0, this, [this, computerFixed] { openNewPasswordDialog(computerFixed); });
+    }
     if (ws.transferState() == TransferState::Idle)
         ws.modemOverRs = false;
     inIdle_ = false;
@@ -551,8 +572,11 @@ QString TForm1::modelIndicatorText() const {
 
 void TForm1::onPortIndicatorClicked() {
     Workspace& ws = services_.ws();
-    if (ws.modemPortOpen)
-        return;  // the modem window comes with the modem subsystem
+    if (ws.modemPortOpen) {
+        showModemWindow();
+        scheduleIdle();
+        return;
+    }
     if (ws.directPortOpen)
         services_.port().close();
     else
@@ -758,22 +782,61 @@ void TForm1::commandModem() {
     ws.modemOverRs = false;
     // A modem window that is showing or waits in the tray only comes to the front.
     if (modem.windowVisible() || modem.trayIconVisible()) {
-        modem.restore();
-        TFormModProc& window = services_.modemWindow();
-        window.raise();
-        window.activateWindow();
+        showModemWindow();
         return;
     }
-    if (!services_.engine().openModemPort(TSerialPort::OpenFailure::Report))
+    if (!services_.engine().openModemPort(TSerialPort::OpenFailure::Report)) {
+        scheduleIdle();
         return;
+    }
     services_.modemWindow();
     modem.start(services_.port().modemSettings);
 }
 
+void TForm1::showModemWindow(bool centred) {
+    ModemSession& modem = services_.modem();
+    modem.restore();
+    TFormModProc& window = services_.modemWindow();
+    if (!window.isVisible() && modem.windowVisible())
+        window.show();
+    if (centred) {
+        QRect frame = window.frameGeometry();
+        frame.moveCenter(frameGeometry().center());
+        window.move(frame.topLeft());
+    }
+    window.raise();
+    window.activateWindow();
+}
+
+void TForm1::wireModem() {
+    ModemSession& modem = services_.modem();
+    modem.askDialNumber = [this]() -> std::optional<std::string> {
+        QWidget* over = services_.modem().windowVisible() ? static_cast<QWidget*>(&services_.modemWindow())
+                                                          : static_cast<QWidget*>(this);
+        const std::optional<QString> typed =
+            services_.askText(over, tr("Numer telefonu"), tr("Numer telefonu centrali:"));
+        if (!typed)
+            return std::nullopt;
+        return typed->toStdString();
+    };
+    // A session with a panel of another kind makes it the current kind: the status bar, the commands and the
+    // editor follow at once.
+    modem.takeKind = [this] {
+        onRefresh(static_cast<int>(View::StatusBar));
+        onRefresh(static_cast<int>(View::Editor));
+    };
+    modem.closeOnlineWindows = [this] {
+        for (const Window window : {Window::KeypadTarnMira, Window::KeypadVela, Window::LocalTarnConnection})
+            services_.closeWindow(window);
+    };
+}
+
 void TForm1::commandRs232() {
     Workspace& ws = services_.ws();
-    if (ws.modemPortOpen)
-        return;  // the modem window comes with the modem subsystem
+    if (ws.modemPortOpen) {
+        showModemWindow();
+        return;
+    }
     if (!ws.directPortOpen)
         services_.openDirectPort(TSerialPort::OpenFailure::Report);
 }
@@ -868,6 +931,24 @@ void TForm1::commandCancel() {
 
 // --- Users, help, service ---
 
+void TForm1::openNewPasswordDialog(bool computerFixed) {
+    // The last proposal may have to come from the keyring first; the dialog opens when it is known.
+    services_.proposedComputerPassword().load([this, computerFixed](const QString& last) {
+        Workspace& ws = services_.ws();
+        const NewPasswordProposal proposal = proposeNewPasswords(ws, last.toStdString(), computerFixed);
+        auto* dialog = new TFormNewPswd(ws, proposal, this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setWindowModality(Qt::WindowModal);
+        connect(dialog, &TFormNewPswd::saved, this, [this](const NewPasswordsStored& stored) {
+            if (stored.nextProposal)
+                services_.proposedComputerPassword().store(qs(*stored.nextProposal));
+            onRefresh(static_cast<int>(View::Editor));
+            QTimer::singleShot(0, this, [this] { trigger(QStringLiteral("write")); });
+        });
+        dialog->open();
+    });
+}
+
 void TForm1::commandChangePassword() {
     changePassword(services_, this);
     messageTimer_->start();
@@ -900,8 +981,11 @@ void TForm1::commandDiagnostics() {
 
 bool TForm1::exitQuestions() {
     Workspace& ws = services_.ws();
-    if (isSessionState(ws.transferState()) && !ws.modemOverRs)
+    if (isSessionState(ws.transferState()) && !ws.modemOverRs) {
+        // The session is ended from the modem window first.
+        showModemWindow(true);
         return false;
+    }
     const QString name = QApplication::applicationName();
     std::string question = ws.tr("Czy na pewno chcesz zamknąć program ");
     if (ws.edition.code == "GE")

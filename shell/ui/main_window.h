@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "core/host.h"
 
@@ -109,10 +110,15 @@ private:
     void commandPortSettings();
     void commandRs232();
     void commandModem();
+    void wireModem();
+    // Shows the modem window where it waits (hidden to its icon or behind other windows), centred on the main
+    // window when asked.
+    void showModemWindow(bool centred = false);
     void commandRead();
     void commandWrite();
     void commandReadEvents();
     void commandCancel();
+    void openNewPasswordDialog(bool computerFixed);
     void commandChangePassword();
     void commandUsers();
     void commandAbout();
@@ -146,6 +152,8 @@ private:
     bool loggedIn_ = false;
     bool exitApproved_ = false;
     bool portPressed_ = false;
+    // The new-password dialog asked for by a transfer, opened by the next idle pass.
+    std::optional<bool> newPasswordRequest_;
 };
 
 }  // namespace panlink

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -83,6 +85,15 @@ ShellServices::ShellServices(std::unique_ptr<QSettings> settings, QObject* paren
     : QObject(parent), settings_(std::move(settings)), sounds_(std::make_unique<SoundPlayer>()) {
     device_ = std::make_unique<QtSerialDevice>(PortMap(settings_.get()));
     engine_ = std::make_unique<Engine>(HostServices{this, this, &scheduler_, &random_}, *device_);
+    // One keyring entry per settings file, so that a test or a demo never meets an installer's secrets.
+    setSecretStore(
+        std::make_unique<KeychainSecretStore>(QStringLiteral("Orvex panlink ") + settings_->fileName()));
+}
+
+void ShellServices::setSecretStore(std::unique_ptr<SecretStore> store) {
+    secrets_ = std::move(store);
+    proposedPassword_ = std::make_unique<ProposedComputerPassword>(
+        *settings_, *secrets_, [this](const QString& line) { trace_.append(line); });
 }
 
 ShellServices::~ShellServices() {
@@ -130,6 +141,17 @@ bool ShellServices::openDirectPort(TSerialPort::OpenFailure failure) {
     const bool opened = engine_->openDirectPort(failure);
     port().refreshIndicators();
     return opened;
+}
+
+std::optional<QString> ShellServices::askText(QWidget* parent, const QString& title, const QString& prompt) {
+    if (textHook_)
+        return textHook_(title, prompt);
+    bool accepted = false;
+    const QString text = QInputDialog::getText(parent ? parent : dialogParent_.data(), title, prompt,
+                                               QLineEdit::Normal, QString(), &accepted);
+    if (!accepted)
+        return std::nullopt;
+    return text;
 }
 
 TFormModProc& ShellServices::modemWindow() {
@@ -281,7 +303,11 @@ void ShellServices::closeWindow(Window window) {
 }
 
 void ShellServices::requestNewPasswordDialog() {
-    emit newPasswordDialogRequested();
+    emit newPasswordDialogRequested(false);
+}
+
+void ShellServices::requestNewPanelPasswordDialog() {
+    emit newPasswordDialogRequested(true);
 }
 
 void ShellServices::addRecentFile(const std::string& path) {

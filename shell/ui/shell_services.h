@@ -4,7 +4,9 @@
 #include <QPointer>
 #include <QSettings>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "core/host.h"
 #include "core/qt/qt_scheduler.h"
@@ -15,6 +17,8 @@
 #include "link/serial_port.h"
 #include "shell/ui/diagnostic_trace.h"
 #include "transfer/direct_transfers.h"
+#include "users/qt/proposed_password.h"
+#include "users/qt/secret_store.h"
 #include "users/user_table.h"
 
 class QWidget;
@@ -43,6 +47,11 @@ public:
     users::UserTable& users() { return users_; }
     SoundPlayer& sounds() { return *sounds_; }
     ModemSession& modem() { return engine_->modem(); }
+    // "DID", kept in the system keyring.
+    ProposedComputerPassword& proposedComputerPassword() { return *proposedPassword_; }
+    // Tests keep their secrets in memory; the program uses the system keyring.
+    void setSecretStore(std::unique_ptr<SecretStore> store);
+
     // The one modem window over the engine's modem procedure, made the first time it is needed (the "Modem"
     // command and the modem test of the configuration dialog share it). A child of the dialog parent.
     TFormModProc& modemWindow();
@@ -84,6 +93,7 @@ public:
     void playSound(Sound sound) override;
     void closeWindow(Window window) override;
     void requestNewPasswordDialog() override;
+    void requestNewPanelPasswordDialog() override;
     void addRecentFile(const std::string& path) override;
     std::string translate(std::string_view text) const override;
 
@@ -99,6 +109,12 @@ public:
     using MessageHook = std::function<void(MessageKind kind, const QString& text)>;
     void setMessageHook(MessageHook hook) { messageHook_ = std::move(hook); }
 
+    using TextHook = std::function<std::optional<QString>(const QString& title, const QString& prompt)>;
+    void setTextHook(TextHook hook) { textHook_ = std::move(hook); }
+    // Asks for a line of text in an input box over `parent` (or hands it to the test's hook); nothing when
+    // cancelled.
+    std::optional<QString> askText(QWidget* parent, const QString& title, const QString& prompt);
+
     // Shows a message box over the main window (or hands it to the test's hook).
     void message(MessageKind kind, const QString& text);
 
@@ -106,7 +122,9 @@ signals:
     void refreshRequested(int view);
     void pendingMessagePosted();
     void windowCloseRequested(int window);
-    void newPasswordDialogRequested();
+    // The new-password dialog is to open at the next idle moment; `computerFixed` keeps the computer
+    // password.
+    void newPasswordDialogRequested(bool computerFixed);
     void recentFilesChanged();
 
 private:
@@ -121,12 +139,15 @@ private:
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<SoundPlayer> sounds_;
     users::UserTable users_;
+    std::unique_ptr<SecretStore> secrets_;
+    std::unique_ptr<ProposedComputerPassword> proposedPassword_;
     QStringList recentFiles_;
     QPointer<QWidget> dialogParent_;
     QPointer<TFormModProc> modemWindow_;
     QuestionHook questionHook_;
     ChoiceHook choiceHook_;
     MessageHook messageHook_;
+    TextHook textHook_;
 };
 
 }  // namespace panlink

@@ -8,6 +8,7 @@
 #include "shell/ui/shell_services.h"
 #include "shell/ui/window_registry.h"
 #include "users/login.h"
+#include "users/ui/new_password_dialog.h"
 #include "users/ui/password_dialog.h"
 #include "users/ui/users_editor.h"
 
@@ -31,6 +32,10 @@ const bool registered = [] {
                    [](WindowContext& c) -> QWidget* { return c.mainWindow.diagnostics(); });
     registerWindow(QStringLiteral("users"),
                    [](WindowContext& c) -> QWidget* { return new TFormProgUser(c.services, &c.mainWindow); });
+    registerWindow(QStringLiteral("new-password"), [](WindowContext& c) -> QWidget* {
+        Workspace& ws = c.services.ws();
+        return new TFormNewPswd(ws, proposeNewPasswords(ws, {}, false), &c.mainWindow);
+    });
     registerWindow(QStringLiteral("about"),
                    [](WindowContext& c) -> QWidget* { return new TFormAbout(&c.mainWindow); });
     registerWindow(QStringLiteral("idlist"), [](WindowContext& c) -> QWidget* {

@@ -14,6 +14,7 @@
 #include "sim/app/line.h"
 #include "sim/app/modem_options.h"
 #include "sim/app/server.h"
+#include "sim/local_panel_model.h"
 #include "sim/model_catalogue.h"
 
 namespace {
@@ -38,6 +39,11 @@ constexpr const char* kUsage =
     "  --noise/--flip/--drop R   chance per character of an inserted, bit-flipped or lost character\n"
     "  --silent       the device never answers\n"
     "\n"
+    "usage: panlink-sim --device mira4|mira6|vela|vela1NN --service-function [--speed 2400|4800] [...]\n"
+    "  a Mira or Vela on the direct cable after its service function (FS112, FS78) was started: it sends\n"
+    "  its header every second at its speed (default 2400) and then speaks the session over the cable;\n"
+    "  vela108 is a Vela with firmware 1.08 (--vela-version ROW picks the key row of \"vela\")\n"
+    "\n"
     "usage: panlink-sim --modem --panel KIND@NUMBER[:IMAGE]... [--call-in NUMBER [--after S]]\n"
     "                   [--double-call NUMBER] [--callback NUMBER] [--vela-version ROW] [--armed NUMBER]\n"
     "                   [--connect-speed BAUD] [--refuse-every N] [--differ-every N]\n"
@@ -59,6 +65,8 @@ struct Options {
     std::optional<std::string> image;
     std::optional<std::string> port;
     app::ServerOptions server;
+    bool serviceFunction = false;
+    unsigned long speed = 2400;
 };
 
 int usage(const std::string& problem) {
@@ -98,6 +106,13 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
             options.modem = true;
         } else if (arg == "--pace") {
             options.server.pace = true;
+        } else if (arg == "--service-function") {
+            options.serviceFunction = true;
+        } else if (arg == "--speed") {
+            const auto text = value();
+            if (!text || !parseNumber(*text, options.speed) ||
+                (options.speed != 2400 && options.speed != 4800))
+                return std::string("--speed takes 2400 or 4800");
         } else if (arg == "--silent") {
             options.server.faults.silent = true;
         } else if (arg == "--verbose") {
@@ -168,6 +183,31 @@ int main(int argc, char** argv) {
             return 2;
         }
         model = std::move(modem.model);
+    } else if (options.serviceFunction) {
+        auto local =
+            LocalPanel::make(options.device, static_cast<uint32_t>(options.speed), options.server.seed);
+        if (!local) {
+            std::cerr << "panlink-sim: --service-function serves mira4, mira6, vela or vela1NN, not "
+                      << options.device << "\n";
+            return 2;
+        }
+        if (options.device == "vela")
+            local->panel().setKeyRow(options.modemArguments.velaKeyRow);
+        if (options.image) {
+            std::ifstream file(*options.image, std::ios::binary);
+            const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(file), {});
+            if (!file && bytes.empty()) {
+                std::cerr << "panlink-sim: cannot read " << *options.image << "\n";
+                return 1;
+            }
+            if (bytes.size() != kImageSize) {
+                std::cerr << "panlink-sim: " << *options.image << " is not a 1024-byte image\n";
+                return 2;
+            }
+            local->panel().image().write(0, bytes);
+        }
+        local->startServiceFunction(Millis(0));
+        model = std::move(local);
     } else {
         ModelOptions modelOptions;
         if (options.image) {

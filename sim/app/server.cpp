@@ -142,6 +142,14 @@ int serve(Line& line, DeviceModel& model, const ServerOptions& options,
         if (model.timed()) {
             model.tick(std::chrono::duration_cast<Millis>(Clock::now() - start));
             std::vector<uint8_t> spoken = faults.apply(options.faults, model.takeOutput());
+            // What a device says on its own reaches a client at another speed as garbage too.
+            if (!spoken.empty() && line.holdFd >= 0) {
+                const auto client = clientLine(line.fd, model.line());
+                if (client && !model.acceptsLine(*client)) {
+                    for (uint8_t& b : spoken)
+                        b = faults.randomByte();
+                }
+            }
             if (!spoken.empty())
                 bursts.push_back({Clock::now(), std::move(spoken)});
         }

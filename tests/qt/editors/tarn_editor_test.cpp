@@ -7,11 +7,13 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 
+#include "editors/info_notes.h"
 #include "editors/ui/bound_grid.h"
 #include "tests/qt/editors/editor_fixture.h"
 
@@ -280,6 +282,82 @@ TEST(TarnEditor, pickListOpensOnTheKeysAndStoresTheChosenValue) {
     QTest::keyClick(list, Qt::Key_Return);
     EXPECT_EQ(editor.byte(116), 3);
     EXPECT_EQ(inputs->item(4, 5)->text(), QStringLiteral("3: EOL"));
+}
+
+}  // namespace
+}  // namespace panlink
+
+namespace panlink {
+namespace {
+
+using testing::EditorFixture;
+
+void leave(QWidget* field) {
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(field, &out);
+}
+
+// A file taken over from DOS keeps its notes as ten lines of at most 50 characters; they are shown, cut while
+// typing and stored back line by line. Any other file keeps one text of at most 500 characters.
+TEST(TarnEditor, notesOfADosFileAreTenLinesOfFiftyCharacters) {
+    EditorFixture editor;
+    editor.t.ws.currentFileName = "STARE.sad";
+    writeNoteLines(editor.t.ws.dataFileRecord, {"Sklep Kowalski", "ul. D\xB3uga 5"});
+    editor.form->refreshView(static_cast<int>(View::Editor));
+    editor.form->showPage(QStringLiteral("Informacje"));
+    auto* notes = editor.child<QPlainTextEdit>(QStringLiteral("informacje"));
+    EXPECT_EQ(notes->toPlainText(), QStringLiteral("Sklep Kowalski\nul. Długa 5"));
+
+    QStringList typed;
+    for (int i = 0; i < 12; ++i)
+        typed << QString(60, QLatin1Char('a' + i));
+    notes->setPlainText(typed.join('\n'));
+    const QStringList shown = notes->toPlainText().split('\n');
+    ASSERT_EQ(shown.size(), 10);
+    EXPECT_EQ(shown[9], QString(50, QLatin1Char('j')));
+    leave(notes);
+    const std::vector<std::string> lines = readNoteLines(editor.t.ws.dataFileRecord);
+    EXPECT_EQ(lines[0], std::string(50, 'a'));
+    EXPECT_EQ(lines[9], std::string(50, 'j'));
+
+    editor.t.ws.currentFileName = "sklep.CT6";
+    editor.form->refreshView(static_cast<int>(View::Editor));
+    notes->setPlainText(QString(520, QLatin1Char('x')));
+    EXPECT_EQ(notes->toPlainText().size(), 500);
+    leave(notes);
+    const auto block =
+        editor.t.ws.dataFileRecord.span(record_layout::kInfoText, record_layout::kInfoTextSize);
+    EXPECT_EQ(block[500], 'x');
+    EXPECT_EQ(block[501], 0);
+}
+
+// Pager messages are typed as letters (at most 80) or, with "Tekst" off, as digits (at most 60); the editor
+// starts in the form the cell shows.
+TEST(TarnEditor, pagerMessagesAreTypedWithinThePagersLength) {
+    EditorFixture editor;
+    editor.form->showPage(QStringLiteral("Powiadamianie"));
+    auto* grid = editor.child<BoundGrid>(QStringLiteral("komunikatyPagerow"));
+    auto* letters = editor.child<QCheckBox>(QStringLiteral("tekst"));
+    for (const bool asLetters : {true, false}) {
+        letters->setChecked(asLetters);
+        grid->setCurrentCell(0, 0);
+        grid->edit(grid->model()->index(0, 0));
+        auto* field = grid->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->maxLength(), asLetters ? 80 : 60);
+        EXPECT_EQ(field->text(), grid->item(0, 0)->text());
+        QTest::keyClick(field, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Data of another family closes the Tarn editor instead of being shown by the Tarn map.
+TEST(TarnEditor, closesWhenTheDataBecomesAnotherFamilys) {
+    EditorFixture editor;
+    ASSERT_TRUE(editor.t.ws.isWindowOpen(Window::Editor));
+    editor.switchTo(102);  // Mira 6
+    EXPECT_FALSE(editor.form->isVisible());
+    EXPECT_FALSE(editor.t.ws.isWindowOpen(Window::Editor));
 }
 
 }  // namespace

@@ -1,0 +1,216 @@
+// panlink-cli's device commands with --local against panlink-sim --service-function over a real
+// pseudo-terminal: a Vela started on the cable, found at its speed, read, changed, written and read again.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/data_file_open.h"
+#include "core/new_device.h"
+#include "core/passwords.h"
+#include "core/workspace.h"
+#include "sim/process/sim_process.h"
+#include "tests/support/test_workspace.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPassword = "1234";
+
+struct Finished {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readText(const fs::path& path) {
+    std::ifstream stream(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+}
+
+Finished run(const std::string& program, const std::vector<std::string>& args, const fs::path& dir) {
+    const fs::path outPath = dir / "stdout.txt";
+    const fs::path errPath = dir / "stderr.txt";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        std::vector<std::string> all{program};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& arg : all)
+            argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(outPath), readText(errPath)};
+}
+
+class LocalPanel : public panlink::sim::SimProcess {
+public:
+    explicit LocalPanel(std::vector<std::string> args) : SimProcess(PANLINK_SIM_PROGRAM, std::move(args)) {
+        waitForPty();
+    }
+    const std::string& path() const { return ptyPath(); }
+};
+
+class CliLocal : public ::testing::Test {
+protected:
+    CliLocal() {
+        data = dir.path() / "Dane";
+        fs::create_directories(data);
+        settings = dir.path() / "panlink.ini";
+        std::ofstream(settings) << "[General]\nDataPath=" << data.string() << "\n";
+    }
+
+    Finished cli(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--settings", settings.string(), "--password", kPassword});
+        // A panel that does not answer fails the command well within the test's time.
+        args.insert(args.end(), {"--timeout", "60"});
+        return run(PANLINK_CLI_PROGRAM, args, dir.path());
+    }
+
+    // Opens a data file on a workspace of its own, as the program would.
+    struct Opened {
+        panlink::testing::RecordingUi ui;
+        panlink::Workspace ws{panlink::HostServices{&ui}};
+    };
+    std::unique_ptr<Opened> open(const fs::path& file) {
+        auto opened = std::make_unique<Opened>();
+        opened->ws.programFolder = panlink::testing::installedDataFolder();
+        opened->ws.dataFolder = data;
+        opened->ws.programPassword = kPassword;
+        opened->ws.currentUser = 1;
+        opened->ws.userRights = 0xFFFF;
+        EXPECT_TRUE(panlink::openDataFile(opened->ws, file)) << file;
+        return opened;
+    }
+
+    // A Vela data file with the simulated panel's passwords.
+    fs::path velaFile(const std::string& name) {
+        auto opened = std::make_unique<Opened>();
+        panlink::Workspace& ws = opened->ws;
+        ws.programFolder = panlink::testing::installedDataFolder();
+        ws.dataFolder = data;
+        ws.programPassword = kPassword;
+        ws.currentUser = 1;
+        ws.userRights = 0xFFFF;
+        EXPECT_TRUE(panlink::selectNewDevice(ws, 88));
+        panlink::writePassword(ws, panlink::PasswordRole::Panel, "123456789ABCDEF0");
+        panlink::writePassword(ws, panlink::PasswordRole::Computer, "6543210FEDCBA987");
+        const auto saved = panlink::saveDataFileAs(ws, data / name);
+        EXPECT_EQ(saved.status, panlink::WriteStatus::Ok);
+        return saved.written;
+    }
+
+    panlink::testing::TempDir dir;
+    fs::path data;
+    fs::path settings;
+};
+
+TEST_F(CliLocal, aVelaOnTheCableIsReadChangedWrittenAndReadBack) {
+    const fs::path file = velaFile("dom");
+    // The panel speaks 4800 baud: the program finds it from 2400. Its firmware uses the first key row, so the
+    // row search cannot stop early at a row whose one-byte check fits by chance.
+    LocalPanel panel({"--device", "vela100", "--service-function", "--speed", "4800", "--pace"});
+
+    const Finished read = cli({"read", "--port", panel.path(), "--local", "vela", "--out", file.string()});
+    ASSERT_EQ(read.status, 0) << read.out << read.err;
+    EXPECT_NE(read.err.find("Uruchom funkcję serwisową FS78"), std::string::npos) << read.err;
+    EXPECT_NE(read.out.find("Odczytano dane centrali."), std::string::npos) << read.out;
+
+    // One byte of block 5 changed as an editor would, and saved.
+    std::size_t changedAt = 5 * 32 + 7;
+    uint8_t changedTo = 0;
+    {
+        auto opened = open(file);
+        changedTo = static_cast<uint8_t>(opened->ws.workImage.at(changedAt) ^ 0x3C);
+        opened->ws.workImage.at(changedAt) = changedTo;
+        ASSERT_EQ(panlink::saveDataFile(opened->ws), panlink::WriteStatus::Ok);
+    }
+    const Finished write = cli({"write", "--port", panel.path(), "--local", "vela", file.string()});
+    ASSERT_EQ(write.status, 0) << write.out << write.err;
+    EXPECT_NE(write.out.find("Zapisano dane do centrali."), std::string::npos) << write.out;
+
+    const fs::path again = data / "ponownie";
+    fs::copy_file(file, again.string() + file.extension().string());
+    const Finished reread = cli({"read", "--port", panel.path(), "--local", "vela", "--out",
+                                 again.string() + file.extension().string()});
+    ASSERT_EQ(reread.status, 0) << reread.out << reread.err;
+
+    auto before = open(file);
+    auto after = open(again.string() + file.extension().string());
+    EXPECT_EQ(after->ws.workImage.at(changedAt), changedTo);
+    for (std::size_t i = 0; i < 512; ++i)
+        ASSERT_EQ(after->ws.workImage.at(i), before->ws.workImage.at(i)) << i;
+    EXPECT_EQ(after->ws.panelImage.at(changedAt), changedTo);
+
+    const Finished events = cli({"read-events", "--port", panel.path(), "--local", "vela", file.string()});
+    ASSERT_EQ(events.status, 0) << events.out << events.err;
+    EXPECT_NE(events.out.find("(+"), std::string::npos) << events.out;
+}
+
+TEST_F(CliLocal, aVelaOverTheModemIsReadWrittenAndItsEventsRead) {
+    const fs::path file = velaFile("telefon");
+    panlink::sim::SimProcess modem(PANLINK_SIM_PROGRAM,
+                                   {"--modem", "--panel", "vela@600700", "--vela-version", "0"});
+    modem.waitForPty();
+    const std::vector<std::string> line{"--modem", modem.ptyPath(), "--dial", "600700"};
+    auto with = [&](std::vector<std::string> args) {
+        args.insert(args.begin() + 1, line.begin(), line.end());
+        return cli(args);
+    };
+
+    const Finished read = with({"read", "--out", file.string()});
+    ASSERT_EQ(read.status, 0) << read.out << read.err;
+    std::size_t changedAt = 9 * 32 + 3;
+    uint8_t changedTo = 0;
+    {
+        auto opened = open(file);
+        changedTo = static_cast<uint8_t>(opened->ws.workImage.at(changedAt) ^ 0x11);
+        opened->ws.workImage.at(changedAt) = changedTo;
+        ASSERT_EQ(panlink::saveDataFile(opened->ws), panlink::WriteStatus::Ok);
+    }
+    const Finished write = with({"write", file.string()});
+    ASSERT_EQ(write.status, 0) << write.out << write.err;
+    EXPECT_NE(write.out.find("Zapisano dane do centrali."), std::string::npos) << write.out;
+
+    const fs::path again = data / ("ponownie" + file.extension().string());
+    fs::copy_file(file, again);
+    const Finished reread = with({"read", "--out", again.string()});
+    ASSERT_EQ(reread.status, 0) << reread.out << reread.err;
+    auto before = open(file);
+    auto after = open(again);
+    for (std::size_t i = 0; i < 512; ++i)
+        ASSERT_EQ(after->ws.workImage.at(i), before->ws.workImage.at(i)) << i;
+    EXPECT_EQ(after->ws.workImage.at(changedAt), changedTo);
+
+    const Finished events = with({"read-events", file.string()});
+    ASSERT_EQ(events.status, 0) << events.out << events.err;
+    EXPECT_NE(events.out.find(": 41 (+41)"), std::string::npos) << events.out;
+}
+
+TEST_F(CliLocal, aPanelThatNeverStartsItsServiceFunctionEndsTheCommandAfterTheTimeLimit) {
+    const fs::path file = velaFile("cisza");
+    LocalPanel panel({"--device", "vela108", "--service-function", "--silent"});
+    const Finished read = run(PANLINK_CLI_PROGRAM,
+                              {"--settings", settings.string(), "--password", kPassword, "read", "--port",
+                               panel.path(), "--local", "vela", "--out", file.string(), "--timeout", "2"},
+                              dir.path());
+    EXPECT_EQ(read.status, 1);
+}
+
+}  // namespace
