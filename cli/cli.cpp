@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <charconv>
 #include <iostream>
 
@@ -150,6 +152,22 @@ std::optional<int> parseNumber(const std::string& text) {
     if (error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
+}
+
+void waitForTransfer(Context& context, const std::function<bool()>& busy, const std::function<void()>& cancel,
+                     int limitSeconds) {
+    bool timedOut = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&] {
+        timedOut = true;
+        cancel();
+    });
+    limit.start(limitSeconds * 1000);
+    while (busy())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (timedOut)
+        context.err << "panlink-cli: no end of the transfer after " << limitSeconds << " s; cancelled\n";
 }
 
 }  // namespace panlink::cli

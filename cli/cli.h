@@ -112,10 +112,16 @@ bool takeFlag(std::vector<std::string>& args, std::string_view name);
 // Returns the "Nowy" tag of the name (vela101 is 80, vela108 is 88, mira4 is 100...), or 0 for gatra's
 // module item; empty for an unknown name.
 std::optional<int> newDeviceTagFromName(std::string_view name);
-// "Com1".."Com6" (any case) name a port of the settings, given back as "ComN"; anything else is a device path.
+// "Com1".."Com6" (any case) name a port of the settings, given back as "ComN"; anything else is a device
+// path.
 std::optional<std::string> settingsPortName(const std::string& text);
 // A whole decimal number; empty for anything else.
 std::optional<int> parseNumber(const std::string& text);
+
+// Runs the event loop while a started transfer is busy. After the time limit the transfer is cancelled and
+// the limit is reported on standard error; the caller then reads whether the transfer completed.
+void waitForTransfer(Context& context, const std::function<bool()>& busy, const std::function<void()>& cancel,
+                     int limitSeconds);
 std::string kindNames();
 
 }  // namespace panlink::cli

@@ -272,18 +272,8 @@ int runReadEvents(Context& context, std::span<const std::string> args) {
                     << kindHex(ws.deviceKind) << '\n';
         return kFailed;
     }
-    bool timedOut = false;
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, [&] {
-        timedOut = true;
-        transfers.cancel();
-    });
-    limit.start(limitSeconds * 1000);
-    while (transfers.busy())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (timedOut)
-        context.err << "panlink-cli: no end of the transfer after " << limitSeconds << " s; cancelled\n";
+    waitForTransfer(
+        context, [&] { return transfers.busy(); }, [&] { transfers.cancel(); }, limitSeconds);
     if (!transfers.lastCompleted())
         return context.finish(false);
     const std::size_t after = loadEvents(ws, eventFile).size();

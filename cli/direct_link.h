@@ -51,18 +51,8 @@ public:
                 context_.err << "panlink-cli: the transfer could not start\n";
                 return false;
         }
-        bool timedOut = false;
-        QTimer limit;
-        limit.setSingleShot(true);
-        QObject::connect(&limit, &QTimer::timeout, [&] {
-            timedOut = true;
-            transfers_.cancel();
-        });
-        limit.start(limitSeconds * 1000);
-        while (transfers_.busy())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (timedOut)
-            context_.err << "panlink-cli: no end of the transfer after " << limitSeconds << " s; cancelled\n";
+        waitForTransfer(
+            context_, [&] { return transfers_.busy(); }, [&] { transfers_.cancel(); }, limitSeconds);
         return transfers_.lastCompleted();
     }
 

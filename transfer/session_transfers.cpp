@@ -66,7 +66,8 @@ SessionTransfers::~SessionTransfers() {
 
 // --- Commands.
 
-SessionTransfers::Refusal SessionTransfers::read() {
+// What every command checks before it starts, and the state it starts from.
+SessionTransfers::Refusal SessionTransfers::begin() {
     if (!session_.sessionOpen())
         return Refusal::NoSession;
     if (!isTarn(ws_.deviceKind) && !isMira(ws_.deviceKind))
@@ -77,6 +78,12 @@ SessionTransfers::Refusal SessionTransfers::read() {
     ++generation_;
     lastCompleted_ = false;
     prefetch_ = false;
+    return Refusal::None;
+}
+
+SessionTransfers::Refusal SessionTransfers::read() {
+    if (const Refusal refusal = begin(); refusal != Refusal::None)
+        return refusal;
     ws_.setTransferState(TransferState::ModemRead);
     port_.indicators().progressCaption = tr("Odczyt: ");
     session_.memoClear();
@@ -86,16 +93,8 @@ SessionTransfers::Refusal SessionTransfers::read() {
 }
 
 SessionTransfers::Refusal SessionTransfers::readEvents() {
-    if (!session_.sessionOpen())
-        return Refusal::NoSession;
-    if (!isTarn(ws_.deviceKind) && !isMira(ws_.deviceKind))
-        return Refusal::NotTarnMira;
-    if (busy() || ws_.transferState() != TransferState::ModemReady)
-        return Refusal::Busy;
-    cancelPending();
-    ++generation_;
-    lastCompleted_ = false;
-    prefetch_ = false;
+    if (const Refusal refusal = begin(); refusal != Refusal::None)
+        return refusal;
     ws_.setTransferState(TransferState::ModemRead);
     port_.indicators().progressCaption = tr("Odczyt: ");
     session_.memoLine(tr("Start odczytu zdarzeń. "));
@@ -104,16 +103,8 @@ SessionTransfers::Refusal SessionTransfers::readEvents() {
 }
 
 SessionTransfers::Refusal SessionTransfers::write() {
-    if (!session_.sessionOpen())
-        return Refusal::NoSession;
-    if (!isTarn(ws_.deviceKind) && !isMira(ws_.deviceKind))
-        return Refusal::NotTarnMira;
-    if (busy() || ws_.transferState() != TransferState::ModemReady)
-        return Refusal::Busy;
-    cancelPending();
-    ++generation_;
-    lastCompleted_ = false;
-    prefetch_ = false;
+    if (const Refusal refusal = begin(); refusal != Refusal::None)
+        return refusal;
     session_.memoClear();
     port_.indicators().progressCaption = tr("Zapis: ");
     if (isMira(ws_.deviceKind)) {

@@ -101,6 +101,7 @@ private:
     void advanceProgress(int by);
     void finish(const std::string& text, bool configuration);
     void schedule(std::function<void()> step);
+    Refusal begin();
     void cancelPending();
     std::string tr(std::string_view text) const { return ws_.tr(text); }
     bool isEventUnit(int nb) const { return nb >= kFirstEventUnit && nb < kEventUnitsEnd; }
