@@ -158,8 +158,8 @@ int runList(Context& context, std::span<const std::string> args) {
     if (!requireDataFolder(context))
         return kFailed;
     rebuildDataFileList(context.ws);
-    for (const std::string& entry : context.ws.dataFileList)
-        context.out << entry << '\n';
+    for (const DataFileListEntry& entry : context.ws.dataFileList)
+        context.out << entry.text() << '\n';
     return context.finish(true);
 }
 
@@ -169,7 +169,8 @@ int runRecode(Context& context, std::span<const std::string> args) {
     std::string oldPassword;
     std::string newPassword;
     if (!takeOption(rest, "old", oldPassword) || !takeOption(rest, "new", newPassword) || !rest.empty() ||
-        newPassword.size() < 2 || !users::isStorableText(oldPassword) || !users::isStorableText(newPassword)) {
+        newPassword.size() < 2 || !users::isStorableText(oldPassword) ||
+        !users::isStorableText(newPassword)) {
         return context.usage(kSynopsis);
     }
     logInAsMainUser(context);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -35,6 +37,27 @@ struct FileStamp {
 // The stamp of a file; empty when the file cannot be examined.
 std::optional<FileStamp> fileStamp(const std::filesystem::path& path);
 
+// One data file of the list: its kind, the 8 image bytes from its panel password field and the 8 from its
+// computer password field (the fields lie at fixed offsets per family), and its file name.
+struct DataFileListEntry {
+    static constexpr std::size_t kPasswordFieldBytes = 8;
+
+    DeviceKind kind = 0;
+    std::array<uint8_t, kPasswordFieldBytes> panelPassword{};
+    std::array<uint8_t, kPasswordFieldBytes> computerPassword{};
+    std::string fileName;
+
+    // The password fields as hexadecimal text, the form the password checks compare.
+    std::string panelPasswordText() const;
+    std::string computerPasswordText() const;
+    // The stored form: the kind as two hexadecimal characters, 16 hexadecimal characters of each password
+    // field, then the file name ("04A0A1A2A3A4A5A6A71011121314151617DOM.CT4").
+    std::string text() const;
+    static std::optional<DataFileListEntry> fromText(std::string_view text);
+
+    bool operator==(const DataFileListEntry&) const = default;
+};
+
 // What the last build of the list learned about each file, so that a rebuild after a save opens only the
 // files that changed since. A file counts as unchanged while its stamp does and the stamp had settled; a
 // file this program writes is forgotten at once. The whole cache is dropped when the passwords it was built
@@ -42,7 +65,7 @@ std::optional<FileStamp> fileStamp(const std::filesystem::path& path);
 struct DataFileListCache {
     struct File {
         FileStamp stamp;
-        std::optional<std::string> entry;  // empty: the file does not open or its kind is left out
+        std::optional<DataFileListEntry> entry;  // empty: the file does not open or its kind is left out
     };
     std::string passwords;  // the passwords the entries were read with
     std::map<std::string, File> files;
@@ -55,23 +78,12 @@ bool isDataFileName(std::string_view name);
 // "Velv" and the digit at offset 5) or the radio base's module tag; empty for kinds the list leaves out.
 std::optional<DeviceKind> listKindOf(const DataFileRecord& record);
 
-// The list entry of a record: the kind as two hexadecimal characters, 16 hexadecimal characters of the 8
-// image bytes from the panel password field, 16 from the computer password field, then the file name. The
-// fields lie at fixed offsets per family. Empty for kinds the list leaves out.
-std::optional<std::string> dataFileListEntry(const DataFileRecord& record, std::string_view fileName);
+// The list entry of a record; empty for kinds the list leaves out.
+std::optional<DataFileListEntry> dataFileListEntry(const DataFileRecord& record, std::string_view fileName);
 
 // Rebuilds `Workspace::dataFileList` from every data file of the data folder that opens with the program
 // password; files that do not open are left out without a word. Run at start, after every save and after
 // every password change.
 void rebuildDataFileList(Workspace& ws);
-
-// The parts of a list entry.
-struct DataFileListFields {
-    std::string kindHex;
-    std::string panelPassword;     // 16 hexadecimal characters
-    std::string computerPassword;  // 16 hexadecimal characters
-    std::string fileName;
-};
-std::optional<DataFileListFields> splitDataFileListEntry(std::string_view entry);
 
 }  // namespace panlink

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/image.h"
+
 namespace panlink {
 
 // The engine acts on the outside world only through these interfaces. The window program implements them
@@ -73,6 +75,12 @@ public:
         onChoice(choose(caption, items, sound));
     }
     virtual void refresh(View) {}
+    // Image bytes changed and nothing else did (a block received from the panel): a view of the image
+    // refreshes only the fields over those bytes. The default refreshes the whole editor.
+    virtual void refreshImage(ImageRange changed) {
+        (void)changed;
+        refresh(View::Editor);
+    }
     virtual void playSound(Sound) {}
     // Whether the radio base window shows data of its own (read from a base), which opening a radio base
     // file must not overwrite.

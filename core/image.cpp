@@ -1,5 +1,7 @@
 #include "core/image.h"
 
+#include <algorithm>
+
 namespace panlink {
 
 namespace {
@@ -13,6 +15,15 @@ bool recordEmpty(const EventMemory& memory, std::size_t record) {
 }
 
 }  // namespace
+
+ImageRange ImageRange::joined(ImageRange other) const {
+    if (other.empty())
+        return *this;
+    if (empty())
+        return other;
+    const std::size_t start = std::min(first, other.first);
+    return {start, std::max(end(), other.end()) - start};
+}
 
 bool normaliseEvents(const EventMemory& raw, EventMemory& eventList) {
     std::size_t newest = kEventRecords;

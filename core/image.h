@@ -22,6 +22,23 @@ inline constexpr uint16_t kAbsentOffset = 1023;
 // `WorkImage` and `PanelImage`: the working copy and the device's copy of the configuration memory.
 using Image = ByteBlock<kImageSize>;
 
+// A run of image offsets [first, first + count), the same in the working image and the panel's: what a
+// received block changed, so that a view refreshes only the fields over those bytes.
+struct ImageRange {
+    std::size_t first = 0;
+    std::size_t count = 0;
+
+    bool empty() const { return count == 0; }
+    std::size_t end() const { return first + count; }
+    // Whether any of the bytes [offset, offset + length) lies in the range.
+    bool overlaps(std::size_t offset, std::size_t length) const {
+        return length != 0 && !empty() && offset < end() && first < offset + length;
+    }
+    // The smallest range holding both (an empty range adds nothing).
+    ImageRange joined(ImageRange other) const;
+    bool operator==(const ImageRange&) const = default;
+};
+
 // `KeypadMemories`: four LCD keypad memories of 2048 bytes, keypad 1 first.
 class KeypadMemories {
 public:

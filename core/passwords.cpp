@@ -41,22 +41,14 @@ std::string swapPairs(std::string_view text) {
 
 // Whether the computer password column of some data file other than the current one holds the candidate.
 // The computer password is what lets the program into a panel, so one shared by two installations would
-// open the other panel too; that is why the candidate is compared with characters 19 to 24 of each entry,
-// the start of its computer-password field, and not with the panel password, which only identifies the
-// calling panel.
+// open the other panel too; that is why the candidate is compared with the start of each entry's
+// computer-password field, and not with the panel password, which only identifies the calling panel.
 bool claimedByAnotherFile(const Workspace& workspace, std::string_view candidate,
-                          std::span<const std::string> dataFileList) {
-    for (const std::string& entry : dataFileList) {
-        if (entry.size() < kDataFileEntryComputerPassword + kComparedCharacters)
-            continue;
-        const std::string_view column =
-            std::string_view(entry).substr(kDataFileEntryComputerPassword, kComparedCharacters);
-        if (!equalsIgnoringCase(column, candidate))
-            continue;
-        const std::string_view name = entry.size() > kDataFileEntryName
-                                          ? std::string_view(entry).substr(kDataFileEntryName)
-                                          : std::string_view{};
-        if (!equalsIgnoringCase(name, workspace.currentFileName))
+                          std::span<const DataFileListEntry> dataFileList) {
+    for (const DataFileListEntry& entry : dataFileList) {
+        const std::string column = entry.computerPasswordText().substr(0, kComparedCharacters);
+        if (equalsIgnoringCase(column, candidate) &&
+            !equalsIgnoringCase(entry.fileName, workspace.currentFileName))
             return true;
     }
     return false;
@@ -131,7 +123,7 @@ std::string passwordFromDisplayForm(DeviceKind kind, std::string_view shown) {
 }
 
 bool passesFactoryDefaultTest(const Workspace& workspace, std::string_view password, PasswordRole role,
-                              std::span<const std::string> dataFileList) {
+                              std::span<const DataFileListEntry> dataFileList) {
     const std::string_view candidate = password.substr(0, std::min(password.size(), kComparedCharacters));
     const auto& factory = role == PasswordRole::Computer ? workspace.secrets.factoryComputerPasswords
                                                          : workspace.secrets.factoryPanelPasswords;
@@ -145,7 +137,7 @@ bool passesFactoryDefaultTest(const Workspace& workspace, std::string_view passw
 }
 
 bool imagePasswordsPass(const Workspace& workspace, PasswordCheck which,
-                        std::span<const std::string> dataFileList) {
+                        std::span<const DataFileListEntry> dataFileList) {
     if (!passesFactoryDefaultTest(workspace, PanelPassword(workspace), PasswordRole::Panel, dataFileList)) {
         return false;
     }
@@ -156,7 +148,7 @@ bool imagePasswordsPass(const Workspace& workspace, PasswordCheck which,
 }
 
 std::string randomPassword(Workspace& workspace, std::size_t length,
-                           std::span<const std::string> dataFileList) {
+                           std::span<const DataFileListEntry> dataFileList) {
     for (;;) {
         std::string text;
         for (int i = 0; i < 8; ++i)

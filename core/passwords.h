@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/data_file_list.h"
 #include "core/device_kind.h"
 
 namespace panlink {
@@ -44,25 +45,19 @@ bool writePassword(Workspace& workspace, PasswordRole role, std::string_view tex
 std::string passwordDisplayForm(DeviceKind kind, std::string_view stored);
 std::string passwordFromDisplayForm(DeviceKind kind, std::string_view shown);
 
-// One entry of the data file list: the kind as 2 hexadecimal characters, 16 of the panel password field,
-// 16 of the computer password field, then the file name.
-inline constexpr std::size_t kDataFileEntryPanelPassword = 2;
-inline constexpr std::size_t kDataFileEntryComputerPassword = 18;
-inline constexpr std::size_t kDataFileEntryName = 34;
-
 // Whether a password may stay in a panel: not a factory default of its role and, for a computer password,
 // not claimed by a data file other than the current one. The first six characters are examined.
 bool passesFactoryDefaultTest(const Workspace& workspace, std::string_view password, PasswordRole role,
-                              std::span<const std::string> dataFileList);
+                              std::span<const DataFileListEntry> dataFileList);
 
 // The test on the working image's passwords after a transfer: both, or the panel password alone.
 enum class PasswordCheck { Both, PanelOnly };
 bool imagePasswordsPass(const Workspace& workspace, PasswordCheck which,
-                        std::span<const std::string> dataFileList);
+                        std::span<const DataFileListEntry> dataFileList);
 
 // A fresh password of `length` characters (at most 16) that passes the test as a computer and as a panel
 // password.
 std::string randomPassword(Workspace& workspace, std::size_t length,
-                           std::span<const std::string> dataFileList);
+                           std::span<const DataFileListEntry> dataFileList);
 
 }  // namespace panlink

@@ -35,12 +35,20 @@ bool isReadProtected(const Workspace& workspace, std::size_t imageOffset) {
     return false;
 }
 
-void storeReadBlock(Workspace& workspace, std::size_t imageOffset, std::span<const uint8_t> data) {
-    workspace.panelImage.write(imageOffset, data);
+ImageRange storeReadBlock(Workspace& workspace, std::size_t imageOffset, std::span<const uint8_t> data) {
+    ImageRange changed;
     for (std::size_t j = 0; j < data.size(); ++j) {
-        if (!isReadProtected(workspace, imageOffset + j))
-            workspace.workImage.at(imageOffset + j) = data[j];
+        const std::size_t offset = imageOffset + j;
+        bool moved = workspace.panelImage.at(offset) != data[j];
+        workspace.panelImage.at(offset) = data[j];
+        if (!isReadProtected(workspace, offset)) {
+            moved = moved || workspace.workImage.at(offset) != data[j];
+            workspace.workImage.at(offset) = data[j];
+        }
+        if (moved)
+            changed = changed.joined({offset, 1});
     }
+    return changed;
 }
 
 void takePasswordsFromPanel(Workspace& workspace) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "core/image.h"
+
 namespace panlink {
 
 class Workspace;
@@ -14,7 +16,8 @@ class Workspace;
 bool isReadProtected(const Workspace& workspace, std::size_t imageOffset);
 
 // Stores a block read from a panel: every byte into `PanelImage`, the unprotected ones into `WorkImage`.
-void storeReadBlock(Workspace& workspace, std::size_t imageOffset, std::span<const uint8_t> data);
+// Returns the offsets whose value changed in either image (empty when the block held what was there).
+ImageRange storeReadBlock(Workspace& workspace, std::size_t imageOffset, std::span<const uint8_t> data);
 
 // At the end of a completed read both password fields of the working image take the panel's values.
 void takePasswordsFromPanel(Workspace& workspace);

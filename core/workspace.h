@@ -103,7 +103,7 @@ public:
 
     // The data files of the data folder, one text entry each: the kind as two hexadecimal characters, the 16
     // hexadecimal characters of the panel password field, the 16 of the computer password field, the name.
-    std::vector<std::string> dataFileList;
+    std::vector<DataFileListEntry> dataFileList;
     DataFileListCache dataFileListCache;
     // Ends an open session with a panel (the shell connects the modem procedure). Opening a Vela file whose
     // version needs another key row ends the session first.

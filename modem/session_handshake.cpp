@@ -8,6 +8,7 @@
 #include "core/data_file_open.h"
 #include "core/key_tables.h"
 #include "core/passwords.h"
+#include "core/path_text.h"
 #include "core/scramble.h"
 #include "modem/modem_session.h"
 
@@ -288,19 +289,16 @@ void ModemSession::headerCheck(RingBuffer& ring) {
 
     // Another data file of the folder may belong to the panel: same kind, panel password beginning alike.
     const std::string receivedText = hexText(receivedPassword);
-    std::vector<DataFileListFields> candidates;
-    for (const std::string& entry : ws_.dataFileList) {
-        const auto fields = splitDataFileListEntry(entry);
-        if (!fields)
-            continue;
-        if (fields->kindHex == kindHex(received) && fields->panelPassword.starts_with(receivedText))
-            candidates.push_back(*fields);
+    std::vector<DataFileListEntry> candidates;
+    for (const DataFileListEntry& entry : ws_.dataFileList) {
+        if (entry.kind == received && entry.panelPasswordText().starts_with(receivedText))
+            candidates.push_back(entry);
     }
     if (candidates.empty()) {
         refuseHeader(received, keyRow, passwordMatches);
         return;
     }
-    computerPasswordOverride_ = candidates.front().computerPassword;
+    computerPasswordOverride_ = candidates.front().computerPasswordText();
     if (candidates.size() == 1) {
         const DeviceKind current = ws_.deviceKind;
         ws_.deviceKind = received;
@@ -319,9 +317,10 @@ void ModemSession::headerCheck(RingBuffer& ring) {
                 return;
             bool opened = false;
             if (choice && *choice < candidates.size() && askToSaveChanges(ws_) != Answer::Cancel) {
-                const std::filesystem::path path = ws_.dataFolder / candidates[*choice].fileName;
+                const std::filesystem::path path =
+                    ws_.dataFolder / pathFromText(candidates[*choice].fileName);
                 if (openMatchedDataFile(ws_, path)) {
-                    ws_.ui().addRecentFile(path.string());
+                    ws_.ui().addRecentFile(pathText(path));
                     opened = true;
                 }
             }

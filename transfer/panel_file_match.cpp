@@ -36,13 +36,12 @@ std::vector<std::string> candidateFiles(const Workspace& ws) {
     std::vector<std::string> names;
     if (panel.empty() || computer.empty())
         return names;
-    const std::string kind = kindHex(ws.deviceKind);
-    for (const std::string& entry : ws.dataFileList) {
-        const auto fields = splitDataFileListEntry(entry);
-        if (!fields || fields->kindHex != kind)
+    for (const DataFileListEntry& entry : ws.dataFileList) {
+        if (entry.kind != ws.deviceKind)
             continue;
-        if (fields->panelPassword.starts_with(panel) && fields->computerPassword.starts_with(computer))
-            names.push_back(fields->fileName);
+        if (entry.panelPasswordText().starts_with(panel) &&
+            entry.computerPasswordText().starts_with(computer))
+            names.push_back(entry.fileName);
     }
     return names;
 }

@@ -165,9 +165,10 @@ void RsBlockRead::takePreliminaryBlock(std::span<const uint8_t> data) {
 }
 
 void RsBlockRead::takeConfigurationBlock(int block, std::span<const uint8_t> data) {
-    storeReadBlock(ws_, static_cast<std::size_t>(block) * kDirectBlockSize, data);
+    const ImageRange changed = storeReadBlock(ws_, static_cast<std::size_t>(block) * kDirectBlockSize, data);
     ws_.ui().refresh(View::StatusBar);
-    ws_.ui().refresh(View::Editor);
+    if (!changed.empty())
+        ws_.ui().refreshImage(changed);
     port_.responseTimer().start();
 
     if (block == kFirstConfigBlock) {

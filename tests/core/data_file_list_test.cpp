@@ -46,19 +46,24 @@ TEST(DataFileList, entriesTakeFixedPasswordFieldsPerFamily) {
         const auto record = taggedRecord(c.tag, c.moduleTag);
         const auto entry = dataFileListEntry(*record, "F");
         ASSERT_TRUE(entry.has_value()) << c.tag;
-        EXPECT_EQ(*entry, c.expected) << c.tag;
+        EXPECT_EQ(entry->text(), c.expected) << c.tag;
+        EXPECT_EQ(DataFileListEntry::fromText(c.expected), entry) << "the stored form reads back";
     }
     EXPECT_FALSE(dataFileListEntry(*taggedRecord(std::string(6, '\0'), "GSM1.2"), "F").has_value())
         << "the GSM module has no password fields";
     EXPECT_FALSE(dataFileListEntry(*taggedRecord("VER.x4"), "F").has_value());
     EXPECT_FALSE(dataFileListEntry(*taggedRecord("VER.99"), "F").has_value());
 
-    const auto fields = splitDataFileListEntry("04A0A1A2A3A4A5A6A71011121314151617DOM.CT4");
+    const auto fields = DataFileListEntry::fromText("04A0A1A2A3A4A5A6A71011121314151617DOM.CT4");
     ASSERT_TRUE(fields.has_value());
-    EXPECT_EQ(fields->kindHex, "04");
-    EXPECT_EQ(fields->panelPassword, "A0A1A2A3A4A5A6A7");
-    EXPECT_EQ(fields->computerPassword, "1011121314151617");
+    EXPECT_EQ(fields->kind, kind::TarnV4);
+    EXPECT_EQ(fields->panelPasswordText(), "A0A1A2A3A4A5A6A7");
+    EXPECT_EQ(fields->computerPassword[7], 0x17);
     EXPECT_EQ(fields->fileName, "DOM.CT4");
+    for (const char* broken :
+         {"04A0A1A2A3A4A5A6A71011121314151617", "04A0A1A2A3A4A5A6A7101112131415161GDOM.CT4",
+          "4A0A1A2A3A4A5A6A71011121314151617"})
+        EXPECT_FALSE(DataFileListEntry::fromText(broken).has_value()) << broken;
 }
 
 TEST(DataFileList, listsTheDataFilesThatOpenWithTheProgramPassword) {
@@ -74,11 +79,14 @@ TEST(DataFileList, listsTheDataFilesThatOpenWithTheProgramPassword) {
     testing::writeRecordFile(ws.dataFolder / "F.CF4", *taggedRecord(std::string(6, '\0'), "GSM1.2"),
                              ws.programPassword);
     fs::create_directory(ws.dataFolder / "G.CT4");
-    ws.dataFileList = {"stale"};
+    ws.dataFileList = {DataFileListEntry{kind::TarnV4, {}, {}, "stale"}};
 
     rebuildDataFileList(ws);
-    EXPECT_EQ(ws.dataFileList, (std::vector<std::string>{"04D8D9DADBDCDDDEDFDBDCDDDEDFE0E1E2B.CT4",
-                                                         "6478797A7B7C7D7E7F7B7C7D7E7F808182a.cm4"}));
+    std::vector<std::string> texts;
+    for (const DataFileListEntry& entry : ws.dataFileList)
+        texts.push_back(entry.text());
+    EXPECT_EQ(texts, (std::vector<std::string>{"04D8D9DADBDCDDDEDFDBDCDDDEDFE0E1E2B.CT4",
+                                               "6478797A7B7C7D7E7F7B7C7D7E7F808182a.cm4"}));
     EXPECT_TRUE(ws.pendingError().empty()) << "files that do not open are left out without a word";
 
     ws.dataFolder /= "brak";
@@ -135,7 +143,7 @@ TEST(DataFileList, aRebuildNoticesChangedRemovedAndReKeyedFiles) {
     fs::remove(ws.dataFolder / "B.CT5");
     rebuildDataFileList(ws);
     ASSERT_EQ(ws.dataFileList.size(), 1u);
-    EXPECT_TRUE(ws.dataFileList[0].starts_with("06")) << ws.dataFileList[0];
+    EXPECT_EQ(ws.dataFileList[0].kind, kind::TarnV6) << ws.dataFileList[0].text();
 
     ws.programPassword = "inne hasło";
     rebuildDataFileList(ws);

@@ -57,7 +57,7 @@ TEST_F(DataFileSave, openingTheBackupMakesTheNormalNameCurrentAndSavingRestoresI
     EXPECT_EQ(folderContents(), (std::vector<fs::path>{"DOM.CT4", "DOM.CT4.BAK"}))
         << "no temporary file left";
     ASSERT_EQ(ws.dataFileList.size(), 1u) << "the list is rebuilt after the save";
-    EXPECT_TRUE(ws.dataFileList[0].ends_with("DOM.CT4"));
+    EXPECT_TRUE(ws.dataFileList[0].fileName == "DOM.CT4");
 }
 
 TEST_F(DataFileSave, writingWithoutTheSaveRightWritesNothing) {

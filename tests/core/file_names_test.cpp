@@ -84,7 +84,7 @@ TEST_F(FileNames, polishNamesOpenSaveListAndRecode) {
     EXPECT_FALSE(hasUnsavedChanges(ws));
     EXPECT_TRUE(holds(fs::path(shop) += ".BAK", *first));
     ASSERT_EQ(ws.dataFileList.size(), 1u);
-    EXPECT_TRUE(ws.dataFileList[0].ends_with("Sklep Łódź.CT4")) << ws.dataFileList[0];
+    EXPECT_EQ(ws.dataFileList[0].fileName, "Sklep Łódź.CT4");
 
     const SaveAsResult copy = saveDataFileAs(ws, ws.dataFolder / pathFromText("Łąka"));
     ASSERT_EQ(copy.status, WriteStatus::Ok);

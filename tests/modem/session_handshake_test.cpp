@@ -280,9 +280,9 @@ TEST_F(SessionTest, oneMatchingFileGetsTheStartFrameBeforeTheChoiceTwoOnlyAfter)
                                      "1234");
         rebuildDataFileList(f.ws);
         ASSERT_EQ(f.ws.dataFileList.size(), static_cast<std::size_t>(copies));
-        const auto fields = splitDataFileListEntry(f.ws.dataFileList[0]);
-        const auto panel = bytesFromHex(fields->panelPassword, 3);
-        const auto computer = bytesFromHex(fields->computerPassword, 3);
+        const auto& panel = f.ws.dataFileList[0].panelPassword;
+        const std::vector<uint8_t> computer(f.ws.dataFileList[0].computerPassword.begin(),
+                                            f.ws.dataFileList[0].computerPassword.begin() + 3);
 
         if (f.modem.phase() != ModemPhase::Idle)
             f.modem.pressClose();

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,10 +39,16 @@ public:
     void answerOpenQuestion(Answer answer);
     void answerOpenChoice(std::optional<std::size_t> choice);
     void refresh(View view) override { refreshes.push_back(view); }
+    void refreshImage(ImageRange changed) override { imageRefreshes.push_back(changed); }
     void playSound(Sound sound) override { sounds.push_back(sound); }
     void closeWindow(Window window) override;
     void requestNewPasswordDialog() override { ++newPasswordRequests; }
     void addRecentFile(const std::string& path) override { recentFiles.push_back(path); }
+    // A language module: the texts it knows are translated, the others pass unchanged.
+    std::string translate(std::string_view text) const override {
+        const auto it = translations.find(std::string(text));
+        return it == translations.end() ? std::string(text) : it->second;
+    }
 
     // Scripted answers, taken in order; when the script runs out the default answer is used.
     std::deque<Answer> answers;
@@ -55,10 +62,12 @@ public:
     std::vector<std::string> choiceCaptions;
     std::vector<std::vector<std::string>> choiceItems;
     std::vector<View> refreshes;
+    std::vector<ImageRange> imageRefreshes;
     std::vector<Sound> sounds;
     std::vector<Window> closed;
     std::vector<std::string> recentFiles;
     bool holdQuestions = false;
+    std::map<std::string, std::string> translations;
 
 private:
     std::function<void(Answer)> openQuestion_;

@@ -64,6 +64,26 @@ TEST(RsBlockRead, readsThreeBlocksOfAVersion4AndFourOfAVersion6WithTheProgressOn
     }
 }
 
+TEST(RsBlockRead, aReadRefreshesOnlyTheImageBytesThatChanged) {
+    DirectFixture f(4, kind::TarnV4);
+    f.transfers.read();
+    ASSERT_TRUE(f.runToEnd());
+    ASSERT_FALSE(f.t.ui.imageRefreshes.empty());
+    for (const ImageRange& range : f.t.ui.imageRefreshes)
+        EXPECT_LE(range.end(), 768u) << "a version 4 reads three blocks";
+
+    // One byte of block 1 and one password byte, which the read keeps out of the working image but which
+    // still moves in the panel's.
+    f.t.ui.imageRefreshes.clear();
+    f.panel.image().at(300) ^= 0x5A;
+    f.panel.image().at(kPanelPassword) ^= 0x01;
+    f.transfers.read();
+    ASSERT_TRUE(f.runToEnd());
+    EXPECT_EQ(f.t.ui.imageRefreshes, (std::vector<ImageRange>{{kPanelPassword, 1}, {300, 1}}));
+    EXPECT_EQ(std::count(f.t.ui.refreshes.begin(), f.t.ui.refreshes.end(), View::Editor), 0)
+        << "nothing refreshes the whole editor during the read";
+}
+
 TEST(RsBlockRead, endsFiveHundredMillisecondsAfterTheLastBlock) {
     DirectFixture f(4, kind::TarnV4);
     f.transfers.read();
