@@ -166,7 +166,7 @@ TEST(DataFileList, aFileRewrittenByAnotherProgramWithinOneTickIsNoticed) {
         fs::last_write_time(file, anHourAgo);
         rebuildDataFileList(ws);
         ASSERT_EQ(ws.dataFileList.size(), 1u);
-        ASSERT_TRUE(ws.dataFileList[0].starts_with("04"));
+        ASSERT_EQ(ws.dataFileList[0].kind, 0x04);
 
         const fs::path written = rewrite == Rewrite::InPlace ? file : ws.dataFolder / "A.tmp";
         testing::writeRecordFile(written, *taggedRecord("VER.06"), ws.programPassword);
@@ -175,7 +175,7 @@ TEST(DataFileList, aFileRewrittenByAnotherProgramWithinOneTickIsNoticed) {
         fs::last_write_time(file, anHourAgo);
         rebuildDataFileList(ws);
         ASSERT_EQ(ws.dataFileList.size(), 1u);
-        EXPECT_TRUE(ws.dataFileList[0].starts_with("06")) << ws.dataFileList[0];
+        EXPECT_EQ(ws.dataFileList[0].kind, 0x06) << ws.dataFileList[0].text();
     }
 
     testing::TestWorkspace t;

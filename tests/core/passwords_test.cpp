@@ -12,9 +12,12 @@ namespace panlink {
 namespace {
 
 // A data file list entry: kind, the 16 characters of each password field, the file name.
-std::string entry(std::string_view kind, std::string_view panel16, std::string_view computer16,
-                  std::string_view name) {
-    return std::string(kind) + std::string(panel16) + std::string(computer16) + std::string(name);
+DataFileListEntry entry(std::string_view kind, std::string_view panel16, std::string_view computer16,
+                        std::string_view name) {
+    const auto parsed = DataFileListEntry::fromText(std::string(kind) + std::string(panel16) +
+                                                    std::string(computer16) + std::string(name));
+    EXPECT_TRUE(parsed) << kind << panel16 << computer16 << name;
+    return parsed.value_or(DataFileListEntry{});
 }
 
 class PasswordsTest : public ::testing::Test {
@@ -31,7 +34,7 @@ protected:
     }
 
     testing::TestWorkspace t;
-    const std::vector<std::string> noFiles;
+    const std::vector<DataFileListEntry> noFiles;
 };
 
 TEST_F(PasswordsTest, fieldsFollowTheKind) {
@@ -132,7 +135,7 @@ TEST_F(PasswordsTest, factoryDefaultsComeFromTheSecrets) {
 }
 
 TEST_F(PasswordsTest, aComputerPasswordOfAnotherDataFileFails) {
-    const std::vector<std::string> files = {
+    const std::vector<DataFileListEntry> files = {
         entry("04", "111111FFFFFFFFFF", "123456FFFFFFFFFF", "Bank.CT4"),
         entry("50", "9999990000000000", "ABCDEF0011223344", "shop.cv0"),
     };
@@ -152,8 +155,9 @@ TEST_F(PasswordsTest, aComputerPasswordOfAnotherDataFileFails) {
     twoClaims.push_back(entry("06", "222222FFFFFFFFFF", "123456FFFFFFFFFF", "office.ct6"));
     EXPECT_FALSE(passesFactoryDefaultTest(t.ws, "123456", PasswordRole::Computer, twoClaims));
 
-    const std::vector<std::string> malformed = {"04", entry("04", "1111", "", "")};
-    EXPECT_TRUE(passesFactoryDefaultTest(t.ws, "123456", PasswordRole::Computer, malformed));
+    // A stored entry too short or not hexadecimal never makes it into the list.
+    for (const std::string_view malformed : {"04", "041111", "04ZZ1111FFFFFFFFFF123456FFFFFFFFFFx.ct4"})
+        EXPECT_FALSE(DataFileListEntry::fromText(malformed)) << malformed;
 }
 
 TEST_F(PasswordsTest, imagePasswordsAreCheckedByRole) {
@@ -193,7 +197,7 @@ TEST(RandomPassword, drawsAgainUntilBothTestsPass) {
 
 TEST(RandomPassword, lengthsAndHexDigits) {
     testing::TestWorkspace t;
-    const std::vector<std::string> files = {entry("04", "0000000000000000", "0000000000000000", "x.ct4")};
+    const std::vector<DataFileListEntry> files = {entry("04", "0000000000000000", "0000000000000000", "x.ct4")};
     std::set<std::string> seen;
     for (const std::size_t length : {std::size_t{6}, std::size_t{16}}) {
         for (int i = 0; i < 50; ++i) {
