@@ -332,7 +332,7 @@ void SessionTransfers::finish(const std::string& text, bool configuration) {
     session_.memoClear();
     session_.memoLine(text);
     if (configuration && !imagePasswordsPass(ws_, PasswordCheck::PanelOnly, ws_.dataFileList))
-        ws_.ui().requestNewPasswordDialog();
+        ws_.ui().requestNewPanelPasswordDialog();
     lastCompleted_ = true;
     ws_.ui().refresh(View::StatusBar);
     ws_.ui().refresh(View::Editor);

@@ -43,6 +43,7 @@ public:
     void playSound(Sound sound) override { sounds.push_back(sound); }
     void closeWindow(Window window) override;
     void requestNewPasswordDialog() override { ++newPasswordRequests; }
+    void requestNewPanelPasswordDialog() override { ++newPanelPasswordRequests; }
     void addRecentFile(const std::string& path) override { recentFiles.push_back(path); }
     // A language module: the texts it knows are translated, the others pass unchanged.
     std::string translate(std::string_view text) const override {
@@ -57,6 +58,8 @@ public:
 
     int pendingNotifications = 0;
     int newPasswordRequests = 0;
+    // Requests that keep the computer password as it is.
+    int newPanelPasswordRequests = 0;
     std::vector<Shown> shown;
     std::vector<Question> questions;
     std::vector<std::string> choiceCaptions;

@@ -419,15 +419,21 @@ TEST(SessionWrite, aTarn6ImageThatWasNotReadIsWrittenWholeWithItsVersionMark) {
     EXPECT_TRUE(ws.readFromPanel);
 }
 
-TEST(SessionRead, aFactoryPanelPasswordAsksForNewPasswordsAfterARead) {
+TEST(SessionRead, aFactoryPanelPasswordAsksForANewPanelPasswordAfterAReadAndAWrite) {
     SessionLine line("mira6", kind::MiraV6);
+    auto& ui = line.host.ui;
     ASSERT_TRUE(line.read());
-    EXPECT_EQ(line.host.ui.newPasswordRequests, 0);
-    // The panel still has the password it left the factory with.
+    EXPECT_EQ(ui.newPanelPasswordRequests, 0);
+    // The panel still has the password it left the factory with. The dialog that follows keeps the computer
+    // password, which the session has just been opened with.
     const std::vector<uint8_t> factory{0x4E, 0x2D, 0x19};
     line.panel->setPanelPassword(factory);
     ASSERT_TRUE(line.read());
-    EXPECT_EQ(line.host.ui.newPasswordRequests, 1);
+    EXPECT_EQ(ui.newPanelPasswordRequests, 1);
+    line.host.ws.workImage.at(0x150) ^= 0x11;
+    ASSERT_TRUE(line.write());
+    EXPECT_EQ(ui.newPanelPasswordRequests, 2);
+    EXPECT_EQ(ui.newPasswordRequests, 0);
 }
 
 }  // namespace
