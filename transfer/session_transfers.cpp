@@ -50,6 +50,10 @@ SessionTransfers::SessionTransfers(Workspace& workspace, TSerialPort& port, Sche
     };
     port_.setRetry(TransferState::ModemRead, [this] { onReadTimeout(); });
     port_.setRetry(TransferState::ModemWrite, [this] { onWriteTimeout(); });
+    port_.addLinkLostHandler([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.lock())
+            onLinkLost();
+    });
 }
 
 SessionTransfers::~SessionTransfers() {
@@ -78,12 +82,14 @@ SessionTransfers::Refusal SessionTransfers::begin() {
     ++generation_;
     lastCompleted_ = false;
     prefetch_ = false;
+    beforeRead_.reset();
     return Refusal::None;
 }
 
 SessionTransfers::Refusal SessionTransfers::read() {
     if (const Refusal refusal = begin(); refusal != Refusal::None)
         return refusal;
+    beforeRead_ = Images{ws_.workImage, ws_.panelImage};
     ws_.setTransferState(TransferState::ModemRead);
     port_.indicators().progressCaption = tr("Odczyt: ");
     session_.memoClear();
@@ -127,9 +133,33 @@ void SessionTransfers::cancel() {
     ++generation_;
     asking_ = false;
     prefetch_ = false;
+    beforeRead_.reset();
     port_.responseTimer().stop();
     port_.responseTimer().clearCount();
     ws_.setTransferState(TransferState::ModemReady);
+    session_.memoLine(tr("Przerwano transmisję."));
+    ws_.ui().refresh(View::StatusBar);
+}
+
+// The port went away under a transfer: the link has already stopped the response timer, emptied the ring,
+// set `stop_` and posted the port's message. Nothing scheduled for the transfer may run after that, least of
+// all a completion that would report success; a configuration read leaves the images as they were.
+void SessionTransfers::onLinkLost() {
+    if (!isTarn(ws_.deviceKind) && !isMira(ws_.deviceKind))
+        return;
+    if (!busy())
+        return;
+    cancelPending();
+    ++generation_;
+    asking_ = false;
+    prefetch_ = false;
+    lastCompleted_ = false;
+    if (beforeRead_) {
+        ws_.workImage = beforeRead_->work;
+        ws_.panelImage = beforeRead_->panel;
+        beforeRead_.reset();
+        ws_.ui().refresh(View::Editor);
+    }
     session_.memoLine(tr("Przerwano transmisję."));
     ws_.ui().refresh(View::StatusBar);
 }
@@ -328,6 +358,7 @@ void SessionTransfers::completeConfigurationRead() {
 }
 
 void SessionTransfers::finish(const std::string& text, bool configuration) {
+    beforeRead_.reset();
     ws_.setPendingInfo(text);
     session_.memoClear();
     session_.memoLine(text);

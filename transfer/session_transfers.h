@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -78,6 +80,7 @@ private:
     void writeErrorStep();
     void onReadTimeout();
     void onWriteTimeout();
+    void onLinkLost();
 
     void takeConfiguration(std::span<const uint8_t> data);
     void takeEvents(std::span<const uint8_t> data);
@@ -132,6 +135,16 @@ private:
     uint64_t generation_ = 0;
     bool asking_ = false;
     bool lastCompleted_ = false;
+
+    // The two images as a configuration read found them: a read whose port goes away puts them back, so that
+    // no mix of the panel's units and the old data is left behind as if it were either.
+    struct Images {
+        Image work;
+        Image panel;
+    };
+    std::optional<Images> beforeRead_;
+    // The port's lost-link handlers cannot be removed; they check this before they touch the transfers.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace panlink

@@ -66,6 +66,30 @@ VelaBlockTransfer::VelaBlockTransfer(Workspace& workspace, TSerialPort& port, Mo
     otherWriteRetry_ = port_.retry(TransferState::ModemWrite);
     port_.setRetry(TransferState::ModemRead, [this] { onTimeout(TransferState::ModemRead); });
     port_.setRetry(TransferState::ModemWrite, [this] { onTimeout(TransferState::ModemWrite); });
+    port_.addLinkLostHandler([this, alive = std::weak_ptr<bool>(alive_)] {
+        if (alive.lock())
+            onLinkLost();
+    });
+}
+
+// The port went away under a transfer: the link has already stopped the response timer, emptied the ring,
+// set `stop_` and posted the port's message. The write's completion must not follow; a configuration read
+// leaves the images as they were.
+void VelaBlockTransfer::onLinkLost() {
+    const TransferState state = ws_.transferState();
+    if (!isVela(ws_.deviceKind) || (state != TransferState::ModemRead && state != TransferState::ModemWrite))
+        return;
+    ++generation_;
+    if (completion_ != 0)
+        scheduler_.cancel(completion_);
+    completion_ = 0;
+    if (beforeRead_) {
+        ws_.workImage = beforeRead_->work;
+        ws_.panelImage = beforeRead_->panel;
+        beforeRead_.reset();
+        ws_.ui().refresh(View::Editor);
+    }
+    memoAdd(tr("Przerwano transmisję."));
 }
 
 VelaBlockTransfer::~VelaBlockTransfer() {
@@ -113,6 +137,7 @@ VelaBlockTransfer::Refusal VelaBlockTransfer::startRead() {
     if (ws_.transferState() != TransferState::ModemReady)
         return session_.sessionOpen() ? Refusal::Busy : Refusal::NoSession;
     ++generation_;
+    beforeRead_ = Images{ws_.workImage, ws_.panelImage};
     ws_.setTransferState(TransferState::ModemRead);
     session_.memoClear();
     memoAdd(tr("Start odczytu."));
@@ -159,6 +184,7 @@ VelaBlockTransfer::Refusal VelaBlockTransfer::startWrite() {
 
 void VelaBlockTransfer::cancel() {
     ++generation_;
+    beforeRead_.reset();
     if (completion_ != 0)
         scheduler_.cancel(completion_);
     completion_ = 0;
@@ -316,6 +342,7 @@ void VelaBlockTransfer::takeEventBlock(int block, std::span<const uint8_t> data)
 }
 
 void VelaBlockTransfer::finishConfigurationRead() {
+    beforeRead_.reset();
     port_.indicators().progress.fill();
     ws_.ui().refresh(View::Progress);
     port_.responseTimer().stop();

@@ -3,6 +3,8 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -134,6 +136,17 @@ private:
     uint64_t generation_ = 0;
     TSerialPort::RetryHandler otherReadRetry_;
     TSerialPort::RetryHandler otherWriteRetry_;
+
+    void onLinkLost();
+    // The two images as a configuration read found them: a read whose port goes away puts them back, so that
+    // no mix of the panel's blocks and the old data is left behind as if it were either.
+    struct Images {
+        Image work;
+        Image panel;
+    };
+    std::optional<Images> beforeRead_;
+    // The port's lost-link handlers cannot be removed; they check this before they touch the transfer.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace panlink

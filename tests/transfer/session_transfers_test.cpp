@@ -438,3 +438,75 @@ TEST(SessionRead, aFactoryPanelPasswordAsksForANewPanelPasswordAfterAReadAndAWri
 
 }  // namespace
 }  // namespace panlink
+
+namespace panlink {
+namespace {
+
+// The modem port goes away under a transfer at different moments: the transfer ends with the port's message,
+// the program is idle, and nothing half done is kept or reported as done.
+TEST(SessionTransfersLostPort, theTransferEndsWithThePortsMessageAndTheImagesAsTheyWere) {
+    enum class Moment { MidRead, ReadSettling, MidWrite, PrefetchBeforeWrite };
+    struct Case {
+        const char* name;
+        Moment moment;
+    };
+    for (const Case& c : {Case{"in the middle of a read", Moment::MidRead},
+                          Case{"while a read settles after its last unit", Moment::ReadSettling},
+                          Case{"in the middle of a write", Moment::MidWrite},
+                          Case{"while unit 15 is read before a write", Moment::PrefetchBeforeWrite}}) {
+        SCOPED_TRACE(c.name);
+        SessionLine line("tarn6", kind::TarnV6);
+        Workspace& ws = line.host.ws;
+        const bool writing = c.moment == Moment::MidWrite || c.moment == Moment::PrefetchBeforeWrite;
+        if (writing) {
+            ASSERT_TRUE(line.read());
+            for (const std::size_t at : {0x150u, 0x260u, 0x370u})
+                ws.workImage.at(at) ^= 0x5A;
+        }
+        ws.takePendingMessage();
+        const Image work = ws.workImage;
+        const Image panel = ws.panelImage;
+        const bool readBefore = ws.readFromPanel;
+
+        ASSERT_EQ(writing ? line.transfers->write() : line.transfers->read(),
+                  SessionTransfers::Refusal::None);
+        const ProgressBar& progress = line.port->indicators().progress;
+        const auto reached = [&] {
+            switch (c.moment) {
+                case Moment::MidRead:
+                    return line.transfers->nb() >= 16;
+                case Moment::ReadSettling:
+                    return progress.maximum > 0 && progress.position == progress.maximum;
+                case Moment::MidWrite:
+                    return line.panel->writes.size() >= 1;
+                case Moment::PrefetchBeforeWrite:
+                    return line.transfers->prefetching() && line.panel->commands.size() > 0;
+            }
+            return false;
+        };
+        ASSERT_TRUE(line.host.clock.runUntil(reached, Millis(600'000)));
+        line.port->deviceLost();
+
+        EXPECT_EQ(ws.transferState(), TransferState::Idle);
+        const auto message = ws.takePendingMessage();
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->kind, MessageKind::Error);
+        EXPECT_NE(message->text.find("niedostępny"), std::string::npos) << message->text;
+        EXPECT_FALSE(line.transfers->busy());
+        EXPECT_EQ(line.memo.back(), "Przerwano transmisję.");
+
+        // Whatever was still due for the transfer never comes.
+        line.host.clock.advance(Millis(60'000));
+        EXPECT_FALSE(ws.takePendingMessage());
+        EXPECT_EQ(ws.transferState(), TransferState::Idle);
+        EXPECT_FALSE(line.transfers->lastCompleted());
+        EXPECT_EQ(ws.readFromPanel, readBefore);
+        EXPECT_EQ(ws.workImage, work);
+        if (!writing) {
+            EXPECT_EQ(ws.panelImage, panel);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace panlink

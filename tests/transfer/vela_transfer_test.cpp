@@ -158,6 +158,43 @@ TEST_F(VelaTransferTest, AbortLeavesTheSessionIdleWhereTheReadStood) {
     EXPECT_TRUE(t.ws.pendingInfo().empty());
 }
 
+// The cable goes away under a read or a written configuration that is settling: the port's message stands,
+// nothing is reported as done and a read leaves the images as they were.
+TEST_F(VelaTransferTest, ALostPortEndsTheTransferWithoutTakingHalfOfIt) {
+    for (const bool writing : {false, true}) {
+        SCOPED_TRACE(writing ? "write settling" : "read under way");
+        if (t.ws.transferState() != TransferState::ModemReady)
+            openSession();
+        t.ws.takePendingMessage();
+        t.ws.readFromPanel = true;
+        for (const std::size_t at : {std::size_t{0x25}, std::size_t{0x45}})
+            t.ws.workImage.at(at) ^= 0x5A;
+        const Image work = t.ws.workImage;
+        const Image panelCopy = t.ws.panelImage;
+        if (writing) {
+            ASSERT_EQ(vela.startWrite(), VelaBlockTransfer::Refusal::None);
+            ASSERT_TRUE(pumpUntil([&] { return vela.finishing(); }));
+        } else {
+            ASSERT_EQ(vela.startRead(), VelaBlockTransfer::Refusal::None);
+            ASSERT_TRUE(pumpUntil([&] { return velaMemory().blocksRead.size() >= 4; }));
+        }
+        t.engine.port().deviceLost();
+
+        EXPECT_EQ(t.ws.transferState(), TransferState::Idle);
+        const auto message = t.ws.takePendingMessage();
+        ASSERT_TRUE(message);
+        EXPECT_EQ(message->kind, MessageKind::Error);
+        EXPECT_TRUE(memoHas("Przerwano transmisję."));
+        pump(Millis(10'000));
+        EXPECT_FALSE(t.ws.takePendingMessage());
+        EXPECT_FALSE(vela.finishing());
+        EXPECT_EQ(t.ws.workImage, work);
+        if (!writing) {
+            EXPECT_EQ(t.ws.panelImage, panelCopy);
+        }
+    }
+}
+
 TEST_F(VelaTransferTest, CommandsAreRefusedOutsideAnIdleVelaSession) {
     ASSERT_EQ(vela.startRead(), VelaBlockTransfer::Refusal::None);
     EXPECT_EQ(vela.startWrite(), VelaBlockTransfer::Refusal::Busy);
