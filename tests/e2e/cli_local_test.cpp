@@ -99,8 +99,9 @@ protected:
         return opened;
     }
 
-    // A Vela data file with the simulated panel's passwords.
-    fs::path velaFile(const std::string& name) {
+    // A data file of the "Nowy" item with the simulated panel's passwords.
+    fs::path dataFile(int tag, const std::string& panelPassword, const std::string& computerPassword,
+                      const std::string& name) {
         auto opened = std::make_unique<Opened>();
         panlink::Workspace& ws = opened->ws;
         ws.programFolder = panlink::testing::installedDataFolder();
@@ -108,12 +109,15 @@ protected:
         ws.programPassword = kPassword;
         ws.currentUser = 1;
         ws.userRights = 0xFFFF;
-        EXPECT_TRUE(panlink::selectNewDevice(ws, 88));
-        panlink::writePassword(ws, panlink::PasswordRole::Panel, "123456789ABCDEF0");
-        panlink::writePassword(ws, panlink::PasswordRole::Computer, "6543210FEDCBA987");
+        EXPECT_TRUE(panlink::selectNewDevice(ws, tag));
+        panlink::writePassword(ws, panlink::PasswordRole::Panel, panelPassword);
+        panlink::writePassword(ws, panlink::PasswordRole::Computer, computerPassword);
         const auto saved = panlink::saveDataFileAs(ws, data / name);
         EXPECT_EQ(saved.status, panlink::WriteStatus::Ok);
         return saved.written;
+    }
+    fs::path velaFile(const std::string& name) {
+        return dataFile(88, "123456789ABCDEF0", "6543210FEDCBA987", name);
     }
 
     panlink::testing::TempDir dir;
@@ -121,46 +125,70 @@ protected:
     fs::path settings;
 };
 
-TEST_F(CliLocal, aVelaOnTheCableIsReadChangedWrittenAndReadBack) {
-    const fs::path file = velaFile("dom");
-    // The panel speaks 4800 baud: the program finds it from 2400. Its firmware uses the first key row, so the
-    // row search cannot stop early at a row whose one-byte check fits by chance.
-    LocalPanel panel({"--device", "vela100", "--service-function", "--speed", "4800", "--pace"});
+TEST_F(CliLocal, aPanelOnTheCableIsReadChangedWrittenAndReadBack) {
+    struct Case {
+        const char* device;
+        const char* speed;
+        const char* family;
+        const char* serviceFunction;
+        int tag;
+        const char* panelPassword;
+        const char* computerPassword;
+        // A byte of the configuration an editor would change, and how much of the image the panel holds.
+        std::size_t changedAt;
+        std::size_t configuration;
+    };
+    // The Vela speaks 4800 baud, so the program finds it from 2400; its firmware uses the first key row, so
+    // the row search cannot stop early at a row whose one-byte check fits by chance. The Mira 6 stays at
+    // 2400.
+    for (const Case& c : {Case{"vela100", "4800", "vela", "FS78", 88, "123456789ABCDEF0", "6543210FEDCBA987",
+                               5 * 32 + 7, 512},
+                          Case{"mira6", "2400", "mira", "FS112", 102, "123456", "654321", 410, 1024}}) {
+        SCOPED_TRACE(c.device);
+        const fs::path file =
+            dataFile(c.tag, c.panelPassword, c.computerPassword, std::string("dom_") + c.family);
+        LocalPanel panel({"--device", c.device, "--service-function", "--speed", c.speed, "--pace"});
+        const std::vector<std::string> line{"--port", panel.path(), "--local", c.family};
+        auto with = [&](std::vector<std::string> args) {
+            args.insert(args.begin() + 1, line.begin(), line.end());
+            return cli(args);
+        };
 
-    const Finished read = cli({"read", "--port", panel.path(), "--local", "vela", "--out", file.string()});
-    ASSERT_EQ(read.status, 0) << read.out << read.err;
-    EXPECT_NE(read.err.find("Uruchom funkcję serwisową FS78"), std::string::npos) << read.err;
-    EXPECT_NE(read.out.find("Odczytano dane centrali."), std::string::npos) << read.out;
+        const Finished read = with({"read", "--out", file.string()});
+        ASSERT_EQ(read.status, 0) << read.out << read.err;
+        EXPECT_NE(read.err.find(std::string("Uruchom funkcję serwisową ") + c.serviceFunction),
+                  std::string::npos)
+            << read.err;
+        EXPECT_NE(read.out.find("Odczytano dane centrali."), std::string::npos) << read.out;
 
-    // One byte of block 5 changed as an editor would, and saved.
-    std::size_t changedAt = 5 * 32 + 7;
-    uint8_t changedTo = 0;
-    {
-        auto opened = open(file);
-        changedTo = static_cast<uint8_t>(opened->ws.workImage.at(changedAt) ^ 0x3C);
-        opened->ws.workImage.at(changedAt) = changedTo;
-        ASSERT_EQ(panlink::saveDataFile(opened->ws), panlink::WriteStatus::Ok);
+        // One byte changed as an editor would, and saved.
+        uint8_t changedTo = 0;
+        {
+            auto opened = open(file);
+            changedTo = static_cast<uint8_t>(opened->ws.workImage.at(c.changedAt) ^ 0x3C);
+            opened->ws.workImage.at(c.changedAt) = changedTo;
+            ASSERT_EQ(panlink::saveDataFile(opened->ws), panlink::WriteStatus::Ok);
+        }
+        const Finished write = with({"write", file.string()});
+        ASSERT_EQ(write.status, 0) << write.out << write.err;
+        EXPECT_NE(write.out.find("Zapisano dane do centrali."), std::string::npos) << write.out;
+
+        const fs::path again = data / (std::string("ponownie_") + c.family + file.extension().string());
+        fs::copy_file(file, again);
+        const Finished reread = with({"read", "--out", again.string()});
+        ASSERT_EQ(reread.status, 0) << reread.out << reread.err;
+
+        auto before = open(file);
+        auto after = open(again);
+        EXPECT_EQ(after->ws.workImage.at(c.changedAt), changedTo);
+        for (std::size_t i = 0; i < c.configuration; ++i)
+            ASSERT_EQ(after->ws.workImage.at(i), before->ws.workImage.at(i)) << i;
+        EXPECT_EQ(after->ws.panelImage.at(c.changedAt), changedTo);
+
+        const Finished events = with({"read-events", file.string()});
+        ASSERT_EQ(events.status, 0) << events.out << events.err;
+        EXPECT_NE(events.out.find("(+"), std::string::npos) << events.out;
     }
-    const Finished write = cli({"write", "--port", panel.path(), "--local", "vela", file.string()});
-    ASSERT_EQ(write.status, 0) << write.out << write.err;
-    EXPECT_NE(write.out.find("Zapisano dane do centrali."), std::string::npos) << write.out;
-
-    const fs::path again = data / "ponownie";
-    fs::copy_file(file, again.string() + file.extension().string());
-    const Finished reread = cli({"read", "--port", panel.path(), "--local", "vela", "--out",
-                                 again.string() + file.extension().string()});
-    ASSERT_EQ(reread.status, 0) << reread.out << reread.err;
-
-    auto before = open(file);
-    auto after = open(again.string() + file.extension().string());
-    EXPECT_EQ(after->ws.workImage.at(changedAt), changedTo);
-    for (std::size_t i = 0; i < 512; ++i)
-        ASSERT_EQ(after->ws.workImage.at(i), before->ws.workImage.at(i)) << i;
-    EXPECT_EQ(after->ws.panelImage.at(changedAt), changedTo);
-
-    const Finished events = cli({"read-events", "--port", panel.path(), "--local", "vela", file.string()});
-    ASSERT_EQ(events.status, 0) << events.out << events.err;
-    EXPECT_NE(events.out.find("(+"), std::string::npos) << events.out;
 }
 
 TEST_F(CliLocal, aVelaOverTheModemIsReadWrittenAndItsEventsRead) {
