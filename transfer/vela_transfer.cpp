@@ -80,6 +80,7 @@ void VelaBlockTransfer::onLinkLost() {
     if (!isVela(ws_.deviceKind) || (state != TransferState::ModemRead && state != TransferState::ModemWrite))
         return;
     ++generation_;
+    erasing_ = false;
     if (completion_ != 0)
         scheduler_.cancel(completion_);
     completion_ = 0;
@@ -182,8 +183,29 @@ VelaBlockTransfer::Refusal VelaBlockTransfer::startWrite() {
     return Refusal::None;
 }
 
+VelaBlockTransfer::Refusal VelaBlockTransfer::startEventErasure() {
+    if (!isVela(ws_.deviceKind))
+        return Refusal::NotVela;
+    if (ws_.transferState() != TransferState::ModemReady)
+        return session_.sessionOpen() ? Refusal::Busy : Refusal::NoSession;
+    ++generation_;
+    beforeRead_.reset();
+    erasing_ = true;
+    ws_.setTransferState(TransferState::ModemWrite);
+    session_.memoClear();
+    memoAdd(tr("Kasuje pamięć zdarzeń! "));
+    dirty_.reset();
+    lastBlock_ = kEventEnd - 1;
+    current_ = kEventStart;
+    errors_ = 0;
+    port_.indicators().progress.reset(lastBlock_ * 16);
+    sendWriteRequest();
+    return Refusal::None;
+}
+
 void VelaBlockTransfer::cancel() {
     ++generation_;
+    erasing_ = false;
     beforeRead_.reset();
     if (completion_ != 0)
         scheduler_.cancel(completion_);
@@ -390,6 +412,7 @@ void VelaBlockTransfer::write(int c) {
 }
 
 void VelaBlockTransfer::beginWrite() {
+    erasing_ = false;
     memoAdd(tr("Start zapisu. "));
     lastBlock_ = kLastConfigurationBlock;
     markDirtyBlocks(!ws_.readFromPanel);
@@ -527,7 +550,11 @@ void VelaBlockTransfer::finishWrite() {
         if (ws_.transferState() != TransferState::ModemWrite)
             return;
         ws_.setTransferState(TransferState::ModemReady);
-        ws_.readFromPanel = true;
+        // An erasure wrote no configuration: whether the images hold the panel's stays as it was, or a later
+        // write would send only the blocks that differ from an image the panel never had.
+        if (!erasing_)
+            ws_.readFromPanel = true;
+        erasing_ = false;
         session_.memoClear();
         memoAdd(tr("Zapisano dane do centrali."));
         ws_.setPendingInfo(tr("Zapisano dane do centrali."));

@@ -69,6 +69,9 @@ public:
     Refusal startWrite();
     // "Odczyt zdarzeń" in a session: from the block holding the newest stored event, around the ring.
     Refusal startEventRead();
+    // "Kasuj zdarzenia w Vela" (the service window): the panel's event memory, blocks 32 to 63, written over
+    // with 0xFF, as a write that ends like a configuration write.
+    Refusal startEventErasure();
     // "Przerwij transmisję": back to the idle session where the transfer stands.
     void cancel();
 
@@ -132,6 +135,8 @@ private:
     std::bitset<64> dirty_;
     int lastBlock_ = kLastConfigurationBlock;
     TimerId completion_ = 0;
+    // The running write erases the event memory: the configuration is neither written nor known afterwards.
+    bool erasing_ = false;
     // Bumped by every start and cancel, so that an answer to a question asked before belongs to its write.
     uint64_t generation_ = 0;
     TSerialPort::RetryHandler otherReadRetry_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 #include "core/data_file_open.h"
@@ -193,6 +194,33 @@ TEST_F(VelaTransferTest, ALostPortEndsTheTransferWithoutTakingHalfOfIt) {
             EXPECT_EQ(t.ws.panelImage, panelCopy);
         }
     }
+}
+
+TEST_F(VelaTransferTest, TheEventErasureWritesTheWholeRingWithFFAndLeavesTheConfigurationAlone) {
+    const auto& ring = panel->panel().events();
+    ASSERT_TRUE(std::any_of(ring.begin(), ring.end(), [](uint8_t b) { return b != 0xFF; }));
+    t.ws.readFromPanel = false;
+    const Image configuration = panelImage();
+
+    ASSERT_EQ(vela.startEventErasure(), VelaBlockTransfer::Refusal::None);
+    EXPECT_EQ(t.ws.transferState(), TransferState::ModemWrite);
+    EXPECT_TRUE(memoHas("Kasuje pamięć zdarzeń! "));
+    EXPECT_EQ(vela.startRead(), VelaBlockTransfer::Refusal::Busy);
+    ASSERT_TRUE(runTransfer());
+
+    EXPECT_EQ(velaMemory().blocksWritten, range(32, 63));
+    EXPECT_TRUE(std::all_of(ring.begin(), ring.end(), [](uint8_t b) { return b == 0xFF; }));
+    EXPECT_EQ(panelImage(), configuration);
+    EXPECT_EQ(t.ws.pendingInfo(), "Zapisano dane do centrali.");
+    // No configuration travelled: a later write still asks whether to write everything.
+    EXPECT_FALSE(t.ws.readFromPanel);
+
+    // A configuration write afterwards is an ordinary one.
+    velaMemory().blocksWritten.clear();
+    host.ui.answers = {Answer::Yes};
+    ASSERT_EQ(vela.startWrite(), VelaBlockTransfer::Refusal::None);
+    ASSERT_TRUE(runTransfer());
+    EXPECT_EQ(velaMemory().blocksWritten, range(0, 13));
 }
 
 TEST_F(VelaTransferTest, CommandsAreRefusedOutsideAnIdleVelaSession) {
