@@ -9,6 +9,7 @@
 #include "transfer/direct_transfers.h"
 #include "transfer/local_start.h"
 #include "transfer/local_tarn_wizard.h"
+#include "transfer/session_commands.h"
 #include "transfer/session_transfers.h"
 #include "transfer/vela_transfer.h"
 
@@ -46,6 +47,8 @@ public:
     // The Mira and Vela starts over the cable, and the local Tarn connection window's steps.
     LocalStart& localStart() { return localStart_; }
     LocalTarnWizard& localTarnWizard() { return localTarnWizard_; }
+    // The session's read, write, event read and cancel for whichever family the panel is.
+    SessionCommands& sessionCommands() { return sessionCommands_; }
     Scheduler& scheduler() { return scheduler_; }
 
     // The two settings records as the host loaded them ("PortRS" and "ModemRS").
@@ -70,6 +73,7 @@ private:
     VelaBlockTransfer vela_;
     LocalStart localStart_;
     LocalTarnWizard localTarnWizard_;
+    SessionCommands sessionCommands_{ws_, sessionTransfers_, vela_, localStart_};
 };
 
 }  // namespace panlink

@@ -1,6 +1,7 @@
 #include "link/qt/qt_serial_device.h"
 
 #include <QByteArray>
+#include <utility>
 
 namespace panlink {
 
@@ -84,7 +85,7 @@ bool QtSerialDevice::open(const std::string& name, const LineSettings& line) {
 }
 
 void QtSerialDevice::close() {
-    writeOpen_ = false;
+    writesOpen_ = 0;
     if (port_.isOpen())
         port_.close();
     port_.clearError();
@@ -97,18 +98,26 @@ int QtSerialDevice::write(std::span<const uint8_t> bytes) {
         port_.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     if (written < 0)
         return -1;
-    writeOpen_ = true;
+    if (written == 0) {
+        // Nothing to send: Qt will not signal, so the write is complete at once.
+        if (listener_)
+            listener_->writeCompleted();
+        return 0;
+    }
+    ++writesOpen_;
     return static_cast<int>(written);
 }
 
 // The frame has left when Qt's output buffer is drained into the system's: the system sends it on at the
 // line's pace, well within the answer window the protocols allow.
 void QtSerialDevice::onBytesWritten() {
-    if (!writeOpen_ || port_.bytesToWrite() > 0)
+    if (writesOpen_ == 0 || port_.bytesToWrite() > 0)
         return;
-    writeOpen_ = false;
-    if (listener_)
-        listener_->writeCompleted();
+    // A listener may write again from inside the call: only the writes made before it are completed here.
+    for (int completed = std::exchange(writesOpen_, 0); completed > 0; --completed) {
+        if (listener_)
+            listener_->writeCompleted();
+    }
 }
 
 void QtSerialDevice::applyLine() {
@@ -184,7 +193,7 @@ void QtSerialDevice::onError(QSerialPort::SerialPortError error) {
     if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
         return;
     lastError_ = port_.errorString();
-    writeOpen_ = false;
+    writesOpen_ = 0;
     if (port_.isOpen())
         port_.close();
     port_.clearError();

@@ -51,8 +51,9 @@ private:
     LineSettings line_;
     QString devicePath_;
     QString lastError_;
-    // A write whose bytes are still in Qt's output buffer.
-    bool writeOpen_ = false;
+    // Writes whose bytes are still in Qt's output buffer: each hears its own completion once the buffer
+    // drains.
+    int writesOpen_ = 0;
 };
 
 }  // namespace panlink

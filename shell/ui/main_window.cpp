@@ -27,6 +27,7 @@
 #include "editors/ui/editor_windows.h"
 #include "events/ui/event_list_shell.h"
 #include "modem/modem_session.h"
+#include "modem/ui/local_connection_window.h"
 #include "modem/ui/modem_window.h"
 #include "shell/ui/about_window.h"
 #include "shell/ui/config_dialog.h"
@@ -102,6 +103,10 @@ TForm1::TForm1(ShellServices& services, StartOptions options, QWidget* parent)
         }
     });
     wireModem();
+    connect(&services_, &ShellServices::windowCloseRequested, this, [this](int window) {
+        if (window == static_cast<int>(Window::ServicePrompt))
+            closeServicePrompt(this);
+    });
     connect(&services_, &ShellServices::newPasswordDialogRequested, this, [this](bool computerFixed) {
         newPasswordRequest_ = newPasswordRequest_.value_or(false) || computerFixed;
         scheduleIdle();
@@ -221,13 +226,23 @@ void TForm1::buildCommands() {
         "modem", tr("Modem"), QKeySequence(Qt::ALT | Qt::Key_T), [this] { commandModem(); },
         [=, &ws] { return has(right::kModem) && !ws.modemOverRs && !isGsm(ws.deviceKind); });
     commandAction("modem")->setCheckable(true);
-    addCommand("localTarn", tr("Tarn (RS-232, bez użycia manipulatora)"), QKeySequence(Qt::CTRL | Qt::Key_1),
-               {}, {}, tr("Połączenie lokalne"));
-    addCommand("localMira", tr("Mira - RS232(TTL)"), QKeySequence(Qt::CTRL | Qt::Key_6), {}, {},
-               tr("Połączenie lokalne"));
-    addCommand("localVela", tr("Vela - RS232(TTL)"), QKeySequence(Qt::CTRL | Qt::Key_5), {}, {},
-               tr("Połączenie lokalne"));
-    addCommand("endSession", tr("Zakończ komunikację"), {}, {}, {}, tr("Sesja modemowa"));
+    addCommand(
+        "localTarn", tr("Tarn (RS-232, bez użycia manipulatora)"), QKeySequence(Qt::CTRL | Qt::Key_1),
+        [this] { commandLocalTarn(this, services_.engine()); },
+        [&ws] {
+            return isTarn(ws.deviceKind) && ws.directPortOpen && ws.transferState() == TransferState::Idle;
+        });
+    addCommand(
+        "localMira", tr("Mira - RS232(TTL)"), QKeySequence(Qt::CTRL | Qt::Key_6),
+        [this] { commandLocalStart(this, services_.engine(), LocalStart::Family::Mira); },
+        [&ws] { return !ws.modemPortOpen; });
+    addCommand(
+        "localVela", tr("Vela - RS232(TTL)"), QKeySequence(Qt::CTRL | Qt::Key_5),
+        [this] { commandLocalStart(this, services_.engine(), LocalStart::Family::Vela); },
+        [&ws] { return !ws.modemPortOpen; });
+    addCommand(
+        "endSession", tr("Zakończ komunikację"), {}, [this] { services_.modem().endCommunication(); },
+        [&ws] { return ws.modemOverRs; });
     addCommand(
         "read", tr("Odczyt"), QKeySequence(Qt::CTRL | Qt::Key_O), [this] { commandRead(); },
         [=, &ws] { return readAllowed() && !isGsm(ws.deviceKind) && !isRadioBase(ws.deviceKind); });
@@ -879,11 +894,11 @@ void reportRefusal(Workspace& ws, DirectTransfers::Refusal refusal) {
     }
 }
 
-// The reason a command inside a session did not start: the panel is not one of this transfer's.
-void reportSessionRefusal(Workspace& ws, SessionTransfers::Refusal refusal) {
-    if (refusal == SessionTransfers::Refusal::NotTarnMira)
+// The reason a command inside a session did not start: the current kind is no panel a session serves.
+void reportSessionRefusal(Workspace& ws, SessionCommands::Refusal refusal) {
+    if (refusal == SessionCommands::Refusal::NotPanel)
         ws.setPendingError(
-            ws.tr("Ta operacja w sesji modemowej jest możliwa tylko dla central Tarn i Mira."));
+            ws.tr("Ta operacja w sesji modemowej jest możliwa tylko dla central Tarn, Mira i Vela."));
 }
 
 }  // namespace
@@ -891,7 +906,7 @@ void reportSessionRefusal(Workspace& ws, SessionTransfers::Refusal refusal) {
 void TForm1::commandRead() {
     Workspace& ws = services_.ws();
     if (isSessionState(ws.transferState())) {
-        reportSessionRefusal(ws, services_.engine().sessionTransfers().read());
+        reportSessionRefusal(ws, services_.engine().sessionCommands().run(SessionCommands::Command::Read));
         messageTimer_->start();
         return;
     }
@@ -904,7 +919,7 @@ void TForm1::commandRead() {
 void TForm1::commandWrite() {
     Workspace& ws = services_.ws();
     if (isSessionState(ws.transferState())) {
-        reportSessionRefusal(ws, services_.engine().sessionTransfers().write());
+        reportSessionRefusal(ws, services_.engine().sessionCommands().run(SessionCommands::Command::Write));
         messageTimer_->start();
         return;
     }
@@ -927,7 +942,8 @@ void TForm1::commandReadEvents() {
     }
     showEventList(*this, options_.serviceToolbar);
     if (isSessionState(ws.transferState())) {
-        reportSessionRefusal(ws, services_.engine().sessionTransfers().readEvents());
+        reportSessionRefusal(ws,
+                             services_.engine().sessionCommands().run(SessionCommands::Command::ReadEvents));
         messageTimer_->start();
         return;
     }
@@ -941,8 +957,9 @@ void TForm1::commandCancel() {
     Workspace& ws = services_.ws();
     ws.markWindowClosed(Window::KeypadTarnMira);
     ws.markWindowClosed(Window::KeypadVela);
-    if (isModemState(ws.transferState()) || ws.modemOverRs || ws.modemPortOpen)
-        services_.engine().sessionTransfers().cancel();
+    if (isModemState(ws.transferState()) || ws.transferState() == TransferState::AwaitPanelSession ||
+        ws.modemOverRs || ws.modemPortOpen)
+        services_.engine().sessionCommands().cancel();
     else
         services_.transfers().cancel();
     services_.port().refreshIndicators();

@@ -15,6 +15,8 @@
 //                                                have or the harness gave up waiting
 //   bool runUntil(std::function<bool()>);        lets time pass (the clock, or the event loop)
 //   void unplug();                               the device goes away while open
+//
+// The listener hears writeCompleted() once per write that took bytes, after they have left.
 
 #include <gtest/gtest.h>
 
@@ -33,9 +35,11 @@ public:
         received.insert(received.end(), bytes.begin(), bytes.end());
     }
     void deviceLost() override { ++lost; }
+    void writeCompleted() override { ++completed; }
 
     std::vector<uint8_t> received;
     int lost = 0;
+    int completed = 0;
 };
 
 inline std::vector<uint8_t> everyByteValue(std::size_t count) {
@@ -54,7 +58,9 @@ protected:
         harness.device().setListener(nullptr);
     }
 
-    bool open() { return harness.device().open(harness.name(), LineSettings{4800, 8, Parity::Even, StopBits::One}); }
+    bool open() {
+        return harness.device().open(harness.name(), LineSettings{4800, 8, Parity::Even, StopBits::One});
+    }
     int write(const std::vector<uint8_t>& bytes) { return harness.device().write(bytes); }
     bool received(std::size_t count) {
         return harness.runUntil([&] { return listener.received.size() >= count; });
@@ -136,8 +142,25 @@ TYPED_TEST_P(SerialDeviceContract, aLostDeviceClosesAndIsReported) {
     EXPECT_EQ(this->write({1}), -1);
 }
 
+// The link starts its answer window when a frame has left: every write that took bytes is heard as completed,
+// once, also when the next write was handed over before the first had left; a refused write is not.
+TYPED_TEST_P(SerialDeviceContract, everyWriteThatTookBytesIsCompletedOnce) {
+    EXPECT_EQ(this->write({1}), -1);
+    ASSERT_TRUE(this->open());
+    EXPECT_EQ(this->write(everyByteValue(200)), 200);
+    EXPECT_EQ(this->write({1, 2, 3}), 3);
+    EXPECT_EQ(this->harness.peerReceived(203).size(), 203u);
+    ASSERT_TRUE(this->harness.runUntil([&] { return this->listener.completed >= 2; }));
+
+    EXPECT_EQ(this->write({0x06}), 1);
+    EXPECT_EQ(this->harness.peerReceived(1).size(), 1u);
+    ASSERT_TRUE(this->harness.runUntil([&] { return this->listener.completed >= 3; }));
+    EXPECT_EQ(this->listener.completed, 3);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(SerialDeviceContract, carriesEveryByteBothWaysOnlyWhileOpen,
                             lineSettingsAndModemLinesLeaveThePortOpenAndCarrying,
-                            aFailedOpenLeavesTheDeviceClosed, aLostDeviceClosesAndIsReported);
+                            aFailedOpenLeavesTheDeviceClosed, aLostDeviceClosesAndIsReported,
+                            everyWriteThatTookBytesIsCompletedOnce);
 
 }  // namespace panlink::testing

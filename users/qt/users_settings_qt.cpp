@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "core/record_pack_format.h"
+
 namespace panlink {
 
 namespace {
@@ -18,6 +20,13 @@ users::UserTable loadProgramUsers(QSettings& settings, Workspace& workspace) {
     settings.beginGroup(QStringLiteral("Passwords"));
     workspace.secrets.usersRecordKey =
         textSetting(settings, QStringLiteral("UsersRecordKey"), BuiltInSecrets{}.usersRecordKey);
+    // A key too short to pack with would leave the users' passwords stored in the clear and the stored table
+    // unreadable: the built-in key is used instead, and the log says why.
+    if (workspace.secrets.usersRecordKey.size() < pack_format::kMinimumPassword) {
+        workspace.secrets.usersRecordKey = BuiltInSecrets{}.usersRecordKey;
+        workspace.trace(workspace.tr(
+            "UsersRecordKey is too short to protect the users' table; the built-in key is used"));
+    }
     workspace.secrets.initialMainUserPassword = textSetting(settings, QStringLiteral("InitialUserPassword"),
                                                             BuiltInSecrets{}.initialMainUserPassword);
     settings.endGroup();
