@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "core/new_device.h"
+#include "core/protected_bytes.h"
 #include "core/workspace.h"
 
 namespace {
@@ -127,6 +128,28 @@ void BM_RefillEveryEditorPageAfterARead(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RefillEveryEditorPageAfterARead)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A direct-cable read refreshes the editor after every block it receives: only the controls over the
+// block's bytes on the page on screen follow it (the page with the most bound cells).
+void BM_RefreshEditorAfterAReceivedBlock(benchmark::State& state) {
+    application();
+    Tarn6 tarn;
+    TFormDn form(tarn.ws, {});
+    form.resize(1366, 768);
+    form.show();
+    form.showPage(QStringLiteral("Wejścia"));
+    QApplication::processEvents();
+    std::array<uint8_t, 16> block{};
+    std::size_t offset = 96;
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < block.size(); ++i)
+            block[i] = static_cast<uint8_t>(tarn.ws.workImage.at(offset + i) + 1);
+        const ImageRange changed = storeReadBlock(tarn.ws, offset, block);
+        form.refreshImageRange(static_cast<int>(changed.first), static_cast<int>(changed.count));
+        offset = offset + block.size() >= 512 ? 96 : offset + block.size();
+    }
+}
+BENCHMARK(BM_RefreshEditorAfterAReceivedBlock)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_RefillPlainTables(benchmark::State& state) {
     application();

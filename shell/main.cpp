@@ -1,6 +1,7 @@
 // panlink: the service and configuration program.
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
@@ -11,6 +12,36 @@
 #include "shell/ui/single_instance.h"
 
 using namespace panlink;
+
+namespace {
+
+class QuitWhenStarted : public QObject {
+public:
+    void started() {
+        started_ = true;
+        quitWhenDone();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            quitWhenDone();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void quitWhenDone() {
+        if (started_ && painted_)
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    }
+
+    bool started_ = false;
+    bool painted_ = false;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -44,10 +75,12 @@ int main(int argc, char** argv) {
         services.logIn(1);
     }
     TForm1 window(services, options);
-    // For the start-up benchmark: the program ends once its window is shown and the start is done.
+    // For the start-up benchmark: the program ends at the first idle moment once the start is done and the
+    // window has painted.
+    QuitWhenStarted quitWhenStarted;
     if (arguments.contains(QStringLiteral("--quit-when-started"))) {
-        QObject::connect(&window, &TForm1::startFinished, &app,
-                         [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); });
+        window.installEventFilter(&quitWhenStarted);
+        QObject::connect(&window, &TForm1::startFinished, &quitWhenStarted, &QuitWhenStarted::started);
     }
     window.show();
     return app.exec();

@@ -36,11 +36,34 @@ BoundPage::BoundPage(FieldBinding& binding, QWidget* parent) : QWidget(parent), 
     });
 }
 
+namespace {
+
+bool sameContext(const FieldContext& a, const FieldContext& b) {
+    return a.kind == b.kind && a.editionCode == b.editionCode && a.velaMinor == b.velaMinor &&
+           a.phoneReader == b.phoneReader && a.codeDisplay == b.codeDisplay && a.idDigits == b.idDigits &&
+           a.userNumberInCodes == b.userNumberInCodes && a.revealSecrets == b.revealSecrets;
+}
+
+}  // namespace
+
 void BoundPage::refill() {
+    filledWith_ = binding_.context();
     for (auto& step : steps_)
         step();
     for (BoundControl* control : controls_)
         control->refill();
+}
+
+void BoundPage::refillRange(ImageRange changed) {
+    if (!sameContext(binding_.context(), filledWith_)) {
+        refill();
+        return;
+    }
+    // Captions that follow fields are few and may follow any of them.
+    for (auto& step : steps_)
+        step();
+    for (BoundControl* control : controls_)
+        control->refillRange(changed);
 }
 
 void BoundPage::showEvent(QShowEvent* event) {
@@ -59,6 +82,11 @@ void BoundCheckBox::refill() {
     setEnabled(exists && binding_.availability(field_) == FieldAvailability::Enabled);
     setChecked(exists && binding_.member(field_, 0));
     paintChanged(this, binding_.changed(field_));
+}
+
+void BoundCheckBox::refillRange(ImageRange changed) {
+    if (binding_.touches(field_, changed))
+        refill();
 }
 
 BoundRadioGroup::BoundRadioGroup(FieldBinding& binding, std::string field, const QString& title,
@@ -118,6 +146,11 @@ void BoundRadioGroup::refill() {
     buttons_->setExclusive(true);
 }
 
+void BoundRadioGroup::refillRange(ImageRange changed) {
+    if (selection || enabledRule || binding_.touches(field_, changed))
+        refill();
+}
+
 BoundSpinBox::BoundSpinBox(FieldBinding& binding, std::string field, int minimum, int maximum,
                            QWidget* parent)
     : QSpinBox(parent), binding_(binding), field_(std::move(field)) {
@@ -135,6 +168,11 @@ void BoundSpinBox::refill() {
     setValue(exists ? binding_.value(field_) : minimum());
     filling_ = false;
     paintChanged(this, binding_.changed(field_));
+}
+
+void BoundSpinBox::refillRange(ImageRange changed) {
+    if (binding_.touches(field_, changed))
+        refill();
 }
 
 BoundLineEdit::BoundLineEdit(FieldBinding& binding, std::string field, QWidget* parent)
@@ -198,6 +236,12 @@ void BoundLineEdit::refill() {
     paintChanged(this, binding_.changed(field_));
 }
 
+void BoundLineEdit::refillRange(ImageRange changed) {
+    // A rule of its own may follow any field.
+    if (enabledRule || binding_.touches(field_, changed))
+        refill();
+}
+
 BoundComboBox::BoundComboBox(FieldBinding& binding, std::string field, QWidget* parent)
     : QComboBox(parent), binding_(binding), field_(std::move(field)) {
     connect(this, &QComboBox::activated, this, [this](int index) {
@@ -230,6 +274,11 @@ void BoundComboBox::refill() {
     setEnabled(binding_.exists(field_));
     filling_ = false;
     paintChanged(this, binding_.changed(field_));
+}
+
+void BoundComboBox::refillRange(ImageRange changed) {
+    if (binding_.touches(field_, changed))
+        refill();
 }
 
 }  // namespace panlink

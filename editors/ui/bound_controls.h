@@ -26,6 +26,12 @@ class BoundControl {
 public:
     virtual ~BoundControl() = default;
     virtual void refill() = 0;
+    // Refills what may show the image bytes of the range (a block received from the panel); a control
+    // that cannot tell refills everything.
+    virtual void refillRange(ImageRange changed) {
+        (void)changed;
+        refill();
+    }
 };
 
 // Refills its controls when the images change, and when it is shown (a page is refilled each time the
@@ -44,6 +50,9 @@ public:
     // Work that a page does on each refill besides its controls (captions that follow fields).
     void onRefill(std::function<void()> step) { steps_.push_back(std::move(step)); }
     void refill();
+    // Refills the controls over the changed image bytes. Every text of the page follows the display
+    // flags, so when those differ from the page's last refill the whole page is refilled.
+    void refillRange(ImageRange changed);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -52,6 +61,7 @@ private:
     FieldBinding& binding_;
     std::vector<BoundControl*> controls_;
     std::vector<std::function<void()>> steps_;
+    FieldContext filledWith_;
 };
 
 // A check box bound to a flag field.
@@ -61,6 +71,7 @@ public:
     BoundCheckBox(FieldBinding& binding, std::string field, const QString& caption,
                   QWidget* parent = nullptr);
     void refill() override;
+    void refillRange(ImageRange changed) override;
     const std::string& field() const { return field_; }
 
 private:
@@ -81,6 +92,7 @@ public:
     // The items of the field's own choices, captions as the map words them.
     static std::vector<Item> choicesOf(const FieldBinding& binding, std::string_view field);
     void refill() override;
+    void refillRange(ImageRange changed) override;
     // Where the field holds none of the items' values, which button shows (none by default).
     std::function<int()> selection;
     // Replaces storing the item's value (choices that touch several fields).
@@ -101,6 +113,7 @@ public:
     BoundSpinBox(FieldBinding& binding, std::string field, int minimum, int maximum,
                  QWidget* parent = nullptr);
     void refill() override;
+    void refillRange(ImageRange changed) override;
 
 private:
     FieldBinding& binding_;
@@ -115,6 +128,7 @@ class BoundLineEdit : public QLineEdit, public BoundControl {
 public:
     BoundLineEdit(FieldBinding& binding, std::string field, QWidget* parent = nullptr);
     void refill() override;
+    void refillRange(ImageRange changed) override;
     // Characters the field accepts (others are refused at the keystroke), and whether to upper-case them.
     void acceptOnly(const QString& characters, int maximumLength, bool upperCase = false);
     // A password field: masked with "*" and shown in the clear only while `reveal` holds.
@@ -141,6 +155,7 @@ class BoundComboBox : public QComboBox, public BoundControl {
 public:
     BoundComboBox(FieldBinding& binding, std::string field, QWidget* parent = nullptr);
     void refill() override;
+    void refillRange(ImageRange changed) override;
 
 private:
     FieldBinding& binding_;

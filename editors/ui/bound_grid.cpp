@@ -121,61 +121,81 @@ const GridCell* BoundGrid::cellAt(int row, int column) const {
     return cell.field.empty() && !cell.text && !cell.on ? nullptr : &cell;
 }
 
+BoundGrid::Colours BoundGrid::colours() const {
+    return {palette().color(QPalette::Base), palette().color(QPalette::Disabled, QPalette::Text),
+            palette().color(QPalette::Text), palette().color(QPalette::Window)};
+}
+
 void BoundGrid::refill() {
-    const QColor normal = palette().color(QPalette::Base);
-    const QColor greyed = palette().color(QPalette::Disabled, QPalette::Text);
-    const QColor ink = palette().color(QPalette::Text);
-    const QColor greyedBase = palette().color(QPalette::Window);
+    const Colours look = colours();
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int column = 0; column < columnCount(); ++column) {
+            if (const GridCell* cell = cellAt(row, column))
+                refillCell(row, column, *cell, look);
+        }
+    }
+}
+
+void BoundGrid::refillRange(ImageRange changed) {
+    const Colours look = colours();
     for (int row = 0; row < rowCount(); ++row) {
         for (int column = 0; column < columnCount(); ++column) {
             const GridCell* cell = cellAt(row, column);
             if (cell == nullptr)
                 continue;
-            QTableWidgetItem* it = item(row, column);
-            const bool exists = cell->field.empty() || binding_.exists(cell->field);
-            QString shown;
-            if (cell->text) {
-                shown = cell->text();
-            } else if (!exists) {
-                shown.clear();
-            } else if (cell->kind == GridCell::Kind::Toggle) {
-                const bool on = cell->on ? cell->on() : binding_.member(cell->field, cell->member);
-                shown = on ? cell->mark : QString();
-            } else {
-                shown = binding_.text(cell->field);
-                if (!cell->suffix.isEmpty() && !shown.isEmpty())
-                    shown += QLatin1Char(' ') + cell->suffix;
-            }
-            if (it->text() != shown)
-                it->setText(shown);
-            bool changedCell = false;
-            if (cell->changed)
-                changedCell = cell->changed();
-            else if (exists && cell->kind == GridCell::Kind::Toggle)
-                changedCell = binding_.memberChanged(cell->field, cell->member);
-            else if (exists && !cell->field.empty())
-                changedCell = binding_.changed(cell->field);
-            QColor background = changedCell ? changedColour() : normal;
-            if (!changedCell && cell->colour) {
-                const QColor own = cell->colour();
-                if (own.isValid())
-                    background = own;
-            }
-            const FieldAvailability availability =
-                cell->field.empty() ? FieldAvailability::Enabled : binding_.availability(cell->field);
-            const bool usable =
-                exists && (cell->enabled ? cell->enabled() : availability == FieldAvailability::Enabled);
-            if (!usable && !changedCell)
-                background = greyedBase;
-            if (it->background().color() != background || it->background().style() == Qt::NoBrush)
-                it->setBackground(background);
-            QColor foreground = usable ? ink : greyed;
-            if ((cell->hidden && cell->hidden()) || (exists && availability == FieldAvailability::Hidden))
-                foreground = background;
-            if (it->foreground().color() != foreground || it->foreground().style() == Qt::NoBrush)
-                it->setForeground(foreground);
+            // A cell with a rule of its own may follow any field, so it is refilled as well.
+            const bool ownRules =
+                cell->text || cell->on || cell->changed || cell->enabled || cell->hidden || cell->colour;
+            if (ownRules || binding_.touches(cell->field, changed))
+                refillCell(row, column, *cell, look);
         }
     }
+}
+
+void BoundGrid::refillCell(int row, int column, const GridCell& cell, const Colours& look) {
+    QTableWidgetItem* it = item(row, column);
+    const bool exists = cell.field.empty() || binding_.exists(cell.field);
+    QString shown;
+    if (cell.text) {
+        shown = cell.text();
+    } else if (!exists) {
+        shown.clear();
+    } else if (cell.kind == GridCell::Kind::Toggle) {
+        const bool on = cell.on ? cell.on() : binding_.member(cell.field, cell.member);
+        shown = on ? cell.mark : QString();
+    } else {
+        shown = binding_.text(cell.field);
+        if (!cell.suffix.isEmpty() && !shown.isEmpty())
+            shown += QLatin1Char(' ') + cell.suffix;
+    }
+    if (it->text() != shown)
+        it->setText(shown);
+    bool changedCell = false;
+    if (cell.changed)
+        changedCell = cell.changed();
+    else if (exists && cell.kind == GridCell::Kind::Toggle)
+        changedCell = binding_.memberChanged(cell.field, cell.member);
+    else if (exists && !cell.field.empty())
+        changedCell = binding_.changed(cell.field);
+    QColor background = changedCell ? changedColour() : look.normal;
+    if (!changedCell && cell.colour) {
+        const QColor own = cell.colour();
+        if (own.isValid())
+            background = own;
+    }
+    const FieldAvailability availability =
+        cell.field.empty() ? FieldAvailability::Enabled : binding_.availability(cell.field);
+    const bool usable =
+        exists && (cell.enabled ? cell.enabled() : availability == FieldAvailability::Enabled);
+    if (!usable && !changedCell)
+        background = look.greyedBase;
+    if (it->background().color() != background || it->background().style() == Qt::NoBrush)
+        it->setBackground(background);
+    QColor foreground = usable ? look.ink : look.greyed;
+    if ((cell.hidden && cell.hidden()) || (exists && availability == FieldAvailability::Hidden))
+        foreground = background;
+    if (it->foreground().color() != foreground || it->foreground().style() == Qt::NoBrush)
+        it->setForeground(foreground);
 }
 
 void BoundGrid::fitToContents() {

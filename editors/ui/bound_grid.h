@@ -73,6 +73,7 @@ public:
     void setCell(int row, int column, GridCell cell);
     const GridCell* cellAt(int row, int column) const;
     void refill() override;
+    void refillRange(ImageRange changed) override;
     // Sizes the widget to show every row and column without scrolling.
     void fitToContents();
 
@@ -91,6 +92,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    struct Colours {
+        QColor normal;
+        QColor greyed;
+        QColor ink;
+        QColor greyedBase;
+    };
+    Colours colours() const;
+    void refillCell(int row, int column, const GridCell& cell, const Colours& look);
     bool usable(const GridCell& cell) const;
 
     FieldBinding& binding_;

@@ -149,6 +149,19 @@ bool FieldBinding::storeTypedNumber(std::string_view name, long typed) {
     return storeValue(*field, NumberValue{*held});
 }
 
+bool FieldBinding::touches(std::string_view name, ImageRange range) const {
+    const ResolvedField* field = find(name);
+    if (field == nullptr || field->keypad > 0 || range.empty())
+        return false;
+    const FieldDescriptor& descriptor = *field->descriptor;
+    if (descriptor.enable != EnableRule::Always)
+        return true;
+    const std::size_t width = descriptor.width == 0 ? 1 : descriptor.width;
+    const std::size_t length = (width - 1) * descriptor.stride + 1;
+    return range.overlaps(field->offset, length) ||
+           (field->companionOffset != kAbsentOffset && range.overlaps(field->companionOffset, 1));
+}
+
 FieldAvailability FieldBinding::availability(std::string_view name) const {
     const ResolvedField* field = find(name);
     if (field == nullptr)

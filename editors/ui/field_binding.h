@@ -65,6 +65,11 @@ public:
     // The display flags of the current kind and image.
     FieldContext context() const;
 
+    // Whether what a control shows for the field may have changed with the image bytes of the range: the
+    // field's own bytes and companion byte, or any bytes at all for a field whose availability follows
+    // other fields. Keypad fields and absent fields lie outside the image.
+    bool touches(std::string_view name, ImageRange range) const;
+
     // Tells the controls that the images changed (a store here, or a read, an open, an import elsewhere).
     void announceChange() { emit imagesChanged(); }
 

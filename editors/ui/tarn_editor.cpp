@@ -176,6 +176,21 @@ void TFormDn::refreshView(int view) {
     }
 }
 
+void TFormDn::refreshImageRange(int first, int count) {
+    if (closing_)
+        return;
+    // The first block of a read may bring another kind; that is a new editor's worth of fields.
+    if (!isTarn(ws_.deviceKind) || binding_->kind() != ws_.deviceKind || first < 0 || count < 0) {
+        refreshView(static_cast<int>(View::Editor));
+        return;
+    }
+    const ImageRange changed{static_cast<std::size_t>(first), static_cast<std::size_t>(count)};
+    for (BoundPage* page : boundPages_) {
+        if (page->isVisible())
+            page->refillRange(changed);
+    }
+}
+
 void TFormDn::importMonitoringData() {
     const Answer answer = ws_.ui().ask(ws_.tr("Wczytanie danych z innego systemu alarmowego spowoduje \r"
                                               "skasowanie aktualnych danych monitoringu.\rKontynuować?"),

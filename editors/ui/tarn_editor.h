@@ -45,6 +45,10 @@ public:
 
     // The main window forwards each refresh of the engine here (the value of `View`).
     Q_INVOKABLE void refreshView(int view);
+    // Image bytes [first, first + count) changed and nothing else did (a block received from the panel):
+    // the page on screen refreshes the controls over those bytes. The pages not on screen refill when they
+    // are shown.
+    Q_INVOKABLE void refreshImageRange(int first, int count);
     // Refills every page, shown or not (after a read, an open, an import).
     void refillAll();
 

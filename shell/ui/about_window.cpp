@@ -20,25 +20,30 @@ namespace panlink {
 
 namespace {
 
-// The picture of the window: the program's mark drawn once, so it needs no image file.
-QPixmap picture() {
-    QPixmap pixmap(360, 90);
-    pixmap.fill(QColor(0, 51, 102));
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(255, 204, 0), 4));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawEllipse(QPoint(45, 45), 28, 28);
-    painter.drawLine(45, 24, 45, 45);
-    painter.drawLine(45, 45, 60, 55);
-    QFont font = painter.font();
-    font.setPointSize(26);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(90, 0, 260, 90), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Panlink"));
-    return pixmap;
-}
+// The picture of the window: the program's mark, drawn when the window paints, so it needs no image file
+// and a splash closed before it ever painted costs nothing.
+class Mark : public QWidget {
+public:
+    explicit Mark(QWidget* parent) : QWidget(parent) { setFixedSize(360, 90); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 51, 102));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(255, 204, 0), 4));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPoint(45, 45), 28, 28);
+        painter.drawLine(45, 24, 45, 45);
+        painter.drawLine(45, 45, 60, 55);
+        QFont font = painter.font();
+        font.setPointSize(26);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(90, 0, 260, 90), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Panlink"));
+    }
+};
 
 }  // namespace
 
@@ -57,9 +62,7 @@ TFormAbout::TFormAbout(QWidget* parent)
     setFrameShape(QFrame::Box);
     setLineWidth(2);
     auto* layout = new QVBoxLayout(this);
-    auto* image = new QLabel(this);
-    image->setPixmap(picture());
-    layout->addWidget(image);
+    layout->addWidget(new Mark(this));
     auto* description = new QLabel(
         tr("Program serwisowy do odczytu, edycji i zapisu konfiguracji central alarmowych Tarn, Mira i Vela "
            "oraz modułu GSM Gatra, kontrolera Hubra i odbiorników Radex."),

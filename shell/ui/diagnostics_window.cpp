@@ -15,15 +15,19 @@
 namespace panlink {
 
 TFormDiag::TFormDiag(ShellServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      services_(services),
-      pages_(new QTabWidget(this)),
-      log_(new QPlainTextEdit(this)),
-      definitions_(new QPlainTextEdit(this)),
-      state_(new QLabel(this)),
-      timer_(new QLabel(this)) {
+    : QWidget(parent, Qt::Window), services_(services) {
     setObjectName(QStringLiteral("TFormDiag"));
     setWindowTitle(tr("Testy"));
+    resize(640, 480);
+    restoreWindowPosition(services_.settings(), *this, true);
+}
+
+void TFormDiag::buildControls() {
+    pages_ = new QTabWidget(this);
+    log_ = new QPlainTextEdit(this);
+    definitions_ = new QPlainTextEdit(this);
+    state_ = new QLabel(this);
+    timer_ = new QLabel(this);
     auto* layout = new QVBoxLayout(this);
     auto* indicators = new QHBoxLayout;
     state_->setObjectName(QStringLiteral("stateIndicator"));
@@ -37,29 +41,29 @@ TFormDiag::TFormDiag(ShellServices& services, QWidget* parent)
     log_->setMaximumBlockCount(static_cast<int>(services_.trace().capacity()));
     log_->setFont(QFont(QStringLiteral("monospace")));
     log_->setToolTip(tr("Delete: czyści log"));
-    // The window keeps its own copy within the same bound as the trace, so a long session stays small.
-    log_->setPlainText(services_.trace().lines().join(QLatin1Char('\n')));
-    connect(&services_.trace(), &DiagnosticTrace::lineAppended, log_, &QPlainTextEdit::appendPlainText);
+    // The window keeps its own copy within the same bound as the trace, so a long session stays small. While
+    // hidden it lays out nothing: showing it takes the trace's lines as they are then.
+    connect(&services_.trace(), &DiagnosticTrace::lineAppended, log_, [this](const QString& line) {
+        if (isVisible())
+            log_->appendPlainText(line);
+    });
     connect(&services_.trace(), &DiagnosticTrace::cleared, log_, &QPlainTextEdit::clear);
     pages_->addTab(log_, tr("Log"));
 
     definitions_->setReadOnly(true);
     definitions_->setFont(QFont(QStringLiteral("monospace")));
     pages_->addTab(definitions_, tr("Definicje"));
-
-    resize(640, 480);
-    restoreWindowPosition(services_.settings(), *this, true);
-    refreshIndicators();
-    refreshDefinitions();
 }
 
 QString TFormDiag::stateText() const {
     const Workspace& ws = const_cast<ShellServices&>(services_).ws();
-    return QString::fromStdString(std::string(traceName(ws.transferState()))) + QStringLiteral(" TrybModem=") +
-           QString::number(static_cast<int>(ws.sessionMode));
+    return QString::fromStdString(std::string(traceName(ws.transferState()))) +
+           QStringLiteral(" TrybModem=") + QString::number(static_cast<int>(ws.sessionMode));
 }
 
 void TFormDiag::refreshIndicators() {
+    if (!state_)
+        return;
     state_->setText(stateText());
     ResponseTimer& timer = services_.port().responseTimer();
     timer_->setText(QStringLiteral("TmrRS : %1,%2")
@@ -68,6 +72,8 @@ void TFormDiag::refreshIndicators() {
 }
 
 void TFormDiag::refreshDefinitions() {
+    if (!definitions_)
+        return;
     QStringList lines;
     for (const Dl_Dt* entry : services_.ws().definitions.entries())
         lines << QStringLiteral("%1 = %2").arg(QString::fromStdString(entry->name), -24).arg(entry->a);
@@ -75,7 +81,7 @@ void TFormDiag::refreshDefinitions() {
 }
 
 void TFormDiag::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Delete && pages_->currentWidget() == log_) {
+    if (event->key() == Qt::Key_Delete && pages_ && pages_->currentWidget() == log_) {
         services_.trace().clear();
         return;
     }
@@ -86,8 +92,16 @@ void TFormDiag::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void TFormDiag::setVisible(bool visible) {
+    if (visible && !pages_)
+        buildControls();
+    QWidget::setVisible(visible);
+}
+
 void TFormDiag::showEvent(QShowEvent* event) {
     services_.ws().markWindowOpen(Window::Diagnostics);
+    log_->setPlainText(services_.trace().lines().join(QLatin1Char('\n')));
+    log_->moveCursor(QTextCursor::End);
     refreshIndicators();
     refreshDefinitions();
     QWidget::showEvent(event);

@@ -90,6 +90,7 @@ TForm1::TForm1(ShellServices& services, StartOptions options, QWidget* parent)
     diagnostics_ = new TFormDiag(services_, this);
 
     connect(&services_, &ShellServices::refreshRequested, this, &TForm1::onRefresh);
+    connect(&services_, &ShellServices::imageRefreshRequested, this, &TForm1::onImageRefresh);
     connect(&services_, &ShellServices::pendingMessagePosted, this, [this] { messageTimer_->start(); });
     connect(&services_, &ShellServices::recentFilesChanged, this, &TForm1::refreshRecentMenu);
     connect(mdi_, &QMdiArea::subWindowActivated, this, &TForm1::scheduleIdle);
@@ -450,6 +451,24 @@ void TForm1::onRefresh(int view) {
         QWidget* child = sub->widget();
         if (child && child->metaObject()->indexOfMethod("refreshView(int)") >= 0)
             QMetaObject::invokeMethod(child, "refreshView", Qt::DirectConnection, Q_ARG(int, view));
+    }
+    scheduleIdle();
+}
+
+void TForm1::onImageRefresh(int first, int count) {
+    // A window that can follow a range of the image refreshes just that; the others refresh as for any
+    // change of the editor's data.
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        QWidget* child = sub->widget();
+        if (!child)
+            continue;
+        if (child->metaObject()->indexOfMethod("refreshImageRange(int,int)") >= 0) {
+            QMetaObject::invokeMethod(child, "refreshImageRange", Qt::DirectConnection, Q_ARG(int, first),
+                                      Q_ARG(int, count));
+        } else if (child->metaObject()->indexOfMethod("refreshView(int)") >= 0) {
+            QMetaObject::invokeMethod(child, "refreshView", Qt::DirectConnection,
+                                      Q_ARG(int, static_cast<int>(View::Editor)));
+        }
     }
     scheduleIdle();
 }

@@ -92,6 +92,7 @@ private:
     void scheduleIdle();
     void firstIdle();
     void onRefresh(int view);
+    void onImageRefresh(int first, int count);
     void showPendingMessage();
     void refreshIndicators();
     void refreshRecentMenu();

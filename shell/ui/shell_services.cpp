@@ -294,6 +294,10 @@ void ShellServices::refresh(View view) {
     emit refreshRequested(static_cast<int>(view));
 }
 
+void ShellServices::refreshImage(ImageRange changed) {
+    emit imageRefreshRequested(static_cast<int>(changed.first), static_cast<int>(changed.count));
+}
+
 void ShellServices::playSound(Sound sound) {
     sounds_->play(sound);
 }

@@ -90,6 +90,7 @@ public:
                     std::optional<Sound> sound,
                     std::function<void(std::optional<std::size_t>)> onChoice) override;
     void refresh(View view) override;
+    void refreshImage(ImageRange changed) override;
     void playSound(Sound sound) override;
     void closeWindow(Window window) override;
     void requestNewPasswordDialog() override;
@@ -120,6 +121,8 @@ public:
 
 signals:
     void refreshRequested(int view);
+    // Image bytes [first, first + count) changed and nothing else did.
+    void imageRefreshRequested(int first, int count);
     void pendingMessagePosted();
     void windowCloseRequested(int window);
     // The new-password dialog is to open at the next idle moment; `computerFixed` keeps the computer

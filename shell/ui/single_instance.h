@@ -12,10 +12,16 @@ namespace panlink {
 class SingleInstance {
 public:
     explicit SingleInstance(const QString& settingsFile);
+    ~SingleInstance();
+    SingleInstance(const SingleInstance&) = delete;
+    SingleInstance& operator=(const SingleInstance&) = delete;
+
     bool acquired() const { return acquired_; }
     static QString lockPathFor(const QString& settingsFile);
 
 private:
+    // Where the system locks a whole file for a process (POSIX), the lock is that; elsewhere a lock file.
+    int descriptor_ = -1;
     std::unique_ptr<QLockFile> lock_;
     bool acquired_ = false;
 };

@@ -1,12 +1,26 @@
 #include "shell/ui/sound_player.h"
 
-#include <QUrl>
-
-#ifdef PANLINK_HAVE_MULTIMEDIA
-#include <QSoundEffect>
-#endif
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
 
 namespace panlink {
+
+namespace {
+
+using CreateEffect = QObject* (*)(const QString& source, QObject* parent);
+
+// The back end is looked for once; a program without it stays silent.
+CreateEffect effectFactory() {
+    static const CreateEffect create = [] {
+        QLibrary backEnd(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("panlink-sounds")));
+        return reinterpret_cast<CreateEffect>(backEnd.resolve("panlinkCreateSoundEffect"));
+    }();
+    return create;
+}
+
+}  // namespace
 
 SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {}
 
@@ -37,15 +51,15 @@ void SoundPlayer::play(Sound sound) {
     ++played_[sound];
     if (muted_)
         return;
-#ifdef PANLINK_HAVE_MULTIMEDIA
-    QSoundEffect*& effect = effects_[sound];
+    QObject*& effect = effects_[sound];
     if (!effect) {
-        effect = new QSoundEffect(this);
-        effect->setSource(QUrl(QStringLiteral("qrc") + resourceOf(sound)));
+        const CreateEffect create = effectFactory();
+        if (!create)
+            return;
+        effect = create(QStringLiteral("qrc") + resourceOf(sound), this);
     }
     // A sound still loading or without a device simply stays silent.
-    effect->play();
-#endif
+    QMetaObject::invokeMethod(effect, "play");
 }
 
 }  // namespace panlink

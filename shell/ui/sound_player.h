@@ -5,13 +5,11 @@
 
 #include "core/host.h"
 
-class QSoundEffect;
-
 namespace panlink {
 
 // Plays the program's sounds ("DING", "RING", "TUDUDU", "WOP", "TRTR"), short WAVE resources, without
-// waiting. The audio back end starts at the first sound, not with the program; without an audio device (or a
-// build without Qt Multimedia) nothing is heard and nothing fails.
+// waiting. The audio back end, a module beside the program, loads at the first sound, not with the program;
+// without it or without an audio device nothing is heard and nothing fails.
 class SoundPlayer : public QObject {
     Q_OBJECT
 public:
@@ -31,9 +29,8 @@ public:
 private:
     bool muted_ = false;
     std::map<Sound, int> played_;
-#ifdef PANLINK_HAVE_MULTIMEDIA
-    std::map<Sound, QSoundEffect*> effects_;
-#endif
+    // The loaded sound effects (QSoundEffect objects of the back end), by sound.
+    std::map<Sound, QObject*> effects_;
 };
 
 }  // namespace panlink

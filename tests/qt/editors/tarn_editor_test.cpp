@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "core/protected_bytes.h"
 #include "editors/info_notes.h"
 #include "editors/ui/bound_grid.h"
 #include "tests/qt/editors/editor_fixture.h"
@@ -107,6 +108,59 @@ TEST(TarnEditor, eachGridStoresItsBytesAtOnceAndHighlightsTheCell) {
         EXPECT_EQ(stored & c.mask, c.expected);
         EXPECT_TRUE(testing::highlighted(grid, c.row, c.column));
     }
+}
+
+// What a bound grid cell shows for its field, as the page fills it.
+QString shownText(BoundGrid& grid, FieldBinding& binding, int row, int column) {
+    const GridCell* cell = grid.cellAt(row, column);
+    QString text = binding.text(cell->field);
+    if (!cell->suffix.isEmpty() && !text.isEmpty())
+        text += QLatin1Char(' ') + cell->suffix;
+    return text;
+}
+
+TEST(TarnEditor, aReceivedBlockRefreshesOnlyTheCellsOverItsBytes) {
+    EditorFixture editor;
+    ASSERT_TRUE(editor.form->showPage(QStringLiteral("Wejścia")));
+    auto* grid = editor.child<BoundGrid>(QStringLiteral("wejscia"));
+    ASSERT_NE(grid, nullptr);
+    Workspace& ws = editor.t.ws;
+    const QString beforeOutside = grid->item(0, 7)->text();
+
+    // A byte outside the block changes without a refresh: the cell over it keeps what it showed, which
+    // tells whether the refresh reached it.
+    ws.workImage.at(176) ^= 0x11;
+    std::array<uint8_t, 16> block{};
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = ws.workImage.at(96 + i);
+    block[0] = 3;
+    block[5] = 4;
+    const ImageRange changed = storeReadBlock(ws, 96, block);
+    ASSERT_FALSE(changed.empty());
+    editor.form->refreshImageRange(static_cast<int>(changed.first), static_cast<int>(changed.count));
+
+    EXPECT_EQ(grid->item(0, 7)->text(), beforeOutside) << "a cell outside the block was refilled";
+    // Every cell over the block shows the received value, without a change highlight (the panel's copy
+    // holds the same bytes).
+    int cellsOverBlock = 0;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            const GridCell* cell = grid->cellAt(row, column);
+            if (cell == nullptr || !editor.form->binding().touches(cell->field, changed))
+                continue;
+            ++cellsOverBlock;
+            SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
+            EXPECT_EQ(grid->item(row, column)->text(), shownText(*grid, editor.form->binding(), row, column));
+            EXPECT_FALSE(testing::highlighted(grid, row, column));
+        }
+    }
+    EXPECT_GT(cellsOverBlock, 1);
+    EXPECT_EQ(grid->item(0, 4)->text(), shownText(*grid, editor.form->binding(), 0, 4));
+
+    // A full refresh (the end of a read) brings the rest of the page in line.
+    editor.form->refreshView(static_cast<int>(View::Editor));
+    EXPECT_EQ(grid->item(0, 7)->text(), shownText(*grid, editor.form->binding(), 0, 7));
+    EXPECT_NE(grid->item(0, 7)->text(), beforeOutside);
 }
 
 TEST(TarnEditor, checkBoxesRadioGroupsAndSpinBoxesStoreTheirBits) {
