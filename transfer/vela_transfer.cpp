@@ -132,11 +132,18 @@ void VelaBlockTransfer::onTimeout(TransferState state) {
 
 // --- Commands.
 
-VelaBlockTransfer::Refusal VelaBlockTransfer::startRead() {
+// Every command starts only on a Vela, in a session waiting for a command.
+VelaBlockTransfer::Refusal VelaBlockTransfer::readyToStart() const {
     if (!isVela(ws_.deviceKind))
         return Refusal::NotVela;
     if (ws_.transferState() != TransferState::ModemReady)
         return session_.sessionOpen() ? Refusal::Busy : Refusal::NoSession;
+    return Refusal::None;
+}
+
+VelaBlockTransfer::Refusal VelaBlockTransfer::startRead() {
+    if (const Refusal refusal = readyToStart(); refusal != Refusal::None)
+        return refusal;
     ++generation_;
     beforeRead_ = Images{ws_.workImage, ws_.panelImage};
     ws_.setTransferState(TransferState::ModemRead);
@@ -147,10 +154,8 @@ VelaBlockTransfer::Refusal VelaBlockTransfer::startRead() {
 }
 
 VelaBlockTransfer::Refusal VelaBlockTransfer::startEventRead() {
-    if (!isVela(ws_.deviceKind))
-        return Refusal::NotVela;
-    if (ws_.transferState() != TransferState::ModemReady)
-        return session_.sessionOpen() ? Refusal::Busy : Refusal::NoSession;
+    if (const Refusal refusal = readyToStart(); refusal != Refusal::None)
+        return refusal;
     ++generation_;
     ws_.setTransferState(TransferState::ModemRead);
     memoAdd(tr("Start odczytu zdarzeń. "));
@@ -159,10 +164,8 @@ VelaBlockTransfer::Refusal VelaBlockTransfer::startEventRead() {
 }
 
 VelaBlockTransfer::Refusal VelaBlockTransfer::startWrite() {
-    if (!isVela(ws_.deviceKind))
-        return Refusal::NotVela;
-    if (ws_.transferState() != TransferState::ModemReady)
-        return session_.sessionOpen() ? Refusal::Busy : Refusal::NoSession;
+    if (const Refusal refusal = readyToStart(); refusal != Refusal::None)
+        return refusal;
     const uint64_t generation = ++generation_;
     session_.memoClear();
     if (ws_.readFromPanel) {
@@ -184,10 +187,8 @@ VelaBlockTransfer::Refusal VelaBlockTransfer::startWrite() {
 }
 
 VelaBlockTransfer::Refusal VelaBlockTransfer::startEventErasure() {
-    if (!isVela(ws_.deviceKind))
-        return Refusal::NotVela;
-    if (ws_.transferState() != TransferState::ModemReady)
-        return session_.sessionOpen() ? Refusal::Busy : Refusal::NoSession;
+    if (const Refusal refusal = readyToStart(); refusal != Refusal::None)
+        return refusal;
     ++generation_;
     beforeRead_.reset();
     erasing_ = true;

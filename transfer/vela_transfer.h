@@ -98,6 +98,7 @@ public:
     bool finishing() const { return completion_ != 0; }
 
 private:
+    Refusal readyToStart() const;
     bool validReadBlock(int block) const;
     void sendReadRequest();
     void onReadReply(RingBuffer& ring);
