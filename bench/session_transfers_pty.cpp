@@ -11,13 +11,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/qt/event_wait.h"
 #include "core/qt/qt_scheduler.h"
 #include "core/workspace.h"
 #include "engine/engine.h"
@@ -89,17 +89,6 @@ private:
     std::string path_;
 };
 
-bool runUntil(const std::function<bool()>& condition, int limitMillis) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.elapsed() >= limitMillis)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
-}
-
 // panlink-sim with a paced Tarn 6 behind its modem, and the engine in a session with it.
 class Session {
 public:
@@ -129,10 +118,10 @@ public:
             return;
         ModemSession& session = engine_.modem();
         session.start(engine_.port().modemSettings);
-        if (!runUntil([&] { return session.phase() == ModemPhase::Idle; }, 30'000))
+        if (!runEventsUntil([&] { return session.phase() == ModemPhase::Idle; }, 30'000))
             return;
         session.pressCall();
-        open_ = runUntil([&] { return ws.transferState() == TransferState::ModemReady; }, 60'000);
+        open_ = runEventsUntil([&] { return ws.transferState() == TransferState::ModemReady; }, 60'000);
     }
 
     bool open() const { return open_; }

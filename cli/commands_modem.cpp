@@ -18,6 +18,7 @@
 #include "cli/modem_link.h"
 #include "core/data_file_list.h"
 #include "core/new_device.h"
+#include "core/qt/event_wait.h"
 #include "link/qt/link_settings_qt.h"
 #include "link/serial_port.h"
 #include "modem/modem_list.h"
@@ -150,7 +151,7 @@ int runCall(Context& context, std::span<const std::string> arguments) {
 
     // Hold the session; the keepalives run meanwhile.
     bool lost = false;
-    link.runUntil(
+    runEventsUntil(
         [&] {
             lost = ws.transferState() != TransferState::ModemReady;
             return lost;

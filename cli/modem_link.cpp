@@ -3,12 +3,12 @@
 
 #include "cli/modem_link.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 
 #include "core/definitions.h"
+#include "core/qt/event_wait.h"
 #include "link/qt/link_settings_qt.h"
 #include "modem/modem_list.h"
 
@@ -79,20 +79,9 @@ bool ModemLink::open() {
     return false;
 }
 
-bool ModemLink::runUntil(const std::function<bool()>& condition, int limitMillis) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.elapsed() >= limitMillis)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
-}
-
 bool ModemLink::initialise(bool test) {
     session_.start(profile(), test);
-    const bool settled = runUntil(
+    const bool settled = runEventsUntil(
         [&] {
             return session_.phase() == ModemPhase::Idle ||
                    context_.ws.transferState() != TransferState::Modem || !port_.isOpen();
@@ -131,7 +120,7 @@ bool ModemLink::connect(const ModemCall& call) {
     bool leftIdle = session_.phase() != ModemPhase::Idle;
     QElapsedTimer firstCall;
     const qint64 firstCallMillis = std::clamp(doubleCallRings(ws) * 5000, 2000, 40'000);
-    const bool opened = runUntil(
+    const bool opened = runEventsUntil(
         [&] {
             if (session_.phase() != ModemPhase::Idle)
                 leftIdle = true;
@@ -182,7 +171,7 @@ bool ModemLink::connectLocal(LocalStart::Family family, int limitSeconds) {
         return false;
     }
     // The header, the start frame and its reply; the speed search runs meanwhile.
-    const bool settled = runUntil(
+    const bool settled = runEventsUntil(
         [&] {
             const TransferState state = ws.transferState();
             return state != TransferState::AwaitPanelSession && state != TransferState::Modem;
@@ -212,13 +201,13 @@ bool ModemLink::connectLocal(LocalStart::Family family, int limitSeconds) {
 bool ModemLink::endSession() {
     if (context_.ws.modemOverRs) {
         session_.endCommunication();
-        runUntil([&] { return !port_.framePending(); }, 3000);
+        runEventsUntil([&] { return !port_.framePending(); }, 3000);
         // The panel's confirmation is taken off the cable here rather than left for the next command.
-        runUntil([] { return false; }, 300);
+        runEventsUntil([] { return false; }, 300);
         return true;
     }
     session_.pressClose();
-    const bool ended = runUntil(
+    const bool ended = runEventsUntil(
         [&] { return session_.phase() == ModemPhase::Idle && !session_.disconnectPending(); }, 30'000);
     if (!ended) {
         // A second press forces the hang-up.
@@ -232,7 +221,7 @@ bool ModemLink::endSession() {
 
 void ModemLink::close() {
     session_.closeWindow();
-    runUntil([&] { return !port_.isOpen(); }, 2000);
+    runEventsUntil([&] { return !port_.isOpen(); }, 2000);
 }
 
 std::optional<DeviceLine> takeDeviceLine(Context& context, std::vector<std::string>& args) {
@@ -344,7 +333,7 @@ bool ModemLink::runTransfer(Operation operation, int limitSeconds) {
         const TransferState state = context_.ws.transferState();
         return !completed && (state == TransferState::ModemRead || state == TransferState::ModemWrite);
     };
-    const bool ended = runUntil([&] { return !busy(); }, limitSeconds * 1000);
+    const bool ended = runEventsUntil([&] { return !busy(); }, limitSeconds * 1000);
     if (!ended) {
         vela.cancel();
         context_.err << "panlink-cli: no end of the transfer after " << limitSeconds << " s; cancelled\n";

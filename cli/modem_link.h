@@ -42,7 +42,6 @@ public:
     // Opens the modem port; reports a port that stays closed.
     bool open();
     // Runs the event loop until the condition holds or the time is up; true when it held.
-    bool runUntil(const std::function<bool()>& condition, int limitMillis);
     // The initialisation; true when the modem is ready.
     bool initialise(bool test);
     // From the port to an open session with the panel: the type, the port, the initialisation, the call or

@@ -30,6 +30,8 @@ struct FieldContext {
     std::array<IdDigits, 2> idDigits{IdDigits::WithoutZeros, IdDigits::WithoutZeros};  // stations 1 and 2
     bool userNumberInCodes = false;  // "Dodaj nr użytk. do kodu strefy": one-digit user event codes show "+"
     bool revealSecrets = false;
+
+    bool operator==(const FieldContext&) const = default;
 };
 
 // The text that stands for a password that is not revealed.

@@ -36,16 +36,6 @@ BoundPage::BoundPage(FieldBinding& binding, QWidget* parent) : QWidget(parent), 
     });
 }
 
-namespace {
-
-bool sameContext(const FieldContext& a, const FieldContext& b) {
-    return a.kind == b.kind && a.editionCode == b.editionCode && a.velaMinor == b.velaMinor &&
-           a.phoneReader == b.phoneReader && a.codeDisplay == b.codeDisplay && a.idDigits == b.idDigits &&
-           a.userNumberInCodes == b.userNumberInCodes && a.revealSecrets == b.revealSecrets;
-}
-
-}  // namespace
-
 void BoundPage::refill() {
     filledWith_ = binding_.context();
     for (auto& step : steps_)
@@ -55,7 +45,7 @@ void BoundPage::refill() {
 }
 
 void BoundPage::refillRange(ImageRange changed) {
-    if (!sameContext(binding_.context(), filledWith_)) {
+    if (binding_.context() != filledWith_) {
         refill();
         return;
     }

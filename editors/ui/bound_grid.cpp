@@ -127,26 +127,24 @@ BoundGrid::Colours BoundGrid::colours() const {
 }
 
 void BoundGrid::refill() {
-    const Colours look = colours();
-    for (int row = 0; row < rowCount(); ++row) {
-        for (int column = 0; column < columnCount(); ++column) {
-            if (const GridCell* cell = cellAt(row, column))
-                refillCell(row, column, *cell, look);
-        }
-    }
+    refillWhere([](const GridCell&) { return true; });
 }
 
 void BoundGrid::refillRange(ImageRange changed) {
+    // A cell with a rule of its own may follow any field, so it is refilled as well.
+    refillWhere([&](const GridCell& cell) {
+        const bool ownRules =
+            cell.text || cell.on || cell.changed || cell.enabled || cell.hidden || cell.colour;
+        return ownRules || binding_.touches(cell.field, changed);
+    });
+}
+
+void BoundGrid::refillWhere(const std::function<bool(const GridCell&)>& which) {
     const Colours look = colours();
     for (int row = 0; row < rowCount(); ++row) {
         for (int column = 0; column < columnCount(); ++column) {
             const GridCell* cell = cellAt(row, column);
-            if (cell == nullptr)
-                continue;
-            // A cell with a rule of its own may follow any field, so it is refilled as well.
-            const bool ownRules =
-                cell->text || cell->on || cell->changed || cell->enabled || cell->hidden || cell->colour;
-            if (ownRules || binding_.touches(cell->field, changed))
+            if (cell != nullptr && which(*cell))
                 refillCell(row, column, *cell, look);
         }
     }

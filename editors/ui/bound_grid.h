@@ -99,6 +99,7 @@ private:
         QColor greyedBase;
     };
     Colours colours() const;
+    void refillWhere(const std::function<bool(const GridCell&)>& which);
     void refillCell(int row, int column, const GridCell& cell, const Colours& look);
     bool usable(const GridCell& cell) const;
 

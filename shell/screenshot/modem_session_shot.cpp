@@ -2,13 +2,12 @@
 // behind it on a pseudo-terminal, the program dials it from its "Modem" command, and the window is rendered
 // once the session is open.
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstdio>
 #include <memory>
 
 #include "core/new_device.h"
 #include "core/passwords.h"
+#include "core/qt/event_wait.h"
 #include "modem/modem_list.h"
 #include "modem/ui/modem_window.h"
 #include "shell/ui/main_window.h"
@@ -20,17 +19,6 @@ namespace panlink {
 namespace {
 
 constexpr const char* kNumber = "5551234";
-
-bool waitFor(const std::function<bool()>& condition, int limitMillis) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!condition()) {
-        if (elapsed.elapsed() > limitMillis)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-    return true;
-}
 
 QWidget* modemDuringSession(WindowContext& c) {
     // The simulator lives until the program ends, so the line stays up while the window is rendered.
@@ -65,12 +53,12 @@ QWidget* modemDuringSession(WindowContext& c) {
 
     c.mainWindow.trigger(QStringLiteral("modem"));
     ModemSession& modem = c.services.modem();
-    if (!waitFor([&] { return modem.phase() == ModemPhase::Idle; }, 20'000)) {
+    if (!runEventsUntil([&] { return modem.phase() == ModemPhase::Idle; }, 20'000)) {
         std::fprintf(stderr, "panlink-screenshot: the simulated modem did not become ready\n");
         return &c.services.modemWindow();
     }
     modem.pressCall();
-    if (!waitFor([&] { return ws.transferState() == TransferState::ModemReady; }, 60'000))
+    if (!runEventsUntil([&] { return ws.transferState() == TransferState::ModemReady; }, 60'000))
         std::fprintf(stderr, "panlink-screenshot: no session with the simulated panel\n");
     return &c.services.modemWindow();
 }

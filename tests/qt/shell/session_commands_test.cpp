@@ -22,16 +22,9 @@ constexpr int kTransferLimitMs = 60'000;
 TEST(SessionCommands, readWriteEventsAndCancelRunInsideTheSession) {
     sim::SimProcess modem(PANLINK_SIM_PROGRAM, {"--modem", "--panel", "tarn4@5550100"});
     ASSERT_FALSE(modem.waitForPty().empty());
-    ShellFixture shell(1, [&](QSettings& settings) {
-        settings.setValue("PortMap/Com4", QString::fromStdString(modem.ptyPath()));
-    });
+    ShellFixture shell(1, ShellFixture::mapPort("Com4", modem.ptyPath()));
     Workspace& ws = shell.ws();
-    LinkSettings& record = shell.services->port().modemSettings;
-    record.port.portName.assign("Com4");
-    record.modemName.assign("Orvex V56");
-    record.resetCommand.assign("ATZ");
-    record.init1.assign("E0V1Q0&D2\\N0\\V2");
-    record.init2.assign("S0=0S9=1S7=120S10=255");
+    shell.useSimulatedModem("Com4");
     ASSERT_TRUE(isTarn(ws.deviceKind));
     writePassword(ws, PasswordRole::Panel, "123456");
     writePassword(ws, PasswordRole::Computer, "654321");

@@ -58,6 +58,21 @@ struct ShellFixture {
     }
 
     Workspace& ws() { return services->ws(); }
+    // Settings that map the port name to a device (a pseudo-terminal of panlink-sim).
+    static std::function<void(QSettings&)> mapPort(const QString& name, const std::string& device) {
+        return [=](QSettings& settings) {
+            settings.setValue(QStringLiteral("PortMap/") + name, QString::fromStdString(device));
+        };
+    }
+    // The modem record of panlink-sim --modem's Hayes modem on the named port.
+    void useSimulatedModem(const char* portName) {
+        LinkSettings& record = services->port().modemSettings;
+        record.port.portName.assign(portName);
+        record.modemName.assign("Orvex V56");
+        record.resetCommand.assign("ATZ");
+        record.init1.assign("E0V1Q0&D2\\N0\\V2");
+        record.init2.assign("S0=0S9=1S7=120S10=255");
+    }
     bool enabled(const char* id) {
         window->idlePass();
         return window->commandAction(id)->isEnabled();
