@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/panel_commands.h"
 #include "core/host.h"
 #include "core/workspace.h"
 #include "link/port_settings.h"
@@ -49,6 +50,9 @@ public:
     LocalTarnWizard& localTarnWizard() { return localTarnWizard_; }
     // The session's read, write, event read and cancel for whichever family the panel is.
     SessionCommands& sessionCommands() { return sessionCommands_; }
+    // "Odczyt", "Zapis", "Odczyt zdarzeń", "Przerwij transmisję" and the keypad transfers on whichever line
+    // they take: what the main window, the editor and panlink-cli call.
+    PanelCommands& panelCommands() { return panelCommands_; }
     Scheduler& scheduler() { return scheduler_; }
 
     // The two settings records as the host loaded them ("PortRS" and "ModemRS").
@@ -74,6 +78,8 @@ private:
     LocalStart localStart_;
     LocalTarnWizard localTarnWizard_;
     SessionCommands sessionCommands_{ws_, sessionTransfers_, vela_, localStart_};
+    PanelCommands panelCommands_{ws_, port_, direct_, sessionCommands_, sessionTransfers_,
+                                 [this] { return openDirectPort(TSerialPort::OpenFailure::Report); }};
 };
 
 }  // namespace panlink
