@@ -246,17 +246,14 @@ public:
 
 private:
     static std::string partitionWord(uint8_t state) {
-        if (state & 0x08)
-            return "alarm";
-        if (state & 0x40)
-            return "armed";
-        if (state & 0x10)
-            return "armed-silent";
-        if (state & 0x80)
-            return "exit-time";
-        if (state & 0x20)
-            return "entry-time";
-        return "-";
+        std::string word;
+        for (const auto& [bit, name] : {std::pair{0x40, "armed"}, std::pair{0x10, "armed-silent"},
+                                        std::pair{0x08, "alarm"}, std::pair{0x04, "fire"},
+                                        std::pair{0x80, "exit-time"}, std::pair{0x20, "entry-time"}}) {
+            if (state & bit)
+                word += (word.empty() ? "" : "+") + std::string(name);
+        }
+        return word.empty() ? "-" : word;
     }
     static std::string violated(std::span<const uint8_t> inputs) {
         std::string text;

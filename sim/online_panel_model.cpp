@@ -98,12 +98,14 @@ bool OnlinePanel::refuseNow() {
     return options.ngEvery > 0 && requests % options.ngEvery == 0;
 }
 
-// Inputs 1 to 4 belong to partition A, 5 to 8 to B, and so on; a violation in an armed partition is an alarm.
+// Inputs 1 to 4 belong to partition A, 5 to 8 to B, and so on; a violation given by --violate in an armed
+// partition is an alarm. The scheduled input is a walk-test detector that never alarms.
 void OnlinePanel::updateAlarms() {
-    const int inputs = family_ == Family::Vela ? 5 : 16;
-    for (int input = 1; input <= inputs; ++input) {
-        const int partition = family_ == Family::Vela ? 0 : (input - 1) / 4;
-        if (inputViolated(input) && armed[static_cast<std::size_t>(partition)]) {
+    const int64_t second = now_.count() / 1000;
+    for (const auto& [input, from] : options.violations) {
+        const bool violated = second >= from && second < from + kViolationFor;
+        const int partition = family_ == Family::Vela ? 0 : std::clamp((input - 1) / 4, 0, 3);
+        if (violated && armed[static_cast<std::size_t>(partition)]) {
             alarm[static_cast<std::size_t>(partition)] = true;
             alarmMemory[static_cast<std::size_t>(partition)] = true;
         }
@@ -178,6 +180,24 @@ std::array<uint8_t, 4> OnlinePanel::sessionLedRows(int keypad) const {
     for (int i = 0; i < 4; ++i)
         if (inputViolated(1 + i))
             rows[1] |= static_cast<uint8_t>(1u << i);
+    if (family_ == Family::Mira) {
+        // The Mira's LEDs 9 and 10 show partitions A and B armed, 11 and 12 their alarms; ZASILANIE is lit
+        // while the mains are there.
+        for (int i = 0; i < 4; ++i)
+            if (inputViolated(5 + i))
+                rows[3] |= static_cast<uint8_t>(1u << i);
+        for (std::size_t p = 0; p < 2; ++p) {
+            if (armed[p])
+                rows[3] |= static_cast<uint8_t>(0x10u << p);
+            if (alarm[p])
+                rows[3] |= static_cast<uint8_t>(0x40u << p);
+        }
+        if (!(troubles() & 0x80))
+            rows[1] |= 0x10;
+        if (troubles() != 0)
+            rows[1] |= 0x40;
+        return rows;
+    }
     for (int i = 0; i < 8; ++i)
         if (inputViolated(5 + i))
             rows[3] |= static_cast<uint8_t>(1u << i);

@@ -9,13 +9,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "core/data_file.h"
+#include "core/data_file_open.h"
 #include "core/new_device.h"
 #include "core/passwords.h"
 #include "core/workspace.h"
@@ -120,7 +122,8 @@ TEST_F(CliOnline, aTarnOnTheCableIsArmedByItsCodeAndItsClockSet) {
     ASSERT_EQ(online.status, 0) << online.out << online.err;
     // One object a line: the clock, the inputs, outputs, partitions and LEDs.
     EXPECT_NE(online.out.find("{\"clock\":"), std::string::npos) << online.out;
-    EXPECT_NE(online.out.find("\"inputs\":[0,0,0,0,0,0,0,0,128"), std::string::npos) << online.out;
+    // Input 9 violated from the start; input 2 is the simulator's walk-test detector.
+    EXPECT_NE(online.out.find(",0,0,0,0,0,128,0,0,0,0,0,0,0],\"outputs\""), std::string::npos) << online.out;
     EXPECT_NE(online.out.find("\"partitions\":[64,"), std::string::npos) << online.out;
     EXPECT_NE(online.out.find("\"texts\":[\"Awaria zasilania AC\"]"), std::string::npos) << online.out;
     EXPECT_NE(after(online.out, "{\"clockSet\":true}").find("{\"clock\":\"13:45\""), std::string::npos)
@@ -170,7 +173,7 @@ TEST_F(CliOnline, aTarnAndAMiraInASessionAreArmedByTheirCodeAndTheirClockSet) {
             cli({"online", "--modem", modem.ptyPath(), "--dial", c.number, file.string(), "--keys", "1234#",
                  "--seconds", "12", "--set-clock", "2027-05-06 13:45"});
         ASSERT_EQ(online.status, 0) << online.out << online.err;
-        EXPECT_NE(online.out.find("partitions=A:armed"), std::string::npos) << online.out;
+        EXPECT_NE(online.out.find("partitions=A:armed,"), std::string::npos) << online.out;
         EXPECT_NE(after(online.out, "clock set").find("\n13:45 "), std::string::npos) << online.out;
     }
 }

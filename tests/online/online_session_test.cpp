@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "online/keypad_display.h"
 #include "online/online_frames.h"
 #include "tests/online/online_fixtures.h"
 
@@ -50,9 +51,12 @@ TEST(OnlineSession, theUserCodeArmsAPartitionAndTheClockIsSetAndReadBack) {
         EXPECT_EQ(line.live().keysTaken[0], "1234#");
         EXPECT_EQ(line.online().status.freshCount, kFreshSession);
         line.run(Millis(3000));
-        // Row 0 bit 7 set: row 1 bit 5 lights the partition LED.
-        EXPECT_EQ(line.online().status.ledRow(0, 0) & 0x80, 0x80);
-        EXPECT_EQ(line.online().status.ledRow(1, 0) & 0x20, 0x20);
+        // The LED of partition A: the Tarn's own, the Mira's LED 9 under "-DOZOR-".
+        const OnlineStatus& status = line.online().status;
+        if (isMira(line.ws().deviceKind))
+            EXPECT_EQ(miraKeypadLeds(status).inputs[8], led::On);
+        else
+            EXPECT_EQ(tarnKeypadLeds(status, 0).partitions[0], led::On);
 
         line.online().setClock({22, 15, 1, 2, 2027});
         ASSERT_TRUE(line.runUntil([&] { return !line.online().clock.pending; }));
