@@ -20,7 +20,8 @@ std::vector<ResolvedField> fieldsOf(const Workspace& ws, const FieldMap& map) {
 }
 
 FieldContext contextOf(const Workspace& ws, const FieldMap& map, std::span<const uint8_t> image) {
-    return mapContext(map, ws.deviceKind, ws.edition.code, image, lookupIn(ws.definitions), ws.velaVersionIndex);
+    return mapContext(map, ws.deviceKind, ws.edition.code, image, lookupIn(ws.definitions),
+                      ws.velaVersionIndex);
 }
 
 // Whether two placed fields hold the same value. They may lie at different offsets in different kinds;
@@ -157,10 +158,11 @@ AssignmentOutcome applyAssignments(Workspace& ws, std::span<const Assignment> as
     for (const ResolvedField* field : assigned) {
         if (field->keypad == 0 &&
             fieldAvailability(*map, *field, image.all(), lookup) != FieldAvailability::Enabled) {
-            outcome.errors.push_back(field->name + ": " +
-                                     ws.tr(field->descriptor->enable == EnableRule::BothStations
-                                               ? "only while both stations are used (Stacje: Stacja1 i Stacja2)"
-                                               : "the output's function does not use it"));
+            outcome.errors.push_back(
+                field->name + ": " +
+                ws.tr(field->descriptor->enable == EnableRule::BothStations
+                          ? "only while both stations are used (Stacje: Stacja1 i Stacja2)"
+                          : "the output's function does not use it"));
         }
     }
     if (!outcome.errors.empty())
@@ -175,8 +177,9 @@ AssignmentOutcome applyAssignments(Workspace& ws, std::span<const Assignment> as
                                               "changes it there"));
                 break;
             case PanelTransfer::Never:
-                outcome.notes.push_back(field->name + ": " +
-                                        ws.tr("kept in the data file only; it never travels to or from the panel"));
+                outcome.notes.push_back(
+                    field->name + ": " +
+                    ws.tr("kept in the data file only; it never travels to or from the panel"));
                 break;
         }
     }

@@ -296,8 +296,8 @@ std::string choiceText(const ResolvedField& field, int value, const FieldContext
             std::string text =
                 vocabularyText(d.vocabulary, value, vocabularyContext(context), VocabularyForm::Numbered);
             // A timer that walks the guard round does so in the partition of its own number.
-            const bool timers =
-                d.vocabulary == Vocabulary::TarnTimerFunction || d.vocabulary == Vocabulary::MiraTimerFunction;
+            const bool timers = d.vocabulary == Vocabulary::TarnTimerFunction ||
+                                d.vocabulary == Vocabulary::MiraTimerFunction;
             if (timers && value == 7 && d.timer >= 1 && d.timer <= 4)
                 text += ' ' + std::string(1, static_cast<char>('A' + d.timer - 1));
             return text;

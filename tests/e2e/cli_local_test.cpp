@@ -208,12 +208,27 @@ TEST_F(CliLocal, twoFieldsSetByNameAreTheOnlyBytesThatChangeInThePanel) {
         Field first;
         Field second;
     };
-    for (const Case& c :
-         {Case{"mira6", "2400", "mira", 102, "123456", "654321", 512, {"ee_gt_we=45", 29, 1}, {"nr_tel0=0*12", 376, 8}},
-          Case{"vela100", "4800", "vela", 88, "123456789ABCDEF0", "6543210FEDCBA987", 512, {"iCzasNaWy=45", 16, 1},
-               {"KodyAlWe[3]=1A", 66, 1}}}) {
+    for (const Case& c : {Case{"mira6",
+                               "2400",
+                               "mira",
+                               102,
+                               "123456",
+                               "654321",
+                               512,
+                               {"ee_gt_we=45", 29, 1},
+                               {"nr_tel0=0*12", 376, 8}},
+                          Case{"vela100",
+                               "4800",
+                               "vela",
+                               88,
+                               "123456789ABCDEF0",
+                               "6543210FEDCBA987",
+                               512,
+                               {"iCzasNaWy=45", 16, 1},
+                               {"KodyAlWe[3]=1A", 66, 1}}}) {
         SCOPED_TRACE(c.device);
-        const fs::path file = dataFile(c.tag, c.panelPassword, c.computerPassword, std::string("pola_") + c.family);
+        const fs::path file =
+            dataFile(c.tag, c.panelPassword, c.computerPassword, std::string("pola_") + c.family);
         LocalPanel panel({"--device", c.device, "--service-function", "--speed", c.speed, "--pace"});
         const std::vector<std::string> line{"--port", panel.path(), "--local", c.family};
         auto with = [&](std::vector<std::string> args) {
@@ -233,7 +248,8 @@ TEST_F(CliLocal, twoFieldsSetByNameAreTheOnlyBytesThatChangeInThePanel) {
         ASSERT_EQ(set.status, 0) << set.out << set.err;
         const Finished dump = onFile({"dump", file.string()});
         ASSERT_EQ(dump.status, 0) << dump.err;
-        const std::string firstName = std::string(c.first.assignment).substr(0, std::string(c.first.assignment).find('='));
+        const std::string firstName =
+            std::string(c.first.assignment).substr(0, std::string(c.first.assignment).find('='));
         EXPECT_NE(dump.out.find(firstName + "\t" + std::to_string(c.first.offset) + "\t"), std::string::npos)
             << dump.out;
 
@@ -256,7 +272,8 @@ TEST_F(CliLocal, twoFieldsSetByNameAreTheOnlyBytesThatChangeInThePanel) {
         }
         EXPECT_GE(changed, 2u);
         const Finished shown = onFile({"dump", again.string()});
-        EXPECT_NE(shown.out.find(std::string("\"") + (c.tag == 102 ? "0*12" : "1A") + "\""), std::string::npos)
+        EXPECT_NE(shown.out.find(std::string("\"") + (c.tag == 102 ? "0*12" : "1A") + "\""),
+                  std::string::npos)
             << shown.out;
     }
 }
