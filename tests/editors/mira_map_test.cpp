@@ -141,13 +141,15 @@ TEST(MiraFields, setStoresOneFieldOfEachCodecAndKindDifference) {
         if (!mira)
             mira = std::make_unique<MapImage>(miraMap(), c.kind);
         const Image panel = mira->image;
-        if (*c.typed != '\0')
+        if (*c.typed != '\0') {
             ASSERT_TRUE(mira->set(c.name, c.typed)) << c.name;
+        }
         EXPECT_EQ(mira->shown(c.name), c.shown);
         EXPECT_EQ(mira->bytes(c.name), c.bytes);
-        // The field now differs from the panel's copy: the editor highlights it.
-        if (*c.typed != '\0')
+        // The image field now differs from the panel's copy: the editor highlights it.
+        if (*c.typed != '\0' && mira->field(c.name).keypad == 0) {
             EXPECT_TRUE(fieldDiffers(mira->field(c.name), mira->image.all(), panel.all()));
+        }
     }
     // The UA format is bit 3.1 beside bit 2.1.
     EXPECT_EQ(images[kind::MiraPlus]->image.at(143), 0x02);

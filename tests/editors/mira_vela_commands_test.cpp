@@ -56,8 +56,9 @@ TEST_F(MiraVelaCommands, everyNewMiraAndVelaStartsFromItsTemplateAndDumpsEveryFi
             EXPECT_FALSE(field.changed) << field.name;  // a new device has nothing changed
         }
         EXPECT_EQ(value(dump, isVela(c.kind) ? "WersjaROM" : "wersja_ROM"), c.version);
-        if (*c.probe != '\0')
+        if (*c.probe != '\0') {
             EXPECT_NE(value(dump, c.probe), "(none)");
+        }
     }
 }
 
