@@ -7,6 +7,7 @@
 #include "link/serial_device.h"
 #include "link/serial_port.h"
 #include "modem/modem_session.h"
+#include "online/online_service.h"
 #include "transfer/direct_transfers.h"
 #include "transfer/local_start.h"
 #include "transfer/local_tarn_wizard.h"
@@ -53,6 +54,8 @@ public:
     // "Odczyt", "Zapis", "Odczyt zdarzeń", "Przerwij transmisję" and the keypad transfers on whichever line
     // they take: what the main window, the editor and panlink-cli call.
     PanelCommands& panelCommands() { return panelCommands_; }
+    // The on-line service: the remote keypad, troubles and clock of a Tarn, Mira or Vela.
+    OnlineService& online() { return online_; }
     Scheduler& scheduler() { return scheduler_; }
 
     // The two settings records as the host loaded them ("PortRS" and "ModemRS").
@@ -80,6 +83,7 @@ private:
     SessionCommands sessionCommands_{ws_, sessionTransfers_, vela_, localStart_};
     PanelCommands panelCommands_{ws_, port_, direct_, sessionCommands_, sessionTransfers_,
                                  [this] { return openDirectPort(TSerialPort::OpenFailure::Report); }};
+    OnlineService online_{ws_, port_, scheduler_, modem_, vela_};
 };
 
 }  // namespace panlink
