@@ -247,9 +247,9 @@ public:
 private:
     static std::string partitionWord(uint8_t state) {
         std::string word;
-        for (const auto& [bit, name] : {std::pair{0x40, "armed"}, std::pair{0x10, "armed-silent"},
-                                        std::pair{0x08, "alarm"}, std::pair{0x04, "fire"},
-                                        std::pair{0x80, "exit-time"}, std::pair{0x20, "entry-time"}}) {
+        for (const auto& [bit, name] :
+             {std::pair{0x40, "armed"}, std::pair{0x10, "armed-silent"}, std::pair{0x08, "alarm"},
+              std::pair{0x04, "fire"}, std::pair{0x80, "exit-time"}, std::pair{0x20, "entry-time"}}) {
             if (state & bit)
                 word += (word.empty() ? "" : "+") + std::string(name);
         }
@@ -359,7 +359,10 @@ int runOnline(Context& context, std::span<const std::string> args) {
     rebuildDataFileList(ws);
     if (!context.ui.choice)
         context.ui.choice = 0;
-    ModemLink link(context, line->kind == DeviceLine::Kind::Local ? line->port : line->modem.port);
+    // The modem's and the session's lines go to standard error: standard output is the keypad's.
+    Context linkContext{context.options, context.settings, context.ws,     context.ui,
+                        context.err,     context.err,      context.engine, context.device};
+    ModemLink link(linkContext, line->kind == DeviceLine::Kind::Local ? line->port : line->modem.port);
     const bool connected = line->kind == DeviceLine::Kind::Local
                                ? link.connectLocal(line->local, line->limitSeconds)
                                : link.connect(line->modem);

@@ -9,10 +9,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,11 +183,19 @@ TEST_F(CliOnline, aVelaInASessionIsArmedByItsCodeAndItsClockSet) {
     const fs::path file = dataFile(88, "123456789ABCDEF0", "6543210FEDCBA987", "dom");
     panlink::sim::SimProcess modem(PANLINK_SIM_PROGRAM, {"--modem", "--panel", "vela@600700", "--pace"});
     modem.waitForPty();
-    const Finished online = cli({"online", "--modem", modem.ptyPath(), "--dial", "600700", file.string(),
-                                 "--keys", "1234#", "--seconds", "12", "--set-clock", "2027-05-06 13:45"});
+    const Finished online =
+        cli({"online", "--modem", modem.ptyPath(), "--dial", "600700", file.string(), "--keys", "1234#",
+             "--seconds", "12", "--set-clock", "2027-05-06 13:45", "--format", "json"});
     ASSERT_EQ(online.status, 0) << online.out << online.err;
-    EXPECT_NE(online.out.find("system=armed"), std::string::npos) << online.out;
-    EXPECT_NE(after(online.out, "clock set").find("05/06  13:45:"), std::string::npos) << online.out;
+    // Standard output is the keypad's alone, one object a line; the modem's lines go to standard error.
+    std::istringstream lines(online.out);
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_TRUE(line.starts_with("{") && line.ends_with("}")) << line;
+    EXPECT_NE(online.err.find("Jest połączenie."), std::string::npos) << online.err;
+    EXPECT_NE(online.out.find("\"partitions\":[8]"), std::string::npos) << online.out;
+    const std::string set = after(online.out, "{\"clockSet\":true}");
+    EXPECT_NE(set.find("\"clock\":\"13:45:"), std::string::npos) << online.out;
+    EXPECT_NE(set.find("\"date\":\"05/06\""), std::string::npos) << online.out;
 }
 
 }  // namespace
