@@ -63,6 +63,7 @@ bool applyLongStatus(GatraIndicators& indicators, std::span<const uint8_t> paylo
         indicators.gsmText = "OK";
     const bool registrationLost = (high == 0 || high > 10) && (payload[27] & 0x01);
     indicators.gsmIcon = low > 4 && !registrationLost ? Indicator::Normal : Indicator::Trouble;
+    indicators.outputsShown = !version.empty() && version.front() == '4';
     indicators.diagnostic = std::string(timeOfDay) + " " + gatraDump(payload.first(kLongStatusPayload));
     return true;
 }

@@ -113,6 +113,7 @@ int serve(Line& line, DeviceModel& model, const ServerOptions& options,
     std::deque<Burst> bursts;
     Clock::time_point nextCharacterAt = start;
     bool writeBlocked = false;
+    std::size_t receivedCount = 0;
 
     while (!stop) {
         const auto now = Clock::now();
@@ -157,6 +158,12 @@ int serve(Line& line, DeviceModel& model, const ServerOptions& options,
             uint8_t buffer[4096];
             const ssize_t count = ::read(line.fd, buffer, sizeof buffer);
             if (count > 0) {
+                receivedCount += static_cast<std::size_t>(count);
+                if (options.unplugAfter > 0 && receivedCount >= options.unplugAfter) {
+                    if (options.verbose)
+                        std::fputs("panlink-sim: unplugged\n", stderr);
+                    return 0;
+                }
                 std::span<uint8_t> received(buffer, static_cast<std::size_t>(count));
                 if (options.verbose)
                     logBytes("<-", received);

@@ -16,6 +16,9 @@ struct ServerOptions {
     uint32_t seed = 1;
     Millis turnaround{2};  // from the end of a request to the first character of its answer
     bool verbose = false;  // what passes, on standard error
+    // The line goes dead (the server ends, closing it) once the device received this many characters; 0
+    // never.
+    std::size_t unplugAfter = 0;
 };
 
 // Serves the model on the line until the stop flag is raised (by SIGTERM or SIGINT, whose delivery the
