@@ -1,6 +1,6 @@
 // A whole read and a whole write of a Gatra module's 1024 bytes through panlink-sim on a pseudo-terminal,
-// paced at 4800 baud 8N1, with the engine on Qt's event loop and serial port: the time each takes against
-// the least the line allows.
+// paced at 4800 baud 8N1 in both directions, with the engine on Qt's event loop and serial port: the time
+// each takes against the least the line allows.
 //
 // The least is what cannot be avoided: every character of the hex frames on the wire at 10 bits (start, 8
 // data, stop) at 4800 baud (a read request of 11 characters and its answer of 39; a write of 43 and its
@@ -40,7 +40,9 @@ double lineMinimumSeconds(double requestCharacters, double answerCharacters) {
 class PathDevice : public QtSerialDevice {
 public:
     explicit PathDevice(std::string path) : path_(std::move(path)) {}
-    bool open(const std::string&, const LineSettings& line) override { return QtSerialDevice::open(path_, line); }
+    bool open(const std::string&, const LineSettings& line) override {
+        return QtSerialDevice::open(path_, line);
+    }
 
 private:
     std::string path_;
@@ -49,7 +51,7 @@ private:
 // A paced Gatra on a pty and the program's link to it, logged in.
 struct Setup {
     Setup()
-        : sim(PANLINK_SIM_PROGRAM, {"--device", "gatra", "--pace"}),
+        : sim(PANLINK_SIM_PROGRAM, {"--device", "gatra", "--pace", "--pace-requests"}),
           device(sim.waitForPty()),
           engine(HostServices{nullptr, nullptr, &scheduler, nullptr}, device) {
         engine.setLinkSettings(loadLinkSettings(StoredValue::unreadable(), PortRole::Direct).settings,
@@ -109,8 +111,6 @@ void run(benchmark::State& state, bool read) {
     const double minimum = read ? lineMinimumSeconds(11, 39) : lineMinimumSeconds(43, 7);
     state.counters["line_minimum_s"] = minimum;
     state.counters["ratio"] = mean / minimum;
-    // A pseudo-terminal delivers the program's requests at once; only the simulator paces its answers.
-    state.counters["ratio_answers_paced"] = mean / (read ? lineMinimumSeconds(0, 39) : lineMinimumSeconds(0, 7));
 }
 
 void GatraWholeReadOverPty(benchmark::State& state) {

@@ -231,9 +231,9 @@ int runWrite(Context& context, std::span<const std::string> args) {
             read = true;
             const std::string moduleVersion = line.link().state().moduleVersion;
             if (gsm::variantOf(moduleVersion) != gsm::variantOf(fileVersion)) {
-                line.fail("the file holds data of" + std::string(gsm::moduleNameOf(fileVersion)) + fileVersion +
-                          ", the module is" + std::string(gsm::moduleNameOf(moduleVersion)) + moduleVersion +
-                          "; nothing was written");
+                line.fail("the file holds data of" + std::string(gsm::moduleNameOf(fileVersion)) +
+                          fileVersion + ", the module is" + std::string(gsm::moduleNameOf(moduleVersion)) +
+                          moduleVersion + "; nothing was written");
                 return;
             }
             ws.workImage = wanted;
@@ -285,19 +285,22 @@ std::string statusText(const GatraLink& link) {
         text << " wyjścia " << outputsText(s);
     text << " | zasięg " << s.signalLevel << " | linia tel. " << (s.lineText.empty() ? "-" : s.lineText)
          << (s.lineIcon == gsm::Indicator::Trouble ? " (awaria)" : "") << " | GSM "
-         << (s.gsmText.empty() ? "-" : s.gsmText) << (s.gsmIcon == gsm::Indicator::Trouble ? " (awaria)" : "");
+         << (s.gsmText.empty() ? "-" : s.gsmText)
+         << (s.gsmIcon == gsm::Indicator::Trouble ? " (awaria)" : "");
     return text.str();
 }
 
 std::string statusJson(const GatraLink& link) {
     const auto& s = link.indicators();
     std::ostringstream json;
-    json << "{\"status\":" << jsonString(link.statusLine().text) << ",\"version\":"
-         << jsonString(link.state().moduleVersion) << ",\"loggedIn\":" << (link.state().loggedIn ? "true" : "false")
-         << ",\"inputs\":" << jsonString(inputsText(s)) << ",\"outputs\":"
-         << (s.outputsShown ? jsonString(outputsText(s)) : "null") << ",\"signal\":" << s.signalLevel
-         << ",\"line\":" << jsonString(s.lineText) << ",\"lineTrouble\":"
-         << (s.lineIcon == gsm::Indicator::Trouble ? "true" : "false") << ",\"gsm\":" << jsonString(s.gsmText)
+    json << "{\"status\":" << jsonString(link.statusLine().text)
+         << ",\"version\":" << jsonString(link.state().moduleVersion)
+         << ",\"loggedIn\":" << (link.state().loggedIn ? "true" : "false")
+         << ",\"inputs\":" << jsonString(inputsText(s))
+         << ",\"outputs\":" << (s.outputsShown ? jsonString(outputsText(s)) : "null")
+         << ",\"signal\":" << s.signalLevel << ",\"line\":" << jsonString(s.lineText)
+         << ",\"lineTrouble\":" << (s.lineIcon == gsm::Indicator::Trouble ? "true" : "false")
+         << ",\"gsm\":" << jsonString(s.gsmText)
          << ",\"gsmTrouble\":" << (s.gsmIcon == gsm::Indicator::Trouble ? "true" : "false") << "}";
     return json.str();
 }

@@ -119,7 +119,8 @@ int runSet(Context& context, std::span<const std::string> args) {
     if (!openWithMap(context, context.ws, opened))
         return context.finish(false);
 
-    const AssignmentOutcome outcome = applyAssignments(context.ws, *configurationMap(context.ws), assignments);
+    const AssignmentOutcome outcome =
+        applyAssignments(context.ws, *configurationMap(context.ws), assignments);
     if (!outcome.stored) {
         for (const auto& error : outcome.errors)
             context.err << "panlink-cli: " << error << '\n';

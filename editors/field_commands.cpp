@@ -84,8 +84,8 @@ std::vector<FieldDifference> diffFields(const Workspace& first, const Workspace&
     return diffFields(first, *map, second, *map);
 }
 
-std::vector<FieldDifference> diffFields(const Workspace& first, const FieldMap& firstMap, const Workspace& second,
-                                        const FieldMap& secondMap) {
+std::vector<FieldDifference> diffFields(const Workspace& first, const FieldMap& firstMap,
+                                        const Workspace& second, const FieldMap& secondMap) {
     std::vector<FieldDifference> differences;
     const auto firstFields = fieldsOf(first, firstMap);
     const auto secondFields = fieldsOf(second, secondMap);

@@ -48,8 +48,8 @@ struct FieldDifference {
 // Passwords are compared by their bytes and shown masked.
 std::vector<FieldDifference> diffFields(const Workspace& first, const Workspace& second);
 // The same with the map of each workspace (maps of one family, which may differ by version).
-std::vector<FieldDifference> diffFields(const Workspace& first, const FieldMap& firstMap, const Workspace& second,
-                                        const FieldMap& secondMap);
+std::vector<FieldDifference> diffFields(const Workspace& first, const FieldMap& firstMap,
+                                        const Workspace& second, const FieldMap& secondMap);
 
 struct Assignment {
     std::string name;
@@ -68,6 +68,7 @@ struct AssignmentOutcome {
 // not available in the image the assignments leave behind is refused, whatever the order. When any name is
 // unknown or any value cannot be stored, nothing at all changes.
 AssignmentOutcome applyAssignments(Workspace& ws, std::span<const Assignment> assignments);
-AssignmentOutcome applyAssignments(Workspace& ws, const FieldMap& map, std::span<const Assignment> assignments);
+AssignmentOutcome applyAssignments(Workspace& ws, const FieldMap& map,
+                                   std::span<const Assignment> assignments);
 
 }  // namespace panlink

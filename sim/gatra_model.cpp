@@ -212,7 +212,8 @@ void GatraModel::handleFrame(std::string_view frame, Millis now) {
         case 0x04: {
             const std::size_t expected = code == 0x03 ? 3 : 3 + 16;
             const std::size_t address = payload.size() >= 3 ? (payload[1] << 8 | payload[2]) : memorySize();
-            if (!loggedIn_ || payload.size() != expected || address % 16 != 0 || address + 16 > memorySize()) {
+            if (!loggedIn_ || payload.size() != expected || address % 16 != 0 ||
+                address + 16 > memorySize()) {
                 ++ignored_;
                 return;
             }
@@ -222,7 +223,8 @@ void GatraModel::handleFrame(std::string_view frame, Millis now) {
                              memory_.begin() + static_cast<std::ptrdiff_t>(address + 16));
                 answer(std::move(reply));
             } else {
-                std::copy(payload.begin() + 3, payload.end(), memory_.begin() + static_cast<std::ptrdiff_t>(address));
+                std::copy(payload.begin() + 3, payload.end(),
+                          memory_.begin() + static_cast<std::ptrdiff_t>(address));
                 ++writes_;
                 answer({0x84});
             }

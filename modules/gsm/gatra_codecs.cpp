@@ -162,7 +162,8 @@ public:
             case GatraEncoding::Phone:
             case GatraEncoding::Digits: {
                 const std::string allowed =
-                    "0123456789" + (encoding_ == GatraEncoding::Phone ? phoneExtras(version_) : std::string());
+                    "0123456789" +
+                    (encoding_ == GatraEncoding::Phone ? phoneExtras(version_) : std::string());
                 std::vector<uint8_t> nibbles;
                 for (char c : text) {
                     const auto at = allowed.find(c);
@@ -194,12 +195,13 @@ public:
                 const std::size_t groups = encoding_ == GatraEncoding::Period ? 3 : 2;
                 const auto numbers = numbersIn(text, groups);
                 if (numbers.size() != groups)
-                    return refuse(groups == 3 ? "expected days, hours and minutes such as 1 dni 0 godz. 30 min."
-                                              : "expected hours and minutes such as 12 godz. 30 min.");
+                    return refuse(groups == 3
+                                      ? "expected days, hours and minutes such as 1 dni 0 godz. 30 min."
+                                      : "expected hours and minutes such as 12 godz. 30 min.");
                 std::vector<int> values = numbers;
                 // Leaving the field with more than 31 days, 24 hours or 59 minutes clears the period.
-                const bool tooLong = (groups == 3 && values[0] > 31) || values[groups - 2] > 24 ||
-                                     values[groups - 1] > 59;
+                const bool tooLong =
+                    (groups == 3 && values[0] > 31) || values[groups - 2] > 24 || values[groups - 1] > 59;
                 for (std::size_t i = 0; i < groups; ++i)
                     byteAt(field, memory, i) = tooLong ? 0 : bcdOf(values[i]);
                 return stored();
@@ -256,23 +258,58 @@ std::shared_ptr<const CustomCodec> gatraCodec(GatraEncoding encoding, std::strin
 }
 
 const std::vector<std::string_view>& modemFormats(int engineCode) {
-    static const std::vector<std::string_view> full = {
-        "auto",           "2400 V.22bis",    "4800 V.32",       "9600 V.32",       "9600 V.34",
-        "14400 V.34",     "19200 V.34",      "28800 V.34",      "2400 V.110 ISDN", "4800 V.110 ISDN",
-        "9600 V.110 ISDN", "14400 V.110 ISDN", "19200 V.110 ISDN", "28800 V.110 ISDN", "38400 V.110 ISDN",
-        "48000 V.110 ISDN", "56000 V.110 ISDN"};
-    static const std::vector<std::string_view> gs64 = {"2400 V.22bis",    "4800 V.32",       "9600 V.32",
-                                                       "14400 V.34",      "2400 V.110 ISDN", "4800 V.110 ISDN",
+    static const std::vector<std::string_view> full = {"auto",
+                                                       "2400 V.22bis",
+                                                       "4800 V.32",
+                                                       "9600 V.32",
+                                                       "9600 V.34",
+                                                       "14400 V.34",
+                                                       "19200 V.34",
+                                                       "28800 V.34",
+                                                       "2400 V.110 ISDN",
+                                                       "4800 V.110 ISDN",
+                                                       "9600 V.110 ISDN",
+                                                       "14400 V.110 ISDN",
+                                                       "19200 V.110 ISDN",
+                                                       "28800 V.110 ISDN",
+                                                       "38400 V.110 ISDN",
+                                                       "48000 V.110 ISDN",
+                                                       "56000 V.110 ISDN"};
+    static const std::vector<std::string_view> gs64 = {"2400 V.22bis",   "4800 V.32",       "9600 V.32",
+                                                       "14400 V.34",     "2400 V.110 ISDN", "4800 V.110 ISDN",
                                                        "9600 V.110 ISDN"};
-    static const std::vector<std::string_view> sim300 = {
-        "auto",       "300 V.21",   "1200 V.22",        "1200/75 V.23",     "2400 V.22bis",
-        "2400 V.26ter", "4800 V.32",  "9600 V.32",        "9600 V.34",        "14400 V.34",
-        "300 V.110",  "1200 V.110/X.31", "2400 V.110/X.31", "4800 V.110/X.31", "9600 V.110/X.31",
-        "14400 V.110/X.31"};
-    static const std::vector<std::string_view> enabler = {
-        "auto",       "300 V.21",   "1200 V.22",   "1200/75 V.23",     "2400 V.22bis",     "2400 V.26ter",
-        "4800 V.32",  "9600 V.32",  "9600 V.34",   "14400 V.32",       "300 V.110",        "1200 V.110",
-        "2400 V.110/X.31", "4800 V.110/X.31", "9600 V.110/X.31", "14400 V.110/X.31"};
+    static const std::vector<std::string_view> sim300 = {"auto",
+                                                         "300 V.21",
+                                                         "1200 V.22",
+                                                         "1200/75 V.23",
+                                                         "2400 V.22bis",
+                                                         "2400 V.26ter",
+                                                         "4800 V.32",
+                                                         "9600 V.32",
+                                                         "9600 V.34",
+                                                         "14400 V.34",
+                                                         "300 V.110",
+                                                         "1200 V.110/X.31",
+                                                         "2400 V.110/X.31",
+                                                         "4800 V.110/X.31",
+                                                         "9600 V.110/X.31",
+                                                         "14400 V.110/X.31"};
+    static const std::vector<std::string_view> enabler = {"auto",
+                                                          "300 V.21",
+                                                          "1200 V.22",
+                                                          "1200/75 V.23",
+                                                          "2400 V.22bis",
+                                                          "2400 V.26ter",
+                                                          "4800 V.32",
+                                                          "9600 V.32",
+                                                          "9600 V.34",
+                                                          "14400 V.32",
+                                                          "300 V.110",
+                                                          "1200 V.110",
+                                                          "2400 V.110/X.31",
+                                                          "4800 V.110/X.31",
+                                                          "9600 V.110/X.31",
+                                                          "14400 V.110/X.31"};
     static const std::vector<std::string_view> unknown = {"???"};
     switch (engineCode) {
         case kNoIdentity:

@@ -15,7 +15,8 @@ std::string gatraDataVersion(const Workspace& ws) {
 }
 
 void setGatraDataVersion(Workspace& ws, std::string_view version) {
-    writeShortString(ws.dataFileRecord, rl::kModuleTag, rl::kModuleTagSize, "GSM" + std::string(version.substr(0, 4)));
+    writeShortString(ws.dataFileRecord, rl::kModuleTag, rl::kModuleTagSize,
+                     "GSM" + std::string(version.substr(0, 4)));
 }
 
 }  // namespace panlink::gsm

@@ -57,8 +57,8 @@ std::string loginRequest(std::string_view code) {
 
 std::string readRequest(int block) {
     const auto address = static_cast<unsigned>(block) * kGatraBlockSize;
-    const uint8_t payload[] = {static_cast<uint8_t>(GatraRequest::ReadBlock), static_cast<uint8_t>(address >> 8),
-                               static_cast<uint8_t>(address & 0xFF)};
+    const uint8_t payload[] = {static_cast<uint8_t>(GatraRequest::ReadBlock),
+                               static_cast<uint8_t>(address >> 8), static_cast<uint8_t>(address & 0xFF)};
     return encodeGatraFrame(payload);
 }
 

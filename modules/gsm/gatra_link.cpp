@@ -439,7 +439,8 @@ void GatraLink::onIdentity(std::span<const uint8_t> payload) {
     adaptToVersion(state_.moduleVersion);
     state_.pollCountdown = std::max(state_.pollCountdown, 5);
     ws_.ui().refresh(View::Indicators);
-    report(isSupportedVersion(state_.moduleVersion) ? GatraEvent::Identified : GatraEvent::UnsupportedVersion);
+    report(isSupportedVersion(state_.moduleVersion) ? GatraEvent::Identified
+                                                    : GatraEvent::UnsupportedVersion);
 }
 
 void GatraLink::onLoginAccepted() {
@@ -520,9 +521,9 @@ void GatraLink::sendNextOrSettle() {
 }
 
 void GatraLink::onStatus(std::span<const uint8_t> payload, bool longForm) {
-    const bool shown = longForm ? applyLongStatus(indicators_, payload, state_.moduleVersion,
-                                                  timeOfDay(scheduler_.now()))
-                                : applyShortStatus(indicators_, payload, state_.moduleVersion);
+    const bool shown =
+        longForm ? applyLongStatus(indicators_, payload, state_.moduleVersion, timeOfDay(scheduler_.now()))
+                 : applyShortStatus(indicators_, payload, state_.moduleVersion);
     if (!shown) {
         ++counters_.wrongLength;
         return;

@@ -48,8 +48,9 @@ public:
     void pairs(std::string_view name, std::string_view label, std::string_view member, uint16_t offset,
                const std::vector<ChoiceItem>& items) {
         for (int k = 1; k <= 4; ++k) {
-            choice(std::string(name) + "_" + numbered(member, k), std::string(label) + ": " + numbered(member, k),
-                   offset, static_cast<uint8_t>(0x03u << (2 * (k - 1))), items);
+            choice(std::string(name) + "_" + numbered(member, k),
+                   std::string(label) + ": " + numbered(member, k), offset,
+                   static_cast<uint8_t>(0x03u << (2 * (k - 1))), items);
         }
     }
     // Four flags in the low or high nibble of a byte, one per input (or phone).
@@ -58,7 +59,8 @@ public:
             flag(numbered(name, n), std::string(label) + " " + std::to_string(n), offset, firstBit + n - 1);
     }
     // A nibble pair: items 1 and 2 in the byte at `offset`, 3 and 4 in the next, the first in the high half.
-    void nibbles(std::string_view name, std::string_view label, uint16_t offset, const std::vector<ChoiceItem>& items) {
+    void nibbles(std::string_view name, std::string_view label, uint16_t offset,
+                 const std::vector<ChoiceItem>& items) {
         for (int n = 1; n <= 4; ++n) {
             choice(numbered(name, n), std::string(label) + " " + std::to_string(n),
                    static_cast<uint16_t>(offset + (n - 1) / 2), n % 2 == 1 ? 0xF0 : 0x0F, items);
@@ -87,8 +89,9 @@ std::vector<ChoiceItem> sensitivityItems() {
 std::vector<ChoiceItem> attemptItems() {
     std::vector<ChoiceItem> items;
     for (int i = 1; i <= 15; ++i)
-        items.push_back({i, i < 10 ? std::string_view("123456789").substr(static_cast<std::size_t>(i - 1), 1)
-                                   : std::string_view("101112131415").substr(static_cast<std::size_t>(2 * (i - 10)), 2)});
+        items.push_back(
+            {i, i < 10 ? std::string_view("123456789").substr(static_cast<std::size_t>(i - 1), 1)
+                       : std::string_view("101112131415").substr(static_cast<std::size_t>(2 * (i - 10)), 2)});
     items.push_back(alias(0, "1"));
     return items;
 }
@@ -118,9 +121,11 @@ std::string gatraCommand(int k, const std::string& v) {
     if (k == 10)
         return "Odblokuj wszystkie wejścia";
     if (k <= 13)
-        return newest ? "Załącz wyjście" + std::to_string(k - 10) : "Przełącz bistabilnie wyjście " + std::to_string(k - 10);
+        return newest ? "Załącz wyjście" + std::to_string(k - 10)
+                      : "Przełącz bistabilnie wyjście " + std::to_string(k - 10);
     if (k <= 16)
-        return newest ? "Wyłącz wyjście" + std::to_string(k - 13) : "Przełącz monostabilnie wyjście " + std::to_string(k - 13);
+        return newest ? "Wyłącz wyjście" + std::to_string(k - 13)
+                      : "Przełącz monostabilnie wyjście " + std::to_string(k - 13);
     switch (k) {
         case 17:
             return "Wyłącz wszystkie wyjścia";
@@ -152,7 +157,13 @@ void inputOptions(Layout& l, uint16_t restoreAndType) {
 
 void blockingInput(Layout& l, uint16_t offset) {
     l.choice("wejscie_blokujace", "Wejście blokujące", offset, 0xE0,
-             {{0, "1"}, {1, "2"}, {2, "3"}, {3, "4"}, {7, "brak"}, alias(4, "brak"), alias(5, "brak"),
+             {{0, "1"},
+              {1, "2"},
+              {2, "3"},
+              {3, "4"},
+              {7, "brak"},
+              alias(4, "brak"),
+              alias(5, "brak"),
               alias(6, "brak")});
 }
 
@@ -167,14 +178,16 @@ std::vector<FieldDescriptor> gatraLayout(const std::string& v) {
                 static_cast<uint16_t>(32 * (n - 1)), 32);
     }
     for (int n = 1; n <= 4; ++n) {
-        l.coded(numbered("sms_we_kon", n), GatraEncoding::Text, "Wejście " + std::to_string(n) + " koniec nar.",
-                static_cast<uint16_t>(128 + 32 * (n - 1)), 32);
+        l.coded(numbered("sms_we_kon", n), GatraEncoding::Text,
+                "Wejście " + std::to_string(n) + " koniec nar.", static_cast<uint16_t>(128 + 32 * (n - 1)),
+                32);
     }
     l.coded("sms_awaria_linii", GatraEncoding::Text, "Awaria linii tel.", 256, 32);
     l.coded("sms_koniec_awarii", GatraEncoding::Text, "Koniec awarii linii", 288, 32);
     for (int n = 1; n <= 32; ++n) {
         l.coded(numbered("nr_dozwolony", n), GatraEncoding::Phone,
-                "Dozwolone numery telefonów: " + std::to_string(n), static_cast<uint16_t>(320 + 8 * (n - 1)), 8);
+                "Dozwolone numery telefonów: " + std::to_string(n), static_cast<uint16_t>(320 + 8 * (n - 1)),
+                8);
     }
     l.coded("centrum_sms", GatraEncoding::Phone, "Centrum SMS:", 576, 8);
     for (int n = 1; n <= 4; ++n) {
@@ -264,7 +277,8 @@ std::vector<FieldDescriptor> gatraLayout(const std::string& v) {
     l.flags4("blok_po_3_we", "Blokuje po 3 naruszeniach: wejście", 879, 4);
     inputOptions(l, 880);
 
-    l.choice("podswietlenie_lcd", "Podświetlenie LCD", 881, 0x03, {{3, "Brak"}, {1, "auto"}, {2, "stałe"}, alias(0, "Brak")});
+    l.choice("podswietlenie_lcd", "Podświetlenie LCD", 881, 0x03,
+             {{3, "Brak"}, {1, "auto"}, {2, "stałe"}, alias(0, "Brak")});
     if (newest)
         l.flag("wyl_nap_linii", "Wył. nap. linii tel. przy awarii GSM", 881, 2);
     else
@@ -281,7 +295,8 @@ std::vector<FieldDescriptor> gatraLayout(const std::string& v) {
     l.coded("format_modemu", GatraEncoding::ModemFormat, "Format modemu:", 882, 1);
     if (newest) {
         for (int o = 1; o <= 3; ++o)
-            l.flag(numbered("czas_wyj_min", o), "Czas działania wyjścia " + std::to_string(o) + " w minutach", 883, o - 1);
+            l.flag(numbered("czas_wyj_min", o), "Czas działania wyjścia " + std::to_string(o) + " w minutach",
+                   883, o - 1);
         l.flag("tr_test_ze_statusem", "Tr. testowa ze statusem modułu", 883, 3);
     } else {
         l.flags4("plus_tel", "Numery telefonów: + telefon", 883, 0);
@@ -350,7 +365,8 @@ std::vector<FieldDescriptor> liteLayout(const std::string& v) {
         l.flag("pelny_numer", "Pełen, międzynarodowy numer", 35, 1);
         l.flag("priorytet_tr_test", "Priorytet transmisji testowej", 35, 2);
     }
-    l.choice("predkosc_rs232", "Prędkość RS-232", 35, 0x18, {{0, "4800"}, {1, "9600"}, {2, "19200"}, alias(3, "19200")});
+    l.choice("predkosc_rs232", "Prędkość RS-232", 35, 0x18,
+             {{0, "4800"}, {1, "9600"}, {2, "19200"}, alias(3, "19200")});
     if (!s2 && v <= "1.01")
         l.flag("sim_wymaga_pin", "Karta SIM wymaga kodu PIN", 35, 5);
     if (from("1.05"))
@@ -385,13 +401,15 @@ std::vector<FieldDescriptor> liteLayout(const std::string& v) {
         else
             l.coded("sms_problem_pow", GatraEncoding::TextToControl, "SMS - problem z pow.", 112, 32);
         for (int p = 1; p <= 4; ++p) {
-            l.flag(numbered("potw_tel", p), "Wymagaj potwierdzenia: Tel." + std::to_string(p), 144, 2 * (p - 1));
-            l.flag(numbered("sms_niepotw_tel", p), "Wyślij SMS, gdy niepotwierdzone pow.: Tel." + std::to_string(p),
-                   144, 2 * (p - 1) + 1);
+            l.flag(numbered("potw_tel", p), "Wymagaj potwierdzenia: Tel." + std::to_string(p), 144,
+                   2 * (p - 1));
+            l.flag(numbered("sms_niepotw_tel", p),
+                   "Wyślij SMS, gdy niepotwierdzone pow.: Tel." + std::to_string(p), 144, 2 * (p - 1) + 1);
         }
     }
     if (v == "1.10" || v == "2.10")
-        l.coded("clip_konwersja", GatraEncoding::Digits, "W odebranym CLIP skonwertuj \"+\" na:", s2 ? 506 : 145, 2);
+        l.coded("clip_konwersja", GatraEncoding::Digits,
+                "W odebranym CLIP skonwertuj \"+\" na:", s2 ? 506 : 145, 2);
     if (!s2)
         return l.take();
 
@@ -416,8 +434,9 @@ std::vector<FieldDescriptor> liteLayout(const std::string& v) {
     for (int n = 1; n <= 4; ++n) {
         l.coded(numbered("sms_we_nar", n), GatraEncoding::Text, "Wejście " + std::to_string(n) + " naruszone",
                 static_cast<uint16_t>(160 + 32 * (n - 1)), 32);
-        l.coded(numbered("sms_we_kon", n), GatraEncoding::Text, "Wejście " + std::to_string(n) + " koniec nar.",
-                static_cast<uint16_t>(288 + 32 * (n - 1)), 32);
+        l.coded(numbered("sms_we_kon", n), GatraEncoding::Text,
+                "Wejście " + std::to_string(n) + " koniec nar.", static_cast<uint16_t>(288 + 32 * (n - 1)),
+                32);
     }
     for (int k = 1; k <= 11; ++k) {
         std::string command;
@@ -429,8 +448,10 @@ std::vector<FieldDescriptor> liteLayout(const std::string& v) {
             command = "Odblokuj wejście " + std::to_string(k - 5);
         else
             command = k == 10 ? "Odblokuj wszystkie wejścia" : "Sprawdź stan wejść";
-        l.coded(numbered("sms_pol", k), GatraEncoding::Text, command + ": SMS", static_cast<uint16_t>(416 + 6 * (k - 1)), 6);
-        l.coded(numbered("dtmf_pol", k), GatraEncoding::Phone, command + ": DTMF", static_cast<uint16_t>(482 + 2 * (k - 1)), 2);
+        l.coded(numbered("sms_pol", k), GatraEncoding::Text, command + ": SMS",
+                static_cast<uint16_t>(416 + 6 * (k - 1)), 6);
+        l.coded(numbered("dtmf_pol", k), GatraEncoding::Phone, command + ": DTMF",
+                static_cast<uint16_t>(482 + 2 * (k - 1)), 2);
     }
     l.number("czas_dzwonienia", "Czas dzwonienia     (sek.):", 504, 99);
     l.choice("typ_clip", "CLIP: ", 505, 0x03, {{0, "-"}, {1, "FSK"}, {2, "DTMF"}, alias(3, "-")});
@@ -442,15 +463,19 @@ std::vector<FieldDescriptor> liteLayout(const std::string& v) {
         }
         for (int n = 1; n <= 4; ++n) {
             const auto at = static_cast<uint16_t>(510 + n - 1);
-            l.number(numbered("kasuj_liczniki_we", n), "Kasuj liczniki po: wejście " + std::to_string(n), at, 127, 0x7F);
-            l.choice(numbered("kasuj_liczniki_jedn_we", n), "Kasuj liczniki po: jednostka " + std::to_string(n), at,
-                     0x80, {{0, "sek."}, {1, "min."}});
+            l.number(numbered("kasuj_liczniki_we", n), "Kasuj liczniki po: wejście " + std::to_string(n), at,
+                     127, 0x7F);
+            l.choice(numbered("kasuj_liczniki_jedn_we", n),
+                     "Kasuj liczniki po: jednostka " + std::to_string(n), at, 0x80,
+                     {{0, "sek."}, {1, "min."}});
         }
         for (int n = 1; n <= 4; ++n) {
             const auto at = static_cast<uint16_t>(514 + n - 1);
-            l.number(numbered("czas_blokady_we", n), "Czas autom. blokady: wejście " + std::to_string(n), at, 127, 0x7F);
-            l.choice(numbered("czas_blokady_jedn_we", n), "Czas autom. blokady: jednostka " + std::to_string(n), at,
-                     0x80, {{0, "min."}, {1, "godz."}});
+            l.number(numbered("czas_blokady_we", n), "Czas autom. blokady: wejście " + std::to_string(n), at,
+                     127, 0x7F);
+            l.choice(numbered("czas_blokady_jedn_we", n),
+                     "Czas autom. blokady: jednostka " + std::to_string(n), at, 0x80,
+                     {{0, "min."}, {1, "godz."}});
         }
     }
     return l.take();

@@ -20,7 +20,8 @@ char outputLetter(bool on) {
     return on ? 'O' : 'o';
 }
 
-bool applyShortStatus(GatraIndicators& indicators, std::span<const uint8_t> payload, std::string_view version) {
+bool applyShortStatus(GatraIndicators& indicators, std::span<const uint8_t> payload,
+                      std::string_view version) {
     if (payload.size() < kShortStatusPayload)
         return false;
     const uint8_t inputs = payload[1];

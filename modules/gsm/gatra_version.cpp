@@ -112,7 +112,8 @@ bool padsTextWithBlanks(std::string_view version) {
     return version.size() == 4 && version >= "4.00" && version <= "4.08";
 }
 
-std::string gatraLoginCode(std::string_view version, std::span<const uint8_t> image, std::string_view liteCode) {
+std::string gatraLoginCode(std::string_view version, std::span<const uint8_t> image,
+                           std::string_view liteCode) {
     const GatraVariant variant = variantOf(version);
     if (variant == GatraVariant::S1 || variant == GatraVariant::S2)
         return std::string(liteCode.substr(0, 6));

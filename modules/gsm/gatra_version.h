@@ -39,7 +39,8 @@ bool padsTextWithBlanks(std::string_view version);
 // The code sent to log in: for a Gatra the DWNL password of the image (offset 756) up to its first
 // character outside the text set, six at most, padded with blanks to six for "4.00" to "4.08"; for Gatra S1
 // and S2 the fixed code of the program's settings.
-std::string gatraLoginCode(std::string_view version, std::span<const uint8_t> image, std::string_view liteCode);
+std::string gatraLoginCode(std::string_view version, std::span<const uint8_t> image,
+                           std::string_view liteCode);
 
 // Where the DWNL password lies in a Gatra image.
 inline constexpr std::size_t kDwnlPasswordOffset = 756;

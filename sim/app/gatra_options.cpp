@@ -32,7 +32,9 @@ std::unique_ptr<GatraModel> makeGatra(const std::string& device, const GatraArgu
         error = "a Gatra speaks 4800, 9600 or 19200 bps";
         return nullptr;
     }
-    const char first = *variant == GatraModel::Variant::Gatra ? '4' : *variant == GatraModel::Variant::S1 ? '1' : '2';
+    const char first = *variant == GatraModel::Variant::Gatra ? '4'
+                       : *variant == GatraModel::Variant::S1  ? '1'
+                                                              : '2';
     if (!arguments.version.empty() && arguments.version[0] != first) {
         error = device + " versions begin with " + first;
         return nullptr;

@@ -60,10 +60,12 @@ constexpr const char* kUsage =
     "  --differ-every N   every Nth unit the panels read comes back with one byte changed\n"
     "\n"
     "usage: panlink-sim --device gatra|gatra-s1|gatra-s2 [--login CODE] [--speed 4800|9600|19200]\n"
-    "                   [--module-version V] [--unplug N] [--pace] [--noise R] [--flip R] [--drop R] [--silent]\n"
+    "                   [--module-version V] [--unplug N] [--pace] [--pace-requests]\n"
+    "                   [--noise R] [--flip R] [--drop R] [--silent]\n"
     "  a Gatra GSM module (4.09), Gatra S1 (1.10) or Gatra S2 (2.10) on the direct cable; --login is the\n"
     "  code it accepts (a Gatra's DWNL password; default: none, or 000000 for S1 and S2)\n"
-    "  --unplug N     the line goes dead after the device received N characters\n";
+    "  --unplug N     the line goes dead after the device received N characters\n"
+    "  --pace-requests   answer only once a request could have come in at the line's rate\n";
 
 struct Options {
     bool modem = false;
@@ -119,6 +121,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
             options.modem = true;
         } else if (arg == "--pace") {
             options.server.pace = true;
+        } else if (arg == "--pace-requests") {
+            options.server.paceRequests = true;
         } else if (arg == "--service-function") {
             options.serviceFunction = true;
         } else if (arg == "--speed") {
@@ -210,8 +214,8 @@ int main(int argc, char** argv) {
     } else if (options.serviceFunction) {
         if (options.speed != 0 && options.speed != 2400 && options.speed != 4800)
             return usage("--speed takes 2400 or 4800 for a panel's service function");
-        auto local = LocalPanel::make(options.device, static_cast<uint32_t>(options.speed ? options.speed : 2400),
-                                      options.server.seed);
+        auto local = LocalPanel::make(
+            options.device, static_cast<uint32_t>(options.speed ? options.speed : 2400), options.server.seed);
         if (!local) {
             std::cerr << "panlink-sim: --service-function serves mira4, mira6, vela or vela1NN, not "
                       << options.device << "\n";

@@ -66,7 +66,8 @@ Finished run(const std::string& program, const std::vector<std::string>& args, c
 
 class Module : public panlink::sim::SimProcess {
 public:
-    explicit Module(std::vector<std::string> args) : panlink::sim::SimProcess(PANLINK_SIM_PROGRAM, std::move(args)) {
+    explicit Module(std::vector<std::string> args)
+        : panlink::sim::SimProcess(PANLINK_SIM_PROGRAM, std::move(args)) {
         waitForPty();
     }
     const std::string& path() const { return ptyPath(); }
@@ -108,12 +109,33 @@ TEST_F(CliGsm, eachVariantIsReadChangedInTwoFieldsWrittenAndReadBack) {
         const char* tag;
     };
     const Case cases[] = {
-        {"gatra", {"--login", "4321", "--speed", "9600"}, {"--login", "4321"}, "czas_dzwonienia", "45",
-         "nr_tel2", "600700800", {858, 592, 593, 594, 595, 596, 597, 598, 599}, "GSM4.09"},
-        {"gatra-s1", {"--module-version", "1.08"}, {}, "nr_tel1", "123", "format_modemu", "9600 V.32",
-         {40, 41, 42, 43, 44, 45, 46, 47, 36}, "GSM1.08"},
-        {"gatra-s2", {"--login", "246802"}, {"--login", "246802"}, "czas_dzwonienia", "20", "sms_zmien_okres",
-         "OKRES", {504, 80, 81, 82, 83, 84, 85}, "GSM2.10"},
+        {"gatra",
+         {"--login", "4321", "--speed", "9600"},
+         {"--login", "4321"},
+         "czas_dzwonienia",
+         "45",
+         "nr_tel2",
+         "600700800",
+         {858, 592, 593, 594, 595, 596, 597, 598, 599},
+         "GSM4.09"},
+        {"gatra-s1",
+         {"--module-version", "1.08"},
+         {},
+         "nr_tel1",
+         "123",
+         "format_modemu",
+         "9600 V.32",
+         {40, 41, 42, 43, 44, 45, 46, 47, 36},
+         "GSM1.08"},
+        {"gatra-s2",
+         {"--login", "246802"},
+         {"--login", "246802"},
+         "czas_dzwonienia",
+         "20",
+         "sms_zmien_okres",
+         "OKRES",
+         {504, 80, 81, 82, 83, 84, 85},
+         "GSM2.10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
@@ -128,12 +150,13 @@ TEST_F(CliGsm, eachVariantIsReadChangedInTwoFieldsWrittenAndReadBack) {
         read.insert(read.end(), c.login.begin(), c.login.end());
         const Finished readFirst = cli(read);
         ASSERT_EQ(readFirst.status, 0) << readFirst.err;
-        EXPECT_NE(cli({"info", first.string()}).out.find(std::string("module tag: ") + c.tag), std::string::npos);
+        EXPECT_NE(cli({"info", first.string()}).out.find(std::string("module tag: ") + c.tag),
+                  std::string::npos);
         const fs::path original = dir.path() / (std::string(c.device) + "-original.CF4");
         fs::copy_file(first, original);
 
-        const Finished set = cli({"set", first.string(), c.firstField + "=" + c.firstValue,
-                                  c.secondField + "=" + c.secondValue});
+        const Finished set = cli(
+            {"set", first.string(), c.firstField + "=" + c.firstValue, c.secondField + "=" + c.secondValue});
         ASSERT_EQ(set.status, 0) << set.err;
         const Finished dump = cli({"dump", first.string()});
         EXPECT_NE(dump.out.find(c.firstField + "\t"), std::string::npos);
@@ -168,14 +191,14 @@ TEST_F(CliGsm, eachVariantIsReadChangedInTwoFieldsWrittenAndReadBack) {
 
 TEST_F(CliGsm, aWrongLoginCodeIsRefusedAndNoFileIsMade) {
     Module module({"--device", "gatra", "--login", "4321"});
-    const Finished read = cli({"gsm-read", "--port", module.path(), "--login", "1111", "--out",
-                               (data / "obcy").string()});
+    const Finished read =
+        cli({"gsm-read", "--port", module.path(), "--login", "1111", "--out", (data / "obcy").string()});
     EXPECT_EQ(read.status, 1);
     EXPECT_NE(read.err.find("refused the login code"), std::string::npos) << read.err;
     EXPECT_FALSE(fs::exists(data / "obcy.CF4"));
 
-    const Finished status = cli({"gsm-status", "--port", module.path(), "--login", "4321", "--seconds", "2",
-                                 "--format", "json"});
+    const Finished status =
+        cli({"gsm-status", "--port", module.path(), "--login", "4321", "--seconds", "2", "--format", "json"});
     ASSERT_EQ(status.status, 0) << status.err;
     EXPECT_NE(status.out.find("\"version\":\"4.09\""), std::string::npos) << status.out;
     EXPECT_NE(status.out.find("\"loggedIn\":true"), std::string::npos) << status.out;
@@ -191,7 +214,8 @@ TEST_F(CliGsm, aLineThatDiesLeavesTheFileAsItWasAndSaysSo) {
     const auto kept = readFile(file);
     {
         Module module({"--device", "gatra", "--unplug", "300"});
-        const Finished read = cli({"gsm-read", "--port", module.path(), "--out", file.string(), "--timeout", "60"});
+        const Finished read =
+            cli({"gsm-read", "--port", module.path(), "--out", file.string(), "--timeout", "60"});
         EXPECT_EQ(read.status, 1);
         EXPECT_NE(read.err.find("niedostępny"), std::string::npos) << read.err;
         EXPECT_EQ(readFile(file), kept);

@@ -1,12 +1,13 @@
 // The Gatra frame codec against frames worked out by hand: the payload digits, their character sum modulo
 // 256, and the checksum that makes the two add up to 255.
 
+#include "modules/gsm/gatra_frame.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "modules/gsm/gatra_frame.h"
 #include "modules/gsm/gatra_version.h"
 
 namespace panlink::gsm {

@@ -1,6 +1,8 @@
 // The Gatra link against the simulated module on the virtual wire and clock: speed search, identification,
 // login, block reads and writes, status polls, faults on the line and bytes nobody asked for.
 
+#include "modules/gsm/gatra_link.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "core/device_kind.h"
 #include "link/serial_port.h"
 #include "modules/gsm/gatra_data.h"
-#include "modules/gsm/gatra_link.h"
 #include "sim/gatra_model.h"
 #include "sim/virtual_wire.h"
 #include "tests/support/test_engine.h"
@@ -69,9 +70,11 @@ public:
         return reached;
     }
     bool imagesHoldTheModule(std::size_t bytes) const {
-        return std::equal(module.memory().begin(), module.memory().begin() + static_cast<std::ptrdiff_t>(bytes),
+        return std::equal(module.memory().begin(),
+                          module.memory().begin() + static_cast<std::ptrdiff_t>(bytes),
                           t.ws.workImage.all().begin()) &&
-               std::equal(module.memory().begin(), module.memory().begin() + static_cast<std::ptrdiff_t>(bytes),
+               std::equal(module.memory().begin(),
+                          module.memory().begin() + static_cast<std::ptrdiff_t>(bytes),
                           t.ws.panelImage.all().begin());
     }
     std::size_t framesSent(const std::string& frame) const {
@@ -175,8 +178,8 @@ TEST(GatraLink, aWriteOfTheChangedBlocksSendsOnlyThose) {
     ASSERT_TRUE(f.link->write(GatraWriteScope::ChangedBlocks));
     ASSERT_TRUE(f.runUntil(GatraEvent::WriteCompleted));
     EXPECT_EQ(f.module.writes(), 2);
-    EXPECT_TRUE(std::equal(f.t.ws.workImage.all().begin(), f.t.ws.workImage.all().end(),
-                           f.module.memory().begin()));
+    EXPECT_TRUE(
+        std::equal(f.t.ws.workImage.all().begin(), f.t.ws.workImage.all().end(), f.module.memory().begin()));
     EXPECT_EQ(f.t.ws.workImage, f.t.ws.panelImage);
 
     // The Write command writes every block.
@@ -240,6 +243,16 @@ TEST(GatraLink, unexpectedWrongAndUnknownFramesChangeNothing) {
     EXPECT_EQ(c.malformed, before.malformed + 2);
     EXPECT_EQ(f.link->state().moduleVersion, "4.09");
 
+    // An identification of 49 or 51 bytes keeps the version but no identity record, so no engine is named.
+    for (std::size_t size : {49u, 51u}) {
+        std::vector<uint8_t> identity{0x80, '4', '.', '0', '8'};
+        identity.resize(size, ' ');
+        f.link->receiveCharacters(encodeGatraFrame(identity));
+        EXPECT_EQ(f.link->state().moduleVersion, "4.08");
+        EXPECT_TRUE(f.link->state().identity.empty());
+        EXPECT_EQ(f.link->statusLine().text, "Moduł: Gatra wersja: 4.08 -  połączony ");
+    }
+
     // During a read a block of the wrong length is not stored either.
     ASSERT_TRUE(f.link->read());
     block.resize(16);
@@ -253,6 +266,9 @@ TEST(GatraLink, abortEndsARead) {
     ASSERT_TRUE(f.runUntil(GatraEvent::LoginAccepted));
     f.t.clock.advance(Millis(1'000));
     ASSERT_TRUE(f.link->transferRunning());
+    const int cursor = f.link->state().readCursor;
+    EXPECT_FALSE(f.link->read());
+    EXPECT_EQ(f.link->state().readCursor, cursor);
     f.link->abort();
     EXPECT_FALSE(f.link->transferRunning());
     EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);

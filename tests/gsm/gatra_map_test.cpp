@@ -1,6 +1,8 @@
 // The Gatra configuration map: the fields each variant and version has, and the module's encodings as the
 // editor shows and stores them.
 
+#include "modules/gsm/gatra_map.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -8,14 +10,14 @@
 
 #include "editors/family_map.h"
 #include "editors/field_text.h"
-#include "modules/gsm/gatra_map.h"
 
 namespace panlink::gsm {
 namespace {
 
 struct Placed {
     explicit Placed(std::string version)
-        : fields(resolveFields(gatraMap(version), kind::Gsm, [](std::string_view) { return kAbsentOffset; })) {}
+        : fields(
+              resolveFields(gatraMap(version), kind::Gsm, [](std::string_view) { return kAbsentOffset; })) {}
 
     const ResolvedField& at(std::string_view name) const {
         const ResolvedField* field = findField(fields, name);
@@ -44,12 +46,18 @@ TEST(GatraMap, eachVariantAndVersionHasItsOwnFields) {
         const char* absent;
     };
     const Case cases[] = {
-        {"4.09", "okres_tr_test", "gatra_przy_centra"},  {"4.09", "sms_zmien_nr4", "plus_tel1"},
-        {"4.01", "gatra_przy_centra", "okres_tr_test"},  {"4.03", "nr_dozwolony32", "nr_clip1"},
-        {"4.04", "nr_clip4", "pow_sprawna_linia_we1"},   {"4.05", "pow_sprawna_linia_we1", "wyj_ot3_awaria_linii"},
-        {"1.08", "sms_zmien_okres", "sms_problem_pow"},   {"1.09", "sms_problem_pow", "typ_clip"},
-        {"1.05", "czas_tr_test", "okres_tr_test"},        {"1.01", "sim_wymaga_pin", "nr_tel1"},
-        {"2.09", "blok_po_1_we1", "clip_konwersja"},      {"2.10", "kasuj_liczniki_we4", "blok_po_1_we1"},
+        {"4.09", "okres_tr_test", "gatra_przy_centra"},
+        {"4.09", "sms_zmien_nr4", "plus_tel1"},
+        {"4.01", "gatra_przy_centra", "okres_tr_test"},
+        {"4.03", "nr_dozwolony32", "nr_clip1"},
+        {"4.04", "nr_clip4", "pow_sprawna_linia_we1"},
+        {"4.05", "pow_sprawna_linia_we1", "wyj_ot3_awaria_linii"},
+        {"1.08", "sms_zmien_okres", "sms_problem_pow"},
+        {"1.09", "sms_problem_pow", "typ_clip"},
+        {"1.05", "czas_tr_test", "okres_tr_test"},
+        {"1.01", "sim_wymaga_pin", "nr_tel1"},
+        {"2.09", "blok_po_1_we1", "clip_konwersja"},
+        {"2.10", "kasuj_liczniki_we4", "blok_po_1_we1"},
         {"2.10", "sms_tr_testowa", "sms_problem_pow"},
     };
     for (const auto& c : cases) {
