@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -236,7 +237,10 @@ int runWrite(Context& context, std::span<const std::string> args) {
                           moduleVersion + "; nothing was written");
                 return;
             }
-            ws.workImage = wanted;
+            // The file speaks for the memory of its own version only; a newer module keeps the rest.
+            const auto owned =
+                static_cast<std::size_t>(gsm::lastBlockOf(fileVersion) + 1) * gsm::kGatraBlockSize;
+            ws.workImage.write(0, wanted.span(0, std::min(owned, kImageSize)));
             if (!line.link().write(gsm::GatraWriteScope::ChangedBlocks))
                 line.fail("the module did not take the write");
         }
