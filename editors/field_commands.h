@@ -63,7 +63,7 @@ struct AssignmentOutcome {
     bool stored = false;
     std::vector<std::string> errors;  // one line per refused assignment: the name and why
     // One line per stored field that a write will not send to the panel (a Vela block that is never
-    // written): the name and why.
+    // written, a Mira name): the name and why.
     std::vector<std::string> notes;
 };
 
