@@ -113,6 +113,8 @@ int serve(Line& line, DeviceModel& model, const ServerOptions& options,
     std::deque<Burst> bursts;
     Clock::time_point nextCharacterAt = start;
     bool writeBlocked = false;
+    std::size_t receivedCount = 0;
+    Clock::time_point requestEndsAt = start;
 
     while (!stop) {
         const auto now = Clock::now();
@@ -157,6 +159,14 @@ int serve(Line& line, DeviceModel& model, const ServerOptions& options,
             uint8_t buffer[4096];
             const ssize_t count = ::read(line.fd, buffer, sizeof buffer);
             if (count > 0) {
+                receivedCount += static_cast<std::size_t>(count);
+                if (options.paceRequests)
+                    requestEndsAt = std::max(requestEndsAt, Clock::now()) + characterTime * count;
+                if (options.unplugAfter > 0 && receivedCount >= options.unplugAfter) {
+                    if (options.verbose)
+                        std::fputs("panlink-sim: unplugged\n", stderr);
+                    return 0;
+                }
                 std::span<uint8_t> received(buffer, static_cast<std::size_t>(count));
                 if (options.verbose)
                     logBytes("<-", received);
@@ -179,8 +189,11 @@ int serve(Line& line, DeviceModel& model, const ServerOptions& options,
                     for (uint8_t& b : answer)
                         b = faults.randomByte();
                 }
-                if (!answer.empty())
-                    bursts.push_back({Clock::now() + options.turnaround, std::move(answer)});
+                if (!answer.empty()) {
+                    const auto from =
+                        options.paceRequests ? std::max(Clock::now(), requestEndsAt) : Clock::now();
+                    bursts.push_back({from + options.turnaround, std::move(answer)});
+                }
             } else if (count < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) {
                 std::perror("panlink-sim: read");
                 return 1;
