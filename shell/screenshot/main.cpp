@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
                      qPrintable(registeredWindows().join(QStringLiteral(", "))));
         return 2;
     }
-    const WindowSpec* spec = findWindow(args[1]);
-    if (!spec) {
+    const RegisteredWindow* registered = findWindow(args[1]);
+    if (!registered) {
         std::fprintf(stderr, "panlink-screenshot: no window \"%s\"; windows: %s\n", qPrintable(args[1]),
                      qPrintable(registeredWindows().join(QStringLiteral(", "))));
         return 2;
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         main.openFile(QFileInfo(args[3]).absoluteFilePath());
     main.idlePass();
 
-    QWidget* window = spec->single ? services.showWindow(args[1]) : spec->create(services);
+    QWidget* window = registered->single ? services.showWindow(args[1]) : registered->create(services);
     QWidget* shot = window ? window : &main;
     if (window && window != &main) {
         if (!window->isVisible())

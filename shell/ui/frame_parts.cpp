@@ -29,21 +29,23 @@ struct Entry {
     int order;
     bool separatorBefore;
     QAction* action;
-    const MenuSpec* submenu;
+    const RegisteredMenu* submenu;
 };
 
 void fillMenu(QMenu* menu, const QString& path, const FrameCommands& commands,
               std::map<QString, QMenu*>& menus) {
     std::vector<Entry> entries;
     for (const auto& [name, command] : commands) {
-        if (command.spec->menu == path)
-            entries.push_back({command.spec->order, command.spec->separatorBefore, command.action, nullptr});
+        if (command.registered->menu == path)
+            entries.push_back(
+                {command.registered->order, command.registered->separatorBefore, command.action, nullptr});
     }
-    for (const MenuSpec& sub : registeredMenus()) {
+    for (const RegisteredMenu& sub : registeredMenus()) {
         if (sub.path.contains(QLatin1Char('/')) && sub.path.section(QLatin1Char('/'), 0, -2) == path)
             entries.push_back({sub.order, sub.separatorBefore, nullptr, &sub});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.order < b.order; });
     for (const Entry& entry : entries) {
         if (entry.separatorBefore)
             menu->addSeparator();
@@ -63,16 +65,16 @@ std::map<QString, QMenu*> buildRegisteredMenus(QMainWindow& frame, ShellServices
                                                const FrameCommands& commands,
                                                const std::function<void()>& aboutToShow) {
     std::map<QString, QMenu*> menus;
-    std::vector<const MenuSpec*> top;
-    for (const MenuSpec& menu : registeredMenus()) {
+    std::vector<const RegisteredMenu*> top;
+    for (const RegisteredMenu& menu : registeredMenus()) {
         if (!menu.path.contains(QLatin1Char('/')))
             top.push_back(&menu);
     }
     std::stable_sort(top.begin(), top.end(), [](auto* a, auto* b) { return a->order < b->order; });
-    for (const MenuSpec* spec : top) {
-        QMenu* menu = frame.menuBar()->addMenu(spec->text);
-        menus[spec->path] = menu;
-        fillMenu(menu, spec->path, commands, menus);
+    for (const RegisteredMenu* registered : top) {
+        QMenu* menu = frame.menuBar()->addMenu(registered->text);
+        menus[registered->path] = menu;
+        fillMenu(menu, registered->path, commands, menus);
         // Before a menu opens its items follow the state.
         QObject::connect(menu, &QMenu::aboutToShow, &frame, aboutToShow);
     }
@@ -92,13 +94,15 @@ void buildRegisteredToolbars(QMainWindow& frame, ShellServices& services, const 
     std::vector<const FrameCommand*> main;
     std::vector<const FrameCommand*> service;
     for (const auto& [name, command] : commands) {
-        if (command.spec->toolbar > 0)
+        if (command.registered->toolbar > 0)
             main.push_back(&command);
-        if (command.spec->serviceBar)
+        if (command.registered->serviceBar)
             service.push_back(&command);
     }
-    std::stable_sort(main.begin(), main.end(), [](auto* a, auto* b) { return a->spec->toolbar < b->spec->toolbar; });
-    std::stable_sort(service.begin(), service.end(), [](auto* a, auto* b) { return a->spec->order < b->spec->order; });
+    std::stable_sort(main.begin(), main.end(),
+                     [](auto* a, auto* b) { return a->registered->toolbar < b->registered->toolbar; });
+    std::stable_sort(service.begin(), service.end(),
+                     [](auto* a, auto* b) { return a->registered->order < b->registered->order; });
 
     QToolBar* bar = frame.addToolBar(QObject::tr("Narzędzia"));
     bar->setObjectName(QStringLiteral("mainToolbar"));
@@ -106,13 +110,13 @@ void buildRegisteredToolbars(QMainWindow& frame, ShellServices& services, const 
     bar->setMovable(false);
     for (const FrameCommand* command : main) {
         QAction* action = command->action;
-        if (command->spec->toolbarGap)
+        if (command->registered->toolbarGap)
             bar->addSeparator();
-        if (command->spec->dropDown) {
+        if (command->registered->dropDown) {
             auto* button = new QToolButton(bar);
             button->setDefaultAction(action);
             auto* menu = new QMenu(button);
-            command->spec->dropDown(services, *menu);
+            command->registered->dropDown(services, *menu);
             button->setMenu(menu);
             button->setPopupMode(QToolButton::MenuButtonPopup);
             bar->addWidget(button);
@@ -120,7 +124,7 @@ void buildRegisteredToolbars(QMainWindow& frame, ShellServices& services, const 
         }
         bar->addAction(action);
         if (!action->toolTip().contains(QLatin1Char(':')))
-            action->setToolTip(command->spec->hint);
+            action->setToolTip(command->registered->hint);
         action->setStatusTip(action->toolTip());
     }
 

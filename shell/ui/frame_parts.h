@@ -19,7 +19,7 @@ class ShellServices;
 
 // A registered command and the action that shows it in the main window's menus and toolbars.
 struct FrameCommand {
-    const CommandSpec* spec = nullptr;
+    const RegisteredCommand* registered = nullptr;
     QAction* action = nullptr;
 };
 using FrameCommands = std::map<QString, FrameCommand>;

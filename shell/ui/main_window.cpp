@@ -7,8 +7,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QProgressBar>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -111,20 +111,20 @@ TForm1::~TForm1() {
 // --- Commands, menus and toolbars from the registry ---
 
 void TForm1::buildCommands() {
-    for (const CommandSpec& spec : registeredCommands()) {
-        auto* action = new QAction(spec.text, this);
-        action->setObjectName(spec.name);
-        if (!spec.shortcut.isEmpty())
-            action->setShortcut(spec.shortcut);
-        action->setCheckable(static_cast<bool>(spec.checked));
-        if (!spec.missing.isEmpty()) {
-            action->setToolTip(notBuiltTip(spec.missing));
-            action->setStatusTip(notBuiltTip(spec.missing));
+    for (const RegisteredCommand& registered : registeredCommands()) {
+        auto* action = new QAction(registered.text, this);
+        action->setObjectName(registered.name);
+        if (!registered.shortcut.isEmpty())
+            action->setShortcut(registered.shortcut);
+        action->setCheckable(static_cast<bool>(registered.checked));
+        if (!registered.missing.isEmpty()) {
+            action->setToolTip(notBuiltTip(registered.missing));
+            action->setStatusTip(notBuiltTip(registered.missing));
             action->setEnabled(false);
         }
-        const QString name = spec.name;
+        const QString name = registered.name;
         connect(action, &QAction::triggered, this, [this, name] { trigger(name); });
-        commands_[spec.name] = FrameCommand{&spec, action};
+        commands_[registered.name] = FrameCommand{&registered, action};
     }
 }
 
@@ -139,14 +139,15 @@ CommandContext TForm1::commandContext() const {
 }
 
 bool TForm1::enabled(const FrameCommand& command, const CommandContext& context) const {
-    return command.spec->missing.isEmpty() && command.spec->run && commandEnabled(command.spec->id, context);
+    return command.registered->missing.isEmpty() && command.registered->run &&
+           commandEnabled(command.registered->id, context);
 }
 
 bool TForm1::trigger(const QString& name) {
     const auto found = commands_.find(name);
     if (found == commands_.end() || !enabled(found->second, commandContext()))
         return false;
-    found->second.spec->run(services_);
+    found->second.registered->run(services_);
     scheduleIdle();
     return true;
 }
@@ -258,10 +259,10 @@ void TForm1::idlePass() {
         const bool on = enabled(command, context);
         if (command.action->isEnabled() != on)
             command.action->setEnabled(on);
-        if (command.spec->checked)
-            command.action->setChecked(command.spec->checked(services_));
-        if (command.spec->visible)
-            command.action->setVisible(command.spec->visible(services_));
+        if (command.registered->checked)
+            command.action->setChecked(command.registered->checked(services_));
+        if (command.registered->visible)
+            command.action->setVisible(command.registered->visible(services_));
     }
     const bool recent = commandEnabled(CommandId::OpenRecent, context);
     for (QAction* action : std::as_const(recentActions_))
@@ -279,7 +280,8 @@ void TForm1::idlePass() {
     if (newPasswordRequest_) {
         const bool computerFixed = *newPasswordRequest_;
         newPasswordRequest_.reset();
-        QTimer::singleShot(0, this, [this, computerFixed] { openNewPasswordDialog(services_, computerFixed); });
+        QTimer::singleShot(0, this,
+                           [this, computerFixed] { openNewPasswordDialog(services_, computerFixed); });
     }
     if (ws.transferState() == TransferState::Idle)
         ws.modemOverRs = false;

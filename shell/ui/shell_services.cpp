@@ -177,11 +177,11 @@ QWidget* ShellServices::openWindow(const QString& key) const {
 QWidget* ShellServices::windowOf(const QString& key) {
     if (QWidget* open = openWindow(key))
         return open;
-    const WindowSpec* spec = findWindow(key);
-    if (!spec || !spec->create)
+    const RegisteredWindow* registered = findWindow(key);
+    if (!registered || !registered->create)
         return nullptr;
-    QWidget* window = spec->create(*this);
-    if (window && spec->single)
+    QWidget* window = registered->create(*this);
+    if (window && registered->single)
         windows_[key] = window;
     return window;
 }
@@ -191,15 +191,15 @@ QWidget* ShellServices::showWindow(const QString& key) {
     QWidget* window = windowOf(key);
     if (!window)
         return nullptr;
-    const WindowSpec* spec = findWindow(key);
-    const bool child = spec->workArea;
+    const RegisteredWindow* registered = findWindow(key);
+    const bool child = registered->workArea;
     if (child && childHost_)
         childHost_(window, created ? ChildStep::Add : ChildStep::Activate);
     else if (child && created)
         window->show();
     // A window with its own way of showing (the modem window follows its procedure) shows itself.
-    if (spec->shown)
-        spec->shown(*this, window, created);
+    if (registered->shown)
+        registered->shown(*this, window, created);
     else if (!child) {
         window->show();
         window->raise();

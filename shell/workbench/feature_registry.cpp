@@ -9,12 +9,12 @@ namespace {
 
 // Filled during static initialisation from several files: function-local statics have a defined start.
 struct Registry {
-    std::vector<MenuSpec> menus;
-    std::vector<CommandSpec> commands;
+    std::vector<RegisteredMenu> menus;
+    std::vector<RegisteredCommand> commands;
     std::vector<MenuHook> hooks;
-    std::vector<EditorSpec> editors;
+    std::vector<RegisteredEditor> editors;
     std::vector<std::function<void(Workbench&)>> setUps;
-    std::map<QString, WindowSpec> windows;
+    std::map<QString, RegisteredWindow> windows;
     std::function<void(Workbench&, std::function<void(int)>)> login;
 };
 
@@ -25,17 +25,17 @@ Registry& registry() {
 
 }  // namespace
 
-bool registerMenu(MenuSpec menu) {
+bool registerMenu(RegisteredMenu menu) {
     registry().menus.push_back(std::move(menu));
     return true;
 }
 
-bool registerCommand(CommandSpec command) {
+bool registerCommand(RegisteredCommand command) {
     registry().commands.push_back(std::move(command));
     return true;
 }
 
-bool registerWindow(WindowSpec window) {
+bool registerWindow(RegisteredWindow window) {
     const QString name = window.name;
     registry().windows[name] = std::move(window);
     return true;
@@ -46,13 +46,13 @@ bool registerMenuHook(MenuHook hook) {
     return true;
 }
 
-bool registerEditor(EditorSpec editor) {
+bool registerEditor(RegisteredEditor editor) {
     registry().editors.push_back(std::move(editor));
     return true;
 }
 
 QString editorWindowFor(DeviceKind kind) {
-    for (const EditorSpec& editor : registry().editors) {
+    for (const RegisteredEditor& editor : registry().editors) {
         if (editor.serves(kind))
             return editor.window;
     }
@@ -69,11 +69,11 @@ bool registerLogin(std::function<void(Workbench&, std::function<void(int)>)> log
     return true;
 }
 
-const std::vector<MenuSpec>& registeredMenus() {
+const std::vector<RegisteredMenu>& registeredMenus() {
     return registry().menus;
 }
 
-const std::vector<CommandSpec>& registeredCommands() {
+const std::vector<RegisteredCommand>& registeredCommands() {
     return registry().commands;
 }
 
@@ -85,7 +85,7 @@ const std::vector<std::function<void(Workbench&)>>& registeredSetUps() {
     return registry().setUps;
 }
 
-const WindowSpec* findWindow(const QString& name) {
+const RegisteredWindow* findWindow(const QString& name) {
     const auto found = registry().windows.find(name);
     return found == registry().windows.end() ? nullptr : &found->second;
 }

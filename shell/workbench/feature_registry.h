@@ -23,20 +23,21 @@ class Workbench;
 //
 //     const bool registered = [] {
 //         registerCommand({.name = "events", .id = CommandId::EventList, .menu = "Centrala", .order = 20,
-//                          .text = QObject::tr("Zdarzenia"), .run = [](Workbench& w) { w.showWindow("events"); }});
+//                          .text = QObject::tr("Zdarzenia"), .run = [](Workbench& w) {
+//                          w.showWindow("events"); }});
 //         registerWindow({.name = "events", .create = [](Workbench& w) -> QWidget* { ... }});
 //         return true;
 //     }();
 
 // A menu: its path ("Plik", "Plik/Nowy"), the text shown, and its position among its siblings.
-struct MenuSpec {
+struct RegisteredMenu {
     QString path{};
     QString text{};
     int order = 0;
     bool separatorBefore = false;
 };
 
-struct CommandSpec {
+struct RegisteredCommand {
     QString name{};  // the action's object name, unique: "read", "new4"
     CommandId id{};  // its enabling rule
     QString menu{};  // the menu path it sits in; empty: toolbars only
@@ -63,7 +64,7 @@ struct CommandSpec {
 // A window by name: the single window of that key that showWindow() opens, and a name scripts/screenshot
 // renders. A view that only shows another window in a given state (the editor on one page) is a window of
 // its own name too.
-struct WindowSpec {
+struct RegisteredWindow {
     QString name{};
     std::function<QWidget*(Workbench&)> create{};
     // A single window: showWindow() brings the open one forward instead of creating another.
@@ -80,16 +81,16 @@ struct MenuHook {
     std::function<void(Workbench&, QMenu&)> aboutToShow{};
 };
 
-bool registerMenu(MenuSpec menu);
-bool registerCommand(CommandSpec command);
-bool registerWindow(WindowSpec window);
+bool registerMenu(RegisteredMenu menu);
+bool registerCommand(RegisteredCommand command);
+bool registerWindow(RegisteredWindow window);
 bool registerMenuHook(MenuHook hook);
 // The editor of a family: "Dane" shows the window of the current kind's editor.
-struct EditorSpec {
+struct RegisteredEditor {
     bool (*serves)(DeviceKind kind);
     QString window;
 };
-bool registerEditor(EditorSpec editor);
+bool registerEditor(RegisteredEditor editor);
 // The window name of the editor serving the kind; empty when none is built.
 QString editorWindowFor(DeviceKind kind);
 
@@ -99,11 +100,11 @@ bool registerSetUp(std::function<void(Workbench&)> setUp);
 bool registerLogin(std::function<void(Workbench&, std::function<void(int user)> done)> login);
 
 // What the registry holds, for the main window and scripts/screenshot.
-const std::vector<MenuSpec>& registeredMenus();
-const std::vector<CommandSpec>& registeredCommands();
+const std::vector<RegisteredMenu>& registeredMenus();
+const std::vector<RegisteredCommand>& registeredCommands();
 const std::vector<MenuHook>& registeredMenuHooks();
 const std::vector<std::function<void(Workbench&)>>& registeredSetUps();
-const WindowSpec* findWindow(const QString& name);
+const RegisteredWindow* findWindow(const QString& name);
 QStringList registeredWindows();
 const std::function<void(Workbench&, std::function<void(int)>)>& registeredLogin();
 
