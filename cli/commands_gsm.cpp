@@ -143,6 +143,10 @@ private:
                 if (link_->fruitlessSpeedChanges() >= 3)
                     fail("no Gatra module answered at 4800, 9600 or 19200 bps on " + shownName_);
                 break;
+            case GatraEvent::TransferStopped:
+                fail("a module of another version (" + link_->state().moduleVersion +
+                     ") answered during the transfer, which was stopped");
+                break;
             case GatraEvent::LineLost:
                 fail(context_.ws.tr("Port:") + shownName_ + context_.ws.tr(" niedostępny lub już w użyciu!"));
                 break;

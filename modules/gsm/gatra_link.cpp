@@ -439,9 +439,16 @@ void GatraLink::onIdentity(std::span<const uint8_t> payload) {
         state_.identity.assign(payload.begin() + 1, payload.end());
     else
         state_.identity.clear();
+    // A module with another memory size answering in the middle of a transfer is not the one the transfer
+    // began with: its blocks are not ours to go on with.
+    const bool stopTransfer = (transferRunning() || finishing_) && lastBlockOf(state_.moduleVersion) != lastBlock_;
+    if (stopTransfer)
+        abort();
     adaptToVersion(state_.moduleVersion);
     state_.pollCountdown = std::max(state_.pollCountdown, 5);
     ws_.ui().refresh(View::Indicators);
+    if (stopTransfer)
+        report(GatraEvent::TransferStopped);
     report(isSupportedVersion(state_.moduleVersion) ? GatraEvent::Identified
                                                     : GatraEvent::UnsupportedVersion);
 }

@@ -62,6 +62,7 @@ enum class GatraEvent {
     StatusChanged,  // a status frame was shown
     SpeedChanged,   // the search moved to the next line speed
     LineLost,       // the port went away
+    TransferStopped,  // a module of another memory size answered during a transfer, which was stopped
 };
 
 // The top bar's status line.

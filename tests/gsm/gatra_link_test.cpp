@@ -291,5 +291,33 @@ TEST(GatraLink, anUnpluggedLineEndsAWriteAndSaysSo) {
     EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);
 }
 
+TEST(GatraLink, aModuleOfAnotherSizeAnsweringMidTransferStopsIt) {
+    // A 64-block Gatra is being written when an S1 of seven blocks identifies itself: the write must not go
+    // on past that module's memory, nor be left running.
+    GatraFixture f(moduleOptions(Variant::Gatra, "4.09"));
+    ASSERT_TRUE(f.runUntil(GatraEvent::ReadCompleted));
+    ASSERT_TRUE(f.link->write(GatraWriteScope::AllBlocks));
+    f.t.clock.advance(Millis(600));
+    ASSERT_TRUE(f.link->transferRunning());
+    std::vector<uint8_t> identity{0x80, '1', '.', '0', '8'};
+    f.link->receiveCharacters(encodeGatraFrame(identity));
+    EXPECT_TRUE(f.saw(GatraEvent::TransferStopped));
+    EXPECT_FALSE(f.link->transferRunning());
+    EXPECT_EQ(f.link->lastBlock(), 6);
+    EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);
+    f.t.clock.advance(Millis(3'000));
+    EXPECT_FALSE(f.saw(GatraEvent::WriteCompleted));
+
+    // The same version again during a read changes nothing.
+    GatraFixture g(moduleOptions(Variant::Gatra, "4.09"));
+    ASSERT_TRUE(g.runUntil(GatraEvent::LoginAccepted));
+    g.t.clock.advance(Millis(1'000));
+    ASSERT_TRUE(g.link->transferRunning());
+    g.link->receiveCharacters(encodeGatraFrame(std::vector<uint8_t>{0x80, '4', '.', '0', '8'}));
+    EXPECT_TRUE(g.link->transferRunning());
+    ASSERT_TRUE(g.runUntil(GatraEvent::ReadCompleted));
+    EXPECT_FALSE(g.saw(GatraEvent::TransferStopped));
+}
+
 }  // namespace
 }  // namespace panlink::gsm
