@@ -42,9 +42,9 @@ void Rfc2217Client::optionChanged(Side side, uint8_t option, bool enabled) {
     state_ = State::Ready;
     sendCommand(cmd::Command::Signature, {});
     sendBaudRate();
-    sendCommand(cmd::Command::SetDataSize, std::array{line_.dataBits});
-    sendCommand(cmd::Command::SetParity, std::array{cmd::parityCode(line_.parity)});
-    sendCommand(cmd::Command::SetStopSize, std::array{cmd::stopSizeCode(line_.stopBits)});
+    sendLineSetting(cmd::Command::SetDataSize, std::array{line_.dataBits});
+    sendLineSetting(cmd::Command::SetParity, std::array{cmd::parityCode(line_.parity)});
+    sendLineSetting(cmd::Command::SetStopSize, std::array{cmd::stopSizeCode(line_.stopBits)});
     sendControl(cmd::control::kNoFlowControl);
     if (dtr_)
         sendControl(*dtr_ ? cmd::control::kDtrOn : cmd::control::kDtrOff);
@@ -71,17 +71,30 @@ void Rfc2217Client::releaseHeld() {
     sendData(held);
 }
 
-void Rfc2217Client::sendCommand(rfc2217::Command command, std::span<const uint8_t> value) {
+bool Rfc2217Client::sendCommand(rfc2217::Command command, std::span<const uint8_t> value) {
     if (state_ != State::Ready)
-        return;
+        return false;
     std::vector<uint8_t> payload{static_cast<uint8_t>(command)};
     payload.insert(payload.end(), value.begin(), value.end());
     sendSubnegotiation(telnet::kOptionComPort, payload);
+    return true;
+}
+
+// SET-BAUDRATE to SET-STOPSIZE: the server answers each in order, so the last answer of a setting is the
+// answer to its last request.
+void Rfc2217Client::sendLineSetting(rfc2217::Command command, std::span<const uint8_t> value) {
+    if (sendCommand(command, value))
+        ++awaiting_[static_cast<std::size_t>(command) - 1];
+}
+
+bool Rfc2217Client::lineConfirmed() const {
+    const bool answered = awaiting_ == std::array<int, 4>{};
+    return answered && confirmed_.baudRate && confirmed_.dataBits && confirmed_.parity && confirmed_.stopBits;
 }
 
 void Rfc2217Client::sendBaudRate() {
     const uint32_t baud = line_.baudRate;
-    sendCommand(cmd::Command::SetBaudRate,
+    sendLineSetting(cmd::Command::SetBaudRate,
                 std::array{static_cast<uint8_t>(baud >> 24), static_cast<uint8_t>(baud >> 16),
                            static_cast<uint8_t>(baud >> 8), static_cast<uint8_t>(baud)});
 }
@@ -92,26 +105,22 @@ void Rfc2217Client::sendControl(uint8_t value) {
 
 void Rfc2217Client::setBaudRate(uint32_t baud) {
     line_.baudRate = baud;
-    confirmed_.baudRate.reset();
     sendBaudRate();
 }
 
 void Rfc2217Client::setDataBits(uint8_t bits) {
     line_.dataBits = bits;
-    confirmed_.dataBits.reset();
-    sendCommand(cmd::Command::SetDataSize, std::array{bits});
+    sendLineSetting(cmd::Command::SetDataSize, std::array{bits});
 }
 
 void Rfc2217Client::setParity(Parity parity) {
     line_.parity = parity;
-    confirmed_.parity.reset();
-    sendCommand(cmd::Command::SetParity, std::array{cmd::parityCode(parity)});
+    sendLineSetting(cmd::Command::SetParity, std::array{cmd::parityCode(parity)});
 }
 
 void Rfc2217Client::setStopBits(StopBits stopBits) {
     line_.stopBits = stopBits;
-    confirmed_.stopBits.reset();
-    sendCommand(cmd::Command::SetStopSize, std::array{cmd::stopSizeCode(stopBits)});
+    sendLineSetting(cmd::Command::SetStopSize, std::array{cmd::stopSizeCode(stopBits)});
 }
 
 void Rfc2217Client::setDtr(bool on) {
@@ -135,7 +144,12 @@ void Rfc2217Client::subnegotiation(uint8_t option, std::span<const uint8_t> payl
     const std::span<const uint8_t> value = payload.subspan(1);
     if (code < cmd::kServerOffset)
         return;  // requests meant for a server
-    switch (static_cast<cmd::Command>(code - cmd::kServerOffset)) {
+    const auto command = static_cast<cmd::Command>(code - cmd::kServerOffset);
+    if (command >= cmd::Command::SetBaudRate && command <= cmd::Command::SetStopSize) {
+        int& awaiting = awaiting_[static_cast<std::size_t>(command) - 1];
+        awaiting = awaiting > 0 ? awaiting - 1 : 0;
+    }
+    switch (command) {
         case cmd::Command::Signature:
             signature_.assign(value.begin(), value.end());
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -53,6 +54,9 @@ public:
         std::optional<StopBits> stopBits;
     };
     const Confirmed& confirmed() const { return confirmed_; }
+    // Whether the server has answered every line setting sent so far, so that confirmed() is the line it
+    // runs now.
+    bool lineConfirmed() const;
     // The server's last modem state notification, if any.
     std::optional<uint8_t> modemState() const { return modemState_; }
     bool cts() const { return modemState_ && (*modemState_ & rfc2217::kModemStateCts); }
@@ -66,7 +70,9 @@ protected:
     void subnegotiation(uint8_t option, std::span<const uint8_t> payload) override;
 
 private:
-    void sendCommand(rfc2217::Command command, std::span<const uint8_t> value);
+    // Sends a command once the option is agreed; false before.
+    bool sendCommand(rfc2217::Command command, std::span<const uint8_t> value);
+    void sendLineSetting(rfc2217::Command command, std::span<const uint8_t> value);
     void sendBaudRate();
     void sendControl(uint8_t value);
     void releaseHeld();
@@ -76,6 +82,8 @@ private:
     std::optional<bool> rts_;
     State state_ = State::Negotiating;
     Confirmed confirmed_;
+    // Line settings sent and not answered yet: speed, data size, parity, stop size.
+    std::array<int, 4> awaiting_{};
     std::optional<uint8_t> modemState_;
     bool paused_ = false;
     std::vector<uint8_t> held_;

@@ -306,10 +306,7 @@ void QtTcpSerialDevice::purgeInput() {
 }
 
 bool QtTcpSerialDevice::settled() const {
-    if (!open_ || !telnet_)
-        return true;
-    const auto& c = telnet_->confirmed();
-    return c.baudRate && c.dataBits && c.parity && c.stopBits;
+    return !open_ || !telnet_ || telnet_->lineConfirmed();
 }
 
 QString QtTcpSerialDevice::describeConnection() const {

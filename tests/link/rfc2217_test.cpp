@@ -133,6 +133,7 @@ TEST(Rfc2217Client, escapesDataBothWaysAndKeepsCommandsOutOfIt) {
     EXPECT_EQ(client.confirmed().dataBits, 8);
     EXPECT_EQ(client.confirmed().parity, Parity::Even);
     EXPECT_EQ(client.confirmed().stopBits, StopBits::One);
+    EXPECT_TRUE(client.lineConfirmed());
     EXPECT_TRUE(client.cts());
     EXPECT_EQ(client.serverSignature(), std::string("P\xFF"));
 
@@ -146,6 +147,19 @@ TEST(Rfc2217Client, escapesDataBothWaysAndKeepsCommandsOutOfIt) {
 
     feed(client, sub({0x6B, 0x01}));
     EXPECT_FALSE(client.cts());
+    // The server answers with the speed it runs: one it did not take is confirmed as it stands.
+    client.setBaudRate(9600);
+    feed(client, sub({0x65, 0x00, 0x00, 0x12, 0xC0}));
+    EXPECT_TRUE(client.lineConfirmed());
+    EXPECT_EQ(client.confirmed().baudRate, 4800u);
+    // A setting sent again is confirmed only by its own answer, not by one still under way.
+    client.setBaudRate(2400);
+    client.setBaudRate(9600);
+    feed(client, sub({0x65, 0x00, 0x00, 0x09, 0x60}));
+    EXPECT_FALSE(client.lineConfirmed());
+    feed(client, sub({0x65, 0x00, 0x00, 0x25, 0x80}));
+    EXPECT_TRUE(client.lineConfirmed());
+    EXPECT_EQ(client.confirmed().baudRate, 9600u);
 }
 
 // A server that has not agreed to binary speaks virtual-terminal text: a carriage return travels as CR NUL.
@@ -258,6 +272,7 @@ TEST(Rfc2217, clientAndServerSettleAndCarryEveryByte) {
     EXPECT_EQ(server.line(), client.line());
     EXPECT_TRUE(server.dtr());
     EXPECT_EQ(client.serverSignature(), "sim");
+    EXPECT_TRUE(client.lineConfirmed());
     EXPECT_TRUE(atServer.empty() && atClient.empty());
 
     Bytes every(256);
