@@ -113,7 +113,7 @@ struct Folder {
     fs::path settings;
 };
 
-struct Run {
+struct Outcome {
     std::vector<Finished> commands;
     std::vector<std::string> files;
 };
@@ -125,14 +125,14 @@ struct Row {
     std::vector<std::string> files;  // under {DIR}, compared byte for byte
 };
 
-Run runRow(const Row& row, bool overNetwork) {
+Outcome runRow(const Row& row, bool overNetwork) {
     Folder folder;
     std::vector<std::string> simArgs = folder.expand(row.simulator, "");
     if (overNetwork)
         simArgs.insert(simArgs.end(), {"--listen", "rfc2217:0"});
     panlink::sim::SimProcess sim(PANLINK_SIM_PROGRAM, simArgs);
     const std::string port = sim.waitForPty();
-    Run result;
+    Outcome result;
     if (port.empty()) {
         ADD_FAILURE() << row.name << ": panlink-sim did not start";
         return result;
@@ -171,8 +171,8 @@ TEST(CliNetwork, runsOverRfc2217ByteIdenticalToThePseudoTerminal) {
          {"Dane/sklep.CT6"}},
     };
     for (const Row& row : rows) {
-        const Run pty = runRow(row, false);
-        const Run network = runRow(row, true);
+        const Outcome pty = runRow(row, false);
+        const Outcome network = runRow(row, true);
         ASSERT_EQ(pty.commands.size(), network.commands.size()) << row.name;
         for (std::size_t i = 0; i < pty.commands.size(); ++i) {
             EXPECT_EQ(network.commands[i].status, pty.commands[i].status) << row.name << " #" << i;
