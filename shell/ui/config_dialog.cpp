@@ -246,6 +246,46 @@ void TFormConfig::testNetworkAddress() {
     poll->start(20);
 }
 
+QWidget* TFormConfig::modemPage() {
+    LinkSettings& record = services_.port().modemSettings;
+    return new ModemSettingsPage(
+        record,
+        [this, &record] {
+            ModemList list(services_.ws().programFolder / "modem.ini");
+            ModemDetailsDialog details(
+                record, list, [this](LinkSettings& temporary) { testModem(temporary); }, this);
+            details.exec();
+        },
+        this);
+}
+
+void TFormConfig::testModem(LinkSettings& temporary) {
+    // The ports are closed while this dialog shows; the test opens the modem port with the record the
+    // details dialog built and shows the modem procedure until the user closes it.
+    Workspace& ws = services_.ws();
+    TSerialPort& port = services_.port();
+    if (!port.open(temporary, PortRole::Modem, TSerialPort::OpenFailure::Report))
+        return;
+    port.modemSettings.port.open = 1;
+    ModemSession& session = services_.modem();
+    TFormModProc& window = services_.modemWindow();
+    window.setWindowModality(Qt::ApplicationModal);
+    session.start(temporary, true);
+    QEventLoop loop;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!session.windowVisible())
+            loop.quit();
+    });
+    poll.start(100);
+    loop.exec();
+    if (port.isOpen())
+        port.close();
+    port.modemSettings.port.open = 0;
+    window.setWindowModality(Qt::NonModal);
+    ws.setTransferState(TransferState::Idle);
+}
+
 QWidget* TFormConfig::dataPage() {
     auto* page = new QWidget(this);
     auto* layout = new QVBoxLayout(page);

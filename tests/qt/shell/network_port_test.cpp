@@ -37,6 +37,8 @@ TEST(NetworkPort, theConfigurationDialogKeepsAndTestsTheAddressOfTheChosenCom) {
 
     TFormConfig dialog(*shell.services, shell.window.get());
     dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     auto* edit = dialog.networkAddressEdit();
     auto* allowance = dialog.findChild<QSpinBox*>("responseAllowance");
     auto* report = dialog.findChild<QLabel*>("networkReport");
