@@ -28,6 +28,12 @@ QRadioButton* comButton(QWidget& dialog, int number) {
     return nullptr;
 }
 
+// Leaves a field as Tab or a click elsewhere does (an offscreen window does not always hold the focus).
+void leave(QWidget* field) {
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+}
+
 TEST(NetworkPort, theConfigurationDialogKeepsAndTestsTheAddressOfTheChosenCom) {
     sim::SimProcess panel(PANLINK_SIM_PROGRAM, {"--device", "tarn6", "--listen", "rfc2217:0"});
     const QString address = QString::fromStdString(panel.waitForPty());
@@ -37,8 +43,6 @@ TEST(NetworkPort, theConfigurationDialogKeepsAndTestsTheAddressOfTheChosenCom) {
 
     TFormConfig dialog(*shell.services, shell.window.get());
     dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     auto* edit = dialog.networkAddressEdit();
     auto* allowance = dialog.findChild<QSpinBox*>("responseAllowance");
     auto* report = dialog.findChild<QLabel*>("networkReport");
@@ -49,8 +53,7 @@ TEST(NetworkPort, theConfigurationDialogKeepsAndTestsTheAddressOfTheChosenCom) {
     QTest::mouseClick(comButton(dialog, 3), Qt::LeftButton);
     EXPECT_TRUE(edit->isEnabled());
     EXPECT_TRUE(edit->text().isEmpty());
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_Tab);
+    leave(edit);
     EXPECT_EQ(settings.value("PortMap/Com3").toString(), "/dev/ttyUSB4");
 
     // Chosen by keyboard: Com 2 gets an address (taken in its usual form) and an allowance.
@@ -59,7 +62,7 @@ TEST(NetworkPort, theConfigurationDialogKeepsAndTestsTheAddressOfTheChosenCom) {
     ASSERT_TRUE(comButton(dialog, 2)->isChecked());
     edit->setFocus();
     QTest::keyClicks(edit, "RFC2217://127.0.0.1:" + address.section(':', -1) + "/");
-    QTest::keyClick(edit, Qt::Key_Tab);
+    leave(edit);
     EXPECT_EQ(settings.value("PortMap/Com2").toString(), address);
     EXPECT_EQ(edit->text(), address);
     allowance->setFocus();
@@ -82,7 +85,7 @@ TEST(NetworkPort, theConfigurationDialogKeepsAndTestsTheAddressOfTheChosenCom) {
     // What is not an address is refused and changes nothing; a refused connection is named.
     edit->selectAll();
     QTest::keyClicks(edit, "10.0.0.5:4001");
-    QTest::keyClick(edit, Qt::Key_Tab);
+    leave(edit);
     EXPECT_EQ(settings.value("PortMap/Com2").toString(), address);
     EXPECT_TRUE(report->text().startsWith("Niepoprawny adres: 10.0.0.5:4001.")) << report->text().toStdString();
     panel.stop();
