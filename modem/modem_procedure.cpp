@@ -617,8 +617,13 @@ void ModemSession::timeoutNow() {
         repeatDisconnect();
         return;
     }
-    if (ws_.transferState() == TransferState::Modem)
+    if (ws_.transferState() == TransferState::Modem) {
         timeoutStep();
+    } else if (ws_.transferState() == TransferState::ModemOnline) {
+        // The on-line cycle's own repeat: the next poll goes out at once.
+        if (const auto retry = port_.retry(TransferState::ModemOnline))
+            retry();
+    }
 }
 
 void ModemSession::backToIdle() {
