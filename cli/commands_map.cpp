@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "cli/configuration_map.h"
 #include "cli/file_session.h"
 #include "core/data_file.h"
 #include "core/data_file_open.h"
@@ -32,7 +33,7 @@ std::string quotedValue(std::string_view value) {
 bool openWithMap(Context& context, Workspace& ws, const fs::path& path) {
     if (!openDataFile(ws, path))
         return false;
-    if (mapForKind(ws.deviceKind) != nullptr)
+    if (configurationMap(ws) != nullptr)
         return true;
     context.err << "panlink-cli: " << pathText(path) << ": there is no configuration map for "
                 << modelText(ws.edition, ws.deviceKind, ws.velaVersionText) << " yet\n";
@@ -52,7 +53,7 @@ int runDump(Context& context, std::span<const std::string> args) {
         return context.finish(false);
     // One line per field: name, offset (in the keypad memory for lcdN fields), raw bytes, the value as the
     // editor shows it, the label, and "*" when the field differs from the panel's copy.
-    for (const FieldDump& field : dumpFields(context.ws)) {
+    for (const FieldDump& field : dumpFields(context.ws, *configurationMap(context.ws))) {
         context.out << field.name << '\t' << placeText(field.keypad, field.offset) << '\t' << field.bytes
                     << '\t' << quotedValue(field.value) << '\t' << field.label << (field.changed ? "\t*" : "")
                     << '\n';
@@ -82,7 +83,7 @@ int runDiff(Context& context, std::span<const std::string> args) {
             context.err << message->text << '\n';
         return kFailed;
     }
-    if (mapForKind(first.deviceKind) != mapForKind(second.deviceKind)) {
+    if (configurationMap(first)->family != configurationMap(second)->family) {
         context.err << "panlink-cli: " << modelText(first.edition, first.deviceKind, first.velaVersionText)
                     << " and " << modelText(second.edition, second.deviceKind, second.velaVersionText)
                     << " are different families\n";
@@ -90,7 +91,8 @@ int runDiff(Context& context, std::span<const std::string> args) {
     }
     // One line per differing field: name, value in A, value in B ("-" where the kind has no such field),
     // the label.
-    for (const FieldDifference& difference : diffFields(first, second)) {
+    for (const FieldDifference& difference :
+         diffFields(first, *configurationMap(first), second, *configurationMap(second))) {
         context.out << difference.name << '\t'
                     << (difference.missingInFirst ? "-" : quotedValue(difference.first)) << '\t'
                     << (difference.missingInSecond ? "-" : quotedValue(difference.second)) << '\t'
@@ -117,7 +119,8 @@ int runSet(Context& context, std::span<const std::string> args) {
     if (!openWithMap(context, context.ws, opened))
         return context.finish(false);
 
-    const AssignmentOutcome outcome = applyAssignments(context.ws, assignments);
+    const AssignmentOutcome outcome =
+        applyAssignments(context.ws, *configurationMap(context.ws), assignments);
     if (!outcome.stored) {
         for (const auto& error : outcome.errors)
             context.err << "panlink-cli: " << error << '\n';

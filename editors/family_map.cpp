@@ -40,7 +40,7 @@ FieldContext mapContext(const FieldMap& map, DeviceKind kind, std::string_view e
 }
 
 PanelTransfer panelTransfer(const FieldMap& map, const ResolvedField& field) {
-    if (field.descriptor->area != MemoryArea::Image || !map.transfer)
+    if (!map.transfer)
         return PanelTransfer::ReadAndWritten;
     return map.transfer(field);
 }

@@ -17,9 +17,10 @@ namespace panlink {
 // is not resolved at all.
 enum class FieldAvailability { Enabled, Disabled, Hidden };
 
-// How a field travels between the image and the panel: with every read and write; read from the panel but
-// never written to it; or never (kept in the data file only). Only the Vela block transfer leaves bytes
-// out: block 15 is read but never written, block 14 never travels.
+// How a field travels between the program and the panel: with every read and write; read from the panel
+// but never written to it; or never (kept in the data file only). The Vela block transfer leaves bytes out
+// (block 15 is read but never written, block 14 never travels), and no transfer moves the Mira's keypad
+// memory.
 enum class PanelTransfer { ReadAndWritten, ReadOnly, Never };
 
 // The tables of one family with what depends on the family: the display flags a kind and image give, what
@@ -50,7 +51,7 @@ FieldContext mapContext(const FieldMap& map, DeviceKind kind, std::string_view e
                         std::span<const uint8_t> image, const OffsetLookup& lookup,
                         int velaMinor = kDefaultVelaMinor);
 
-// How a field travels to and from the panel (image fields of every family but Vela travel both ways).
+// How a field travels to and from the panel (both ways unless the family says otherwise).
 PanelTransfer panelTransfer(const FieldMap& map, const ResolvedField& field);
 
 // Whether the field can be edited with the image as it is. Read-only fields are Disabled; the rest follow

@@ -54,10 +54,15 @@ const FieldMap* mapForKind(DeviceKind kind) {
 }
 
 std::vector<FieldDump> dumpFields(const Workspace& ws) {
-    std::vector<FieldDump> dump;
     const FieldMap* map = mapForKind(ws.deviceKind);
     if (map == nullptr)
-        return dump;
+        return {};
+    return dumpFields(ws, *map);
+}
+
+std::vector<FieldDump> dumpFields(const Workspace& ws, const FieldMap& mapOfKind) {
+    std::vector<FieldDump> dump;
+    const FieldMap* map = &mapOfKind;
     const FieldContext context = contextOf(ws, *map, ws.workImage.all());
     const OffsetLookup lookup = lookupIn(ws.definitions);
     for (const auto& field : fieldsOf(ws, *map)) {
@@ -81,14 +86,19 @@ std::vector<FieldDump> dumpFields(const Workspace& ws) {
 }
 
 std::vector<FieldDifference> diffFields(const Workspace& first, const Workspace& second) {
-    std::vector<FieldDifference> differences;
     const FieldMap* map = mapForKind(first.deviceKind);
     if (map == nullptr || map != mapForKind(second.deviceKind))
-        return differences;
-    const auto firstFields = fieldsOf(first, *map);
-    const auto secondFields = fieldsOf(second, *map);
-    const FieldContext firstContext = contextOf(first, *map, first.workImage.all());
-    const FieldContext secondContext = contextOf(second, *map, second.workImage.all());
+        return {};
+    return diffFields(first, *map, second, *map);
+}
+
+std::vector<FieldDifference> diffFields(const Workspace& first, const FieldMap& firstMap,
+                                        const Workspace& second, const FieldMap& secondMap) {
+    std::vector<FieldDifference> differences;
+    const auto firstFields = fieldsOf(first, firstMap);
+    const auto secondFields = fieldsOf(second, secondMap);
+    const FieldContext firstContext = contextOf(first, firstMap, first.workImage.all());
+    const FieldContext secondContext = contextOf(second, secondMap, second.workImage.all());
 
     for (const auto& field : firstFields) {
         const ResolvedField* other = findField(secondFields, field.name);
@@ -126,12 +136,19 @@ std::optional<Assignment> parseAssignment(std::string_view text) {
 }
 
 AssignmentOutcome applyAssignments(Workspace& ws, std::span<const Assignment> assignments) {
-    AssignmentOutcome outcome;
     const FieldMap* map = mapForKind(ws.deviceKind);
     if (map == nullptr) {
+        AssignmentOutcome outcome;
         outcome.errors.push_back(ws.tr("no configuration map for this kind of device"));
         return outcome;
     }
+    return applyAssignments(ws, *map, assignments);
+}
+
+AssignmentOutcome applyAssignments(Workspace& ws, const FieldMap& mapOfKind,
+                                   std::span<const Assignment> assignments) {
+    AssignmentOutcome outcome;
+    const FieldMap* map = &mapOfKind;
     const auto fields = fieldsOf(ws, *map);
     const OffsetLookup lookup = lookupIn(ws.definitions);
     // Work on copies so that one refusal leaves the containers untouched.

@@ -30,8 +30,10 @@ struct FieldDump {
     PanelTransfer transfer = PanelTransfer::ReadAndWritten;
 };
 
-// Every field of the workspace's current kind, image fields first, then the keypad memories.
+// Every field of the workspace's current kind, image fields first, then the keypad memories. A module
+// whose map depends on more than the kind (the GSM module's data version) passes its map.
 std::vector<FieldDump> dumpFields(const Workspace& ws);
+std::vector<FieldDump> dumpFields(const Workspace& ws, const FieldMap& map);
 
 // A field whose value differs between two workspaces, or exists in only one of them.
 struct FieldDifference {
@@ -46,6 +48,9 @@ struct FieldDifference {
 // The fields that differ between the working images and keypad memories of two workspaces of one family.
 // Passwords are compared by their bytes and shown masked.
 std::vector<FieldDifference> diffFields(const Workspace& first, const Workspace& second);
+// The same with the map of each workspace (maps of one family, which may differ by version).
+std::vector<FieldDifference> diffFields(const Workspace& first, const FieldMap& firstMap,
+                                        const Workspace& second, const FieldMap& secondMap);
 
 struct Assignment {
     std::string name;
@@ -58,7 +63,7 @@ struct AssignmentOutcome {
     bool stored = false;
     std::vector<std::string> errors;  // one line per refused assignment: the name and why
     // One line per stored field that a write will not send to the panel (a Vela block that is never
-    // written): the name and why.
+    // written, a Mira name): the name and why.
     std::vector<std::string> notes;
 };
 
@@ -67,5 +72,7 @@ struct AssignmentOutcome {
 // not available in the image the assignments leave behind is refused, whatever the order. When any name is
 // unknown or any value cannot be stored, nothing at all changes.
 AssignmentOutcome applyAssignments(Workspace& ws, std::span<const Assignment> assignments);
+AssignmentOutcome applyAssignments(Workspace& ws, const FieldMap& map,
+                                   std::span<const Assignment> assignments);
 
 }  // namespace panlink

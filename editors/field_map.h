@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -51,6 +52,7 @@ enum class Codec : uint8_t {
     OutputTriggerSummary,   // the output's input set with its partition nibble (the companion), read-only
     OutputTime,             // BCD operating time, in minutes when the companion bit is set
     FourSecondUnits,        // a time in seconds kept in units of 4 seconds (the Vela outputs)
+    Custom,                 // the descriptor's own codec object (a module's encodings)
 };
 
 enum class MemoryArea : uint8_t { Image, Keypad };
@@ -90,6 +92,22 @@ inline ChoiceItem alias(int value, std::string_view text) {
 // How the elements of an array descriptor lie on a page: one row each (inputs 1..16 down a grid) or one
 // column each (partitions A..D across a row).
 enum class ElementAxis : uint8_t { Rows, Columns };
+
+struct ResolvedField;
+struct FieldContext;
+struct StoreResult;
+
+// A codec a map brings along for encodings of its own (the GSM module's telephone nibbles, texts whose
+// character set and padding follow the module's version). Its value is text; it reads and stores the
+// field's bytes only.
+class CustomCodec {
+public:
+    virtual ~CustomCodec() = default;
+    virtual std::string text(const ResolvedField& field, std::span<const uint8_t> memory,
+                             const FieldContext& context) const = 0;
+    virtual StoreResult store(const ResolvedField& field, std::span<uint8_t> memory, std::string_view text,
+                              const FieldContext& context) const = 0;
+};
 
 struct KindRange {
     DeviceKind first = 0x00;
@@ -160,6 +178,7 @@ struct FieldDescriptor {
     StoreRule rule = StoreRule::None;
     EnableRule enable = EnableRule::Always;
     uint8_t capability = 0;  // the capability bit an OutputCapability field needs
+    std::shared_ptr<const CustomCodec> custom;  // the codec of a Custom field
 
     // Builders that keep the tables one line per field.
     FieldDescriptor& at(std::string_view definitionEntry, int delta = 0);

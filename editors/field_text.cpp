@@ -239,6 +239,8 @@ std::string unmaskedText(const ResolvedField& field, std::span<const uint8_t> me
             return keypadAssignmentText(byteOf(field, memory, 0), byteOf(field, memory, 1));
         case Codec::OutputTriggerSummary:
             return outputTriggerSummary(field, memory);
+        case Codec::Custom:
+            return d.custom ? d.custom->text(field, memory, context) : std::string();
     }
     return {};
 }
@@ -601,6 +603,10 @@ StoreResult storeUnchecked(const ResolvedField& field, std::span<uint8_t> memory
                 return refuse("a pager message holds 0-9, #, * and E");
             PagerToPanel(memory, field.offset, text);
             return stored();
+        case Codec::Custom:
+            if (!d.custom)
+                return refuse("the field is not edited");
+            return d.custom->store(field, memory, text, context);
         case Codec::SwappedHexByte: {
             const std::string_view trimmed = trimBlanks(text);
             if (trimmed.size() != 2 || !isHexDigit(trimmed[0]) || !isHexDigit(trimmed[1]))

@@ -57,6 +57,11 @@ const FieldMap& miraMap() {
         mira.context = miraFieldContext;
         // The output columns follow the Tarn's capability bytes; the stations' sets need both stations.
         mira.availability = tarnFieldAvailability;
+        // No transfer moves keypad memory 1 to or from a Mira: the names stay in the data file.
+        mira.transfer = [](const ResolvedField& field) {
+            return field.descriptor->area == MemoryArea::Keypad ? PanelTransfer::Never
+                                                                : PanelTransfer::ReadAndWritten;
+        };
         mira.afterStore = [](const ResolvedField& field, std::span<uint8_t> image,
                              const OffsetLookup& lookup) {
             if (field.descriptor->rule == StoreRule::OutputFunction)

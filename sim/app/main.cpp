@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sim/app/gatra_options.h"
 #include "sim/app/line.h"
 #include "sim/app/modem_options.h"
 #include "sim/app/online_options.h"
@@ -61,7 +62,15 @@ constexpr const char* kUsage =
     "  --vela-version ROW the key row (0 to 11) of the Vela panels' firmware\n"
     "  --armed NUMBER     that Vela is armed and refuses the call\n"
     "  --refuse-every N   the panels answer \"NG\" to every Nth unit frame of a transfer\n"
-    "  --differ-every N   every Nth unit the panels read comes back with one byte changed\n";
+    "  --differ-every N   every Nth unit the panels read comes back with one byte changed\n"
+    "\n"
+    "usage: panlink-sim --device gatra|gatra-s1|gatra-s2 [--login CODE] [--speed 4800|9600|19200]\n"
+    "                   [--module-version V] [--unplug N] [--pace] [--pace-requests]\n"
+    "                   [--noise R] [--flip R] [--drop R] [--silent]\n"
+    "  a Gatra GSM module (4.09), Gatra S1 (1.10) or Gatra S2 (2.10) on the direct cable; --login is the\n"
+    "  code it accepts (a Gatra's DWNL password; default: none, or 000000 for S1 and S2)\n"
+    "  --unplug N     the line goes dead after the device received N characters\n"
+    "  --pace-requests   answer only once a request could have come in at the line's rate\n";
 
 struct Options {
     bool modem = false;
@@ -72,7 +81,8 @@ struct Options {
     std::optional<std::string> listen;
     app::ServerOptions server;
     bool serviceFunction = false;
-    unsigned long speed = 2400;
+    unsigned long speed = 0;  // the device's own when not given
+    app::GatraArguments gatra;
     app::OnlineArguments online;
 };
 
@@ -114,17 +124,25 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
                 return options.modemArguments.error;
             continue;
         }
+        if (app::takeGatraArgument(args, i, options.gatra)) {
+            if (!options.gatra.error.empty())
+                return options.gatra.error;
+            continue;
+        }
         if (arg == "--modem") {
             options.modem = true;
         } else if (arg == "--pace") {
             options.server.pace = true;
+        } else if (arg == "--pace-requests") {
+            options.server.paceRequests = true;
         } else if (arg == "--service-function") {
             options.serviceFunction = true;
         } else if (arg == "--speed") {
             const auto text = value();
             if (!text || !parseNumber(*text, options.speed) ||
-                (options.speed != 2400 && options.speed != 4800))
-                return std::string("--speed takes 2400 or 4800");
+                (options.speed != 2400 && options.speed != 4800 && options.speed != 9600 &&
+                 options.speed != 19200))
+                return std::string("--speed takes 2400, 4800, 9600 or 19200");
         } else if (arg == "--silent") {
             options.server.faults.silent = true;
         } else if (arg == "--verbose") {
@@ -134,7 +152,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
             if (!options.listen)
                 return arg + " needs a value";
         } else if (arg == "--device" || arg == "--image" || arg == "--port" || arg == "--noise" ||
-                   arg == "--flip" || arg == "--drop" || arg == "--seed" || arg == "--turnaround") {
+                   arg == "--flip" || arg == "--drop" || arg == "--seed" || arg == "--turnaround" ||
+                   arg == "--unplug") {
             const auto text = value();
             if (!text)
                 return arg + " needs a value";
@@ -146,10 +165,12 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
                 options.image = *text;
             } else if (arg == "--port") {
                 options.port = *text;
-            } else if (arg == "--seed" || arg == "--turnaround") {
+            } else if (arg == "--seed" || arg == "--turnaround" || arg == "--unplug") {
                 if (!parseNumber(*text, number))
                     return arg + " takes a whole number";
-                if (arg == "--seed") {
+                if (arg == "--unplug") {
+                    options.server.unplugAfter = number;
+                } else if (arg == "--seed") {
                     options.server.seed = static_cast<uint32_t>(number);
                 } else {
                     options.server.turnaround = Millis(static_cast<long long>(number));
@@ -202,9 +223,18 @@ int main(int argc, char** argv) {
             if (SessionPanel* p = modem.model->panel(panel.number))
                 app::applyOnline(p->online(), options.online.options);
         model = std::move(modem.model);
+    } else if (gatraVariantNamed(options.device)) {
+        std::string error;
+        model = app::makeGatra(options.device, options.gatra, options.speed ? options.speed : 4800, error);
+        if (!model) {
+            std::cerr << "panlink-sim: " << error << "\n";
+            return 2;
+        }
     } else if (options.serviceFunction) {
-        auto local =
-            LocalPanel::make(options.device, static_cast<uint32_t>(options.speed), options.server.seed);
+        if (options.speed != 0 && options.speed != 2400 && options.speed != 4800)
+            return usage("--speed takes 2400 or 4800 for a panel's service function");
+        auto local = LocalPanel::make(
+            options.device, static_cast<uint32_t>(options.speed ? options.speed : 2400), options.server.seed);
         if (!local) {
             std::cerr << "panlink-sim: --service-function serves mira4, mira6, vela or vela1NN, not "
                       << options.device << "\n";

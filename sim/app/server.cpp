@@ -129,6 +129,8 @@ int serve(Line& line, DeviceModel& model, const ServerOptions& options,
         const auto client = clientLineNow();
         return client && !model.acceptsLine(*client);
     };
+    std::size_t receivedCount = 0;
+    Clock::time_point requestEndsAt = start;
 
     while (!stop) {
         const auto now = Clock::now();
@@ -191,6 +193,14 @@ int serve(Line& line, DeviceModel& model, const ServerOptions& options,
             ::usleep(100'000);
         }
         if (!received.empty()) {
+            receivedCount += received.size();
+            if (options.paceRequests)
+                requestEndsAt = std::max(requestEndsAt, Clock::now()) + characterTime * received.size();
+            if (options.unplugAfter > 0 && receivedCount >= options.unplugAfter) {
+                if (options.verbose)
+                    std::fputs("panlink-sim: unplugged\n", stderr);
+                return 0;
+            }
             if (options.verbose)
                 logBytes("<-", received);
             // Characters sent at another speed or framing than the device's reach it as garbage, and what it
@@ -207,8 +217,10 @@ int serve(Line& line, DeviceModel& model, const ServerOptions& options,
                 for (uint8_t& b : answer)
                     b = faults.randomByte();
             }
-            if (!answer.empty())
-                bursts.push_back({Clock::now() + options.turnaround, std::move(answer)});
+            if (!answer.empty()) {
+                const auto from = options.paceRequests ? std::max(Clock::now(), requestEndsAt) : Clock::now();
+                bursts.push_back({from + options.turnaround, std::move(answer)});
+            }
         }
         if (network && (watches[1].revents & POLLIN)) {
             network->accept();

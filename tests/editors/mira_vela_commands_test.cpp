@@ -135,7 +135,12 @@ TEST_F(MiraVelaCommands, miraSetFollowsTheKindAndDiffAcrossMiraKinds) {
     EXPECT_FALSE(applyAssignments(ws, star).stored);
     ASSERT_TRUE(applyAssignments(other.ws, star).stored);
     const std::vector<Assignment> both = {{"typ_wy1", "Gong"}, {"lcd1.nazwa_wyjscia[1]", "Syrena"}};
-    ASSERT_TRUE(applyAssignments(ws, both).stored);
+    const AssignmentOutcome stored = applyAssignments(ws, both);
+    ASSERT_TRUE(stored.stored);
+    // No transfer moves the keypad memory that holds the Mira's names.
+    ASSERT_EQ(stored.notes.size(), 1u);
+    EXPECT_TRUE(stored.notes[0].starts_with("lcd1.nazwa_wyjscia[1]: kept in the data file only"))
+        << stored.notes[0];
     const auto differences = diffFields(ws, other.ws);
     std::vector<std::string> names;
     for (const auto& d : differences)

@@ -143,11 +143,14 @@ TEST_F(CliMap, miraAndVelaFilesDumpSetAndDiffLikeTarnFiles) {
         << velaDump.text().toStdString();
 }
 
-TEST_F(CliMap, familiesWithoutAMapAndTwoFamiliesAreRefused) {
+TEST_F(CliMap, aGatraFileHasTheMapOfItsModuleVersionAndTwoFamiliesAreRefused) {
     ASSERT_EQ(cli({"new", "gatra", path(data() / "modul.CF4")}).status, 0);
     const CliResult dump = cli({"dump", path(data() / "modul.CF4")});
-    EXPECT_EQ(dump.status, 1);
-    EXPECT_TRUE(dump.err.contains(QStringLiteral("no configuration map"))) << dump.err.toStdString();
+    EXPECT_EQ(dump.status, 0) << dump.err.toStdString();
+    EXPECT_TRUE(dump.text().contains(QStringLiteral("\nczas_dzwonienia\t858\t1E\t\"30\"\t")))
+        << dump.text().toStdString();
+    const CliResult gatraDiff = cli({"diff", path(file()), path(data() / "modul.CF4")});
+    EXPECT_EQ(gatraDiff.status, 1);
     ASSERT_EQ(cli({"new", "vela108", path(data() / "mala.CV0")}).status, 0);
     const CliResult diff = cli({"diff", path(file()), path(data() / "mala.CV0")});
     EXPECT_EQ(diff.status, 1);
