@@ -71,12 +71,12 @@ public:
     bool read() {
         if (modem_)
             return modem_->runTransfer(ModemLink::Operation::Read, line_.limitSeconds);
-        return direct_->run([](DirectTransfers& t) { return t.read(); }, line_.limitSeconds);
+        return direct_->run([](PanelCommands& t) { return t.read(); }, line_.limitSeconds);
     }
     bool write() {
         if (modem_)
             return modem_->runTransfer(ModemLink::Operation::Write, line_.limitSeconds);
-        return direct_->run([](DirectTransfers& t) { return t.write(); }, line_.limitSeconds);
+        return direct_->run([](PanelCommands& t) { return t.write(); }, line_.limitSeconds);
     }
     // Ends the session (the direct cable needs nothing), keeping the message of the transfers for the exit.
     void close() {

@@ -115,7 +115,7 @@ int runRead(Context& context, std::span<const std::string> args) {
         DirectLink link(context, line->port);
         if (!link.open())
             return kFailed;
-        if (!link.run([](DirectTransfers& t) { return t.read(); }, line->limitSeconds))
+        if (!link.run([](PanelCommands& t) { return t.read(); }, line->limitSeconds))
             return failed(context);
     }
 
@@ -143,7 +143,7 @@ int runWrite(Context& context, std::span<const std::string> args) {
     DirectLink link(context, line->port);
     if (!link.open())
         return kFailed;
-    const bool written = link.run([](DirectTransfers& t) { return t.write(); }, line->limitSeconds);
+    const bool written = link.run([](PanelCommands& t) { return t.write(); }, line->limitSeconds);
     return context.finish(written);
 }
 
@@ -162,7 +162,7 @@ int runKeypad(Context& context, std::span<const std::string> args, bool read) {
         return kFailed;
     const int keypad = *options->keypad;
     const bool done = link.run(
-        [read, keypad](DirectTransfers& t) { return read ? t.readKeypad(keypad) : t.writeKeypad(keypad); },
+        [read, keypad](PanelCommands& t) { return read ? t.readKeypad(keypad) : t.writeKeypad(keypad); },
         options->limitSeconds);
     if (!done)
         return failed(context);

@@ -266,9 +266,8 @@ int runReadEvents(Context& context, std::span<const std::string> args) {
         return kFailed;
     }
     DirectTransfers& transfers = context.engine.direct();
-    if (transfers.readEvents() != DirectTransfers::Refusal::None) {
-        context.err << "panlink-cli: the direct cable reads the events of Tarn panels; the data is of kind "
-                    << kindHex(ws.deviceKind) << '\n';
+    if (const PanelCommands::Refusal refused = context.engine.panelCommands().readEvents()) {
+        context.err << "panlink-cli: " << refused.text << " (" << kindHex(ws.deviceKind) << ")\n";
         return kFailed;
     }
     waitForTransfer(

@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "engine/engine.h"
+#include "commands/panel_commands.h"
 #include "transfer/direct_transfers.h"
 
 namespace panlink::cli {
@@ -34,24 +35,28 @@ public:
         return false;
     }
 
-    // Starts a transfer and runs the event loop until it is over. True when it completed.
-    bool run(const std::function<DirectTransfers::Refusal(DirectTransfers&)>& start, int limitSeconds) {
-        switch (start(transfers_)) {
-            case DirectTransfers::Refusal::None:
-                break;
-            case DirectTransfers::Refusal::NotTarn:
-                context_.err << "panlink-cli: the direct cable serves Tarn panels; the data is of kind "
-                             << kindHex(context_.ws.deviceKind) << '\n';
-                return false;
-            case DirectTransfers::Refusal::NoSuchKeypad:
-                context_.err << "panlink-cli: keypads are numbered 1 to 4\n";
-                return false;
-            default:
-                context_.err << "panlink-cli: the transfer could not start\n";
-                return false;
+    // Starts a transfer through the panel commands and runs the event loop until it is over. True when it
+    // completed; a refusal is said with its text.
+    bool run(const std::function<PanelCommands::Refusal(PanelCommands&)>& start, int limitSeconds) {
+        PanelCommands& commands = context_.engine.panelCommands();
+        if (const PanelCommands::Refusal refused = start(commands)) {
+            context_.err << "panlink-cli: ";
+            switch (refused.reason) {
+                case PanelCommands::Refusal::Reason::NoSuchKeypad:
+                    context_.err << "keypads are numbered 1 to 4";
+                    break;
+                case PanelCommands::Refusal::Reason::NotTarn:
+                    context_.err << refused.text << " (" << kindHex(context_.ws.deviceKind) << ")";
+                    break;
+                default:
+                    context_.err << (refused.text.empty() ? "the transfer could not start" : refused.text);
+                    break;
+            }
+            context_.err << '\n';
+            return false;
         }
         waitForTransfer(
-            context_, [&] { return transfers_.busy(); }, [&] { transfers_.cancel(); }, limitSeconds);
+            context_, [&] { return commands.busy(); }, [&] { commands.cancel(); }, limitSeconds);
         return transfers_.lastCompleted();
     }
 

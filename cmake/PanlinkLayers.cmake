@@ -95,3 +95,24 @@ endfunction()
 function(panlink_above_layers target)
     target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}")
 endfunction()
+
+# panlink_ui_library(<folder> [SOURCES <file>...] [SEES <folder>...])
+# The windows of a subsystem: the object library panlink_<folder>_ui made of <folder>/ui, seeing the engine,
+# the Qt adapters, its own ui/ folder and the shell's face for windows (shell/workbench: Workbench,
+# EngineEvents, the feature registry), and nothing else of the windows: a subsystem window that includes the
+# main window's header does not compile. The library joins panlink_ui, which every program links.
+function(panlink_ui_library folder)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;SEES")
+    string(REPLACE "/" "_" name "${folder}")
+    set(target panlink_${name}_ui)
+    file(GLOB sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${folder}/ui/*.cpp"
+        "${PROJECT_SOURCE_DIR}/${folder}/ui/*.h")
+    add_library(${target} OBJECT ${sources} ${arg_SOURCES})
+    target_link_libraries(${target} PUBLIC panlink_qt Qt6::Widgets)
+    panlink_warnings(${target})
+    get_property(qt_folders GLOBAL PROPERTY PANLINK_QT_FOLDERS)
+    panlink_layer_folders(engine_folders engine)
+    panlink_include_view(${target} ${engine_folders} ${qt_folders} ${folder}/ui shell/workbench ${arg_SEES})
+    target_link_libraries(panlink_ui INTERFACE ${target})
+    target_sources(panlink_ui INTERFACE $<TARGET_OBJECTS:${target}>)
+endfunction()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/panel_commands.h"
 #include "core/host.h"
 #include "core/workspace.h"
 #include "link/port_settings.h"
@@ -50,6 +51,9 @@ public:
     LocalTarnWizard& localTarnWizard() { return localTarnWizard_; }
     // The session's read, write, event read and cancel for whichever family the panel is.
     SessionCommands& sessionCommands() { return sessionCommands_; }
+    // "Odczyt", "Zapis", "Odczyt zdarzeń", "Przerwij transmisję" and the keypad transfers on whichever line
+    // they take: what the main window, the editor and panlink-cli call.
+    PanelCommands& panelCommands() { return panelCommands_; }
     // The on-line service: the remote keypad, troubles and clock of a Tarn, Mira or Vela.
     OnlineService& online() { return online_; }
     Scheduler& scheduler() { return scheduler_; }
@@ -77,6 +81,8 @@ private:
     LocalStart localStart_;
     LocalTarnWizard localTarnWizard_;
     SessionCommands sessionCommands_{ws_, sessionTransfers_, vela_, localStart_};
+    PanelCommands panelCommands_{ws_, port_, direct_, sessionCommands_, sessionTransfers_,
+                                 [this] { return openDirectPort(TSerialPort::OpenFailure::Report); }};
     OnlineService online_{ws_, port_, scheduler_, modem_, vela_};
 };
 

@@ -13,6 +13,19 @@ void TSerialPort::bytesReceived(std::span<const uint8_t> bytes) {
     refreshIndicators(bytes.size());
 }
 
+void TSerialPort::claim(Claimant claimant, std::function<void()> onTimeout) {
+    claimant_ = claimant;
+    claimTimeout_ = std::move(onTimeout);
+}
+
+void TSerialPort::release(Claimant claimant) {
+    // A protocol releases only its own claim: one that started since keeps the port.
+    if (claimant_ != claimant)
+        return;
+    claimant_ = Claimant::None;
+    claimTimeout_ = {};
+}
+
 void TSerialPort::handleReceived() {
     if (isRadioBase(ws_.deviceKind) && receivers_[static_cast<std::size_t>(Receiver::RadioBaseLevels)]) {
         callReceiver(Receiver::RadioBaseLevels);
@@ -20,7 +33,7 @@ void TSerialPort::handleReceived() {
         return;
     }
 
-    if (ws_.isWindowOpen(Window::Gsm)) {
+    if (claimant_ == Claimant::Gsm) {
         const int dollar = ring_.findOffset("$");
         if (dollar < 0) {
             ring_.discard();
@@ -32,7 +45,7 @@ void TSerialPort::handleReceived() {
         return;
     }
 
-    if (ws_.isWindowOpen(Window::RadioBase)) {
+    if (claimant_ == Claimant::RadioBase) {
         while (ring_.available() >= 3 && !(ring_.at(0) == 0xFF && ring_.at(1) == 0xFF))
             ring_.skip(1);
         ws_.trace("Rx: " + ring_.hexText());
@@ -41,7 +54,7 @@ void TSerialPort::handleReceived() {
         return;
     }
 
-    if (ws_.isWindowOpen(Window::ServicePrompt)) {
+    if (claimant_ == Claimant::LocalSpeedSearch) {
         if (ring_.available() <= 4)
             return;
         if (!searchLocalSpeed())
@@ -64,7 +77,7 @@ void TSerialPort::handleReceived() {
         route();
 }
 
-// While the service-function prompt shows, a burst without any 0x01 means the panel speaks the other local
+// While a Mira or Vela start waits for the panel, a burst without any 0x01 means the panel speaks the other local
 // speed: flip between 2400 and 4800 baud and start over. Returns whether the bytes go on to the routing.
 bool TSerialPort::searchLocalSpeed() {
     bool frameStart = false;
@@ -86,8 +99,7 @@ void TSerialPort::route() {
     in.state = ws_.transferState();
     in.sessionMode = ws_.sessionMode;
     in.kind = ws_.deviceKind;
-    in.localTarnConnectionShowing = ws_.isWindowOpen(Window::LocalTarnConnection);
-    in.radioReceiverShowing = ws_.isWindowOpen(Window::RadioReceiver);
+    in.claimant = claimant_;
     // Nobody to take the data: drop one byte so that the ring keeps moving.
     if (!callReceiver(routeFor(in)))
         ring_.skip(1);

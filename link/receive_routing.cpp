@@ -36,10 +36,31 @@ std::string_view receiverName(Receiver receiver) {
     return "?";
 }
 
+std::string_view claimantName(Claimant claimant) {
+    switch (claimant) {
+        case Claimant::None:
+            return "none";
+        case Claimant::LocalTarnConnection:
+            return "local Tarn connection";
+        case Claimant::LocalSpeedSearch:
+            return "local speed search";
+        case Claimant::Gsm:
+            return "GSM";
+        case Claimant::RadioBase:
+            return "radio base";
+        case Claimant::RadioReceiver:
+            return "radio receiver";
+        case Claimant::NewRemoteControl:
+            return "new remote control";
+    }
+    return "?";
+}
+
 Receiver routeFor(const RouteInputs& in) {
-    if (in.localTarnConnectionShowing)
+    // The claimant comes before the state.
+    if (in.claimant == Claimant::LocalTarnConnection)
         return Receiver::DirectOnline;
-    if (in.radioReceiverShowing)
+    if (in.claimant == Claimant::RadioReceiver)
         return Receiver::RadioReceiver;
     const bool modemOrReady = in.state == TransferState::Modem || in.state == TransferState::ModemReady;
     switch (in.state) {

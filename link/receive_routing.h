@@ -31,13 +31,27 @@ inline constexpr std::size_t kReceiverCount = static_cast<std::size_t>(Receiver:
 
 std::string_view receiverName(Receiver receiver);
 
+// A protocol that holds the port's receiving side for as long as it runs, apart from the transfer state's own
+// protocols: it claims the port when it starts and releases it when it ends, and while it holds the claim
+// the received data and the response timer's ticks go to it. Nothing routes by which window is open.
+enum class Claimant : uint8_t {
+    None,
+    LocalTarnConnection,  // the local Tarn connection's probes: every receive goes to the direct on-line receiver
+    LocalSpeedSearch,     // a Mira or Vela start over the cable: the panel's speed is searched first
+    Gsm,                  // the GSM module's link: frames from the first "$"; it keeps its own timers
+    RadioBase,            // the radio base's link: frames from two 0xFF bytes; it keeps its own timers
+    RadioReceiver,        // the radio receiver's exchange: its receiver, and the timer's ticks
+    NewRemoteControl,     // the learning of a new remote control: it keeps its own timers
+};
+
+std::string_view claimantName(Claimant claimant);
+
 // What the routing table looks at.
 struct RouteInputs {
     TransferState state = TransferState::Idle;
     SessionMode sessionMode = SessionMode::None;
     DeviceKind kind = kind::TarnV4;
-    bool localTarnConnectionShowing = false;
-    bool radioReceiverShowing = false;
+    Claimant claimant = Claimant::None;
 };
 
 // The routing table of available data: the first condition that applies chooses the receiver.

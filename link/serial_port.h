@@ -48,9 +48,6 @@ public:
     struct TimeoutHooks {
         // Every tick clears the last error code of the session frames.
         std::function<void()> clearSessionError;
-        // Ticks while the radio receiver window shows go here instead (the window knows whether an exchange
-        // is under way).
-        std::function<void()> radioReceiverTimeout;
         // In the modem states: repeats the disconnect and returns true when one is pending.
         std::function<bool()> repeatPendingDisconnect;
     };
@@ -116,6 +113,13 @@ public:
     // The last known CTS state (true after opening).
     bool lastCts() const { return cts_; }
 
+    // The port's receiving side for a protocol that runs apart from the transfer state's own: received data
+    // and the response timer's ticks go to it (to `onTimeout` when it has one) until it releases the claim.
+    // A new claim replaces the one before.
+    void claim(Claimant claimant, std::function<void()> onTimeout = {});
+    void release(Claimant claimant);
+    Claimant claimant() const { return claimant_; }
+
     void setReceiver(Receiver receiver, ReceiveHandler handler);
     ReceiveHandler receiver(Receiver receiver) const {
         return receivers_[static_cast<std::size_t>(receiver)];
@@ -169,6 +173,8 @@ private:
     bool cts_ = true;
     LinkIndicators indicators_;
     std::array<ReceiveHandler, kReceiverCount> receivers_;
+    Claimant claimant_ = Claimant::None;
+    std::function<void()> claimTimeout_;
     std::array<RetryHandler, 16> retries_;
 };
 

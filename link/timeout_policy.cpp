@@ -8,15 +8,19 @@
 namespace panlink {
 
 void TSerialPort::onResponseTimeout() {
-    // The radio base and GSM windows keep timers of their own.
-    if (isRadioBase(ws_.deviceKind) || isGsm(ws_.deviceKind) || ws_.isWindowOpen(Window::NewRemoteControl))
+    // The radio base and the GSM module keep timers of their own, as does the learning of a remote control.
+    if (isRadioBase(ws_.deviceKind) || isGsm(ws_.deviceKind) || claimant_ == Claimant::Gsm ||
+        claimant_ == Claimant::RadioBase || claimant_ == Claimant::NewRemoteControl)
         return;
 
     if (hooks.clearSessionError)
         hooks.clearSessionError();
-    if (ws_.isWindowOpen(Window::RadioReceiver)) {
-        if (hooks.radioReceiverTimeout)
-            hooks.radioReceiverTimeout();
+    // A claimant with a timeout of its own takes the tick (the radio receiver knows whether an exchange is
+    // under way).
+    if (claimTimeout_) {
+        // A copy: the handler may end the claim.
+        const std::function<void()> onTimeout = claimTimeout_;
+        onTimeout();
         return;
     }
 

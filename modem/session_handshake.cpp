@@ -225,6 +225,7 @@ void ModemSession::headerCheck(RingBuffer& ring) {
         const auto decoded = decodeVelaHeader(header);
         if (!decoded) {
             addMemo("Vela - " + tr("odebrano błędny nagłówek."));
+            port_.release(Claimant::LocalSpeedSearch);
             if (ws_.isWindowOpen(Window::ServicePrompt)) {
                 ws_.ui().closeWindow(Window::ServicePrompt);
                 ws_.markWindowClosed(Window::ServicePrompt);
@@ -278,6 +279,8 @@ void ModemSession::headerCheck(RingBuffer& ring) {
         ws_.ui().showMessage(MessageKind::Information, tr("Połączono lokalnie z centralą Mira."));
     }
 
+    // The header came: the speed is found and the start's hold on the port ends.
+    port_.release(Claimant::LocalSpeedSearch);
     if (ws_.isWindowOpen(Window::ServicePrompt)) {
         ws_.ui().closeWindow(Window::ServicePrompt);
         ws_.markWindowClosed(Window::ServicePrompt);

@@ -47,7 +47,8 @@ bool LocalStart::start(Family family) {
     // A prompt still up from an earlier start goes first.
     if (ws_.isWindowOpen(Window::ServicePrompt))
         ws_.ui().closeWindow(Window::ServicePrompt);
-    // The speed search runs while the prompt shows, whoever draws it.
+    // The start holds the port until the panel's header comes: the speed search runs on what arrives.
+    port_.claim(Claimant::LocalSpeedSearch);
     ws_.markWindowOpen(Window::ServicePrompt);
     if (showPrompt)
         showPrompt(promptText(family));
@@ -55,6 +56,7 @@ bool LocalStart::start(Family family) {
 }
 
 void LocalStart::abort() {
+    port_.release(Claimant::LocalSpeedSearch);
     if (ws_.isWindowOpen(Window::ServicePrompt)) {
         ws_.ui().closeWindow(Window::ServicePrompt);
         ws_.markWindowClosed(Window::ServicePrompt);

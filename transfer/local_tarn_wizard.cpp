@@ -39,7 +39,9 @@ void LocalTarnWizard::show() {
     step_ = 0;
     mira_ = isLocalMira(ws_.deviceKind);
     ws_.markWindowOpen(Window::LocalTarnConnection);
-    // The direct on-line receiver takes every receive while the window shows; the wizard stands in for it.
+    // The wizard holds the port while it shows: every receive goes to the direct on-line receiver, for which
+    // the wizard stands in.
+    port_.claim(Claimant::LocalTarnConnection);
     previousReceiver_ = port_.receiver(Receiver::DirectOnline);
     port_.setReceiver(Receiver::DirectOnline, [this](RingBuffer& ring) { onReceive(ring); });
     if (mira_) {
@@ -60,6 +62,7 @@ void LocalTarnWizard::close() {
         showing_ = false;
         port_.setReceiver(Receiver::DirectOnline, previousReceiver_);
         previousReceiver_ = {};
+        port_.release(Claimant::LocalTarnConnection);
         ws_.markWindowClosed(Window::LocalTarnConnection);
     }
     notify();

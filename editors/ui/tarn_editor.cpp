@@ -135,6 +135,11 @@ void TFormDn::refillAll() {
         page->refill();
 }
 
+void TFormDn::refreshCommands() {
+    for (auto& rule : commandRules_)
+        rule();
+}
+
 void TFormDn::closeForOtherFamily() {
     if (closing_)
         return;
@@ -166,10 +171,7 @@ void TFormDn::refreshView(int view) {
             break;
         case View::Progress:
         case View::Commands:
-            for (BoundPage* page : boundPages_) {
-                if (page->isVisible())
-                    page->refill();
-            }
+            refreshCommands();
             break;
         default:
             break;

@@ -15,14 +15,14 @@ class QPushButton;
 
 namespace panlink {
 
-class DirectTransfers;
+class PanelCommands;
 class TSerialPort;
 struct TarnPageBuilder;
 
-// What the Tarn editor drives besides the images: the direct-cable transfers for the keypad buttons and
-// the port whose progress bar they advance. Both may be absent (a file edited without a port).
+// What the Tarn editor drives besides the images: the panel commands for the keypad buttons and the port
+// whose progress bar they advance. Both may be absent (a file edited without a port).
 struct TarnEditorLinks {
-    DirectTransfers* transfers = nullptr;
+    PanelCommands* commands = nullptr;
     TSerialPort* port = nullptr;
     bool serviceMode = false;  // "/serw": the keypad memory table page is shown
 };
@@ -51,6 +51,9 @@ public:
     Q_INVOKABLE void refreshImageRange(int first, int count);
     // Refills every page, shown or not (after a read, an open, an import).
     void refillAll();
+    // The transfer state, the rights or the progress changed: the controls that follow them are updated, the
+    // pages are not refilled.
+    void refreshCommands();
 
     // "Wczytaj dane monitorowania".
     void importMonitoringData();
@@ -69,6 +72,7 @@ private:
     QTabWidget* pages_ = nullptr;
     std::vector<BoundPage*> boundPages_;
     std::vector<std::function<void()>> kindRules_;
+    std::vector<std::function<void()>> commandRules_;
     // The pages' handlers refer to it, so it lives as long as the window.
     std::unique_ptr<TarnPageBuilder> builder_;
     bool closing_ = false;
@@ -84,6 +88,11 @@ struct TarnPageBuilder {
 
     BoundPage* page();  // a page kept for refills
     void onKindChange(std::function<void()> rule) { form.kindRules_.push_back(std::move(rule)); }
+    // A control that follows the transfer state or the rights: updated on each change of them and on refill.
+    void onCommandsChange(BoundPage* page, std::function<void()> rule) {
+        page->onRefill(rule);
+        form.commandRules_.push_back(std::move(rule));
+    }
     QString tr(const char* text) const;
 
     QWidget* informationPage();

@@ -16,7 +16,8 @@
 #include "editors/ui/lcd_inputs_window.h"
 #include "editors/ui/tarn_editor.h"
 #include "link/serial_port.h"
-#include "transfer/direct_transfers.h"
+#include "commands/command_rules.h"
+#include "commands/panel_commands.h"
 
 namespace panlink {
 
@@ -68,30 +69,32 @@ QWidget* TarnPageBuilder::keypadPage() {
     communicationLayout->addWidget(progress);
     top->addWidget(communication);
     layout->addLayout(top);
-    DirectTransfers* transfers = links.transfers;
-    QObject::connect(read, &QPushButton::clicked, result, [this, transfers, progress] {
-        if (transfers != nullptr && ws.transferState() == TransferState::Idle) {
-            progress->setValue(0);
-            transfers->readKeypad(binding.currentKeypad());
-        }
+    // The buttons start and stop the keypad transfers through the panel commands, which say why a transfer
+    // did not start (the port closed, not a Tarn); their enabling follows the program's one table.
+    PanelCommands* commands = links.commands;
+    QObject::connect(read, &QPushButton::clicked, result, [this, commands, progress] {
+        if (commands == nullptr || !commandEnabled(CommandId::KeypadRead, commands->context()))
+            return;
+        progress->setValue(0);
+        commands->report(commands->readKeypad(binding.currentKeypad()));
     });
-    QObject::connect(write, &QPushButton::clicked, result, [this, transfers, progress] {
-        if (transfers != nullptr && ws.transferState() == TransferState::Idle) {
-            progress->setValue(0);
-            transfers->writeKeypad(binding.currentKeypad());
-        }
+    QObject::connect(write, &QPushButton::clicked, result, [this, commands, progress] {
+        if (commands == nullptr || !commandEnabled(CommandId::KeypadWrite, commands->context()))
+            return;
+        progress->setValue(0);
+        commands->report(commands->writeKeypad(binding.currentKeypad()));
     });
-    QObject::connect(stop, &QPushButton::clicked, result, [transfers] {
-        if (transfers != nullptr)
-            transfers->cancel();
+    QObject::connect(stop, &QPushButton::clicked, result, [commands] {
+        if (commands != nullptr && commandEnabled(CommandId::KeypadCancel, commands->context()))
+            commands->cancel();
     });
     TSerialPort* port = links.port;
-    result->onRefill([this, read, write, stop, progress, port, transfers] {
-        const bool idle = ws.transferState() == TransferState::Idle;
-        read->setEnabled(transfers != nullptr && idle);
-        write->setEnabled(transfers != nullptr && idle);
-        stop->setEnabled(transfers != nullptr && !idle);
-        if (port != nullptr && !idle)
+    onCommandsChange(result, [this, read, write, stop, progress, port, commands] {
+        const CommandContext context = commands != nullptr ? commands->context() : CommandContext{};
+        read->setEnabled(commands != nullptr && commandEnabled(CommandId::KeypadRead, context));
+        write->setEnabled(commands != nullptr && commandEnabled(CommandId::KeypadWrite, context));
+        stop->setEnabled(commands != nullptr && commandEnabled(CommandId::KeypadCancel, context));
+        if (port != nullptr && ws.transferState() != TransferState::Idle)
             progress->setValue(port->indicators().progress.position);
     });
 

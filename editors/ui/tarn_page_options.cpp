@@ -372,7 +372,7 @@ QWidget* TarnPageBuilder::optionsPage() {
         eye->setToolTip(tr("Pokaż hasło"));
         QObject::connect(eye, &QToolButton::pressed, edit, [edit] { edit->reveal(true); });
         QObject::connect(eye, &QToolButton::released, edit, [edit] { edit->reveal(false); });
-        result->onRefill([eye, mayReveal] { eye->setEnabled(mayReveal()); });
+        onCommandsChange(result, [eye, mayReveal] { eye->setEnabled(mayReveal()); });
         downloadLayout->addWidget(edit, at, 1);
         downloadLayout->addWidget(eye, at, 2);
         return edit;

@@ -14,7 +14,7 @@
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_services.h"
 #include "shell/ui/sound_player.h"
-#include "shell/ui/window_registry.h"
+#include "shell/workbench/feature_registry.h"
 
 using namespace panlink;
 
@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
                      qPrintable(registeredWindows().join(QStringLiteral(", "))));
         return 2;
     }
-    const WindowFactory* factory = findWindow(args[1]);
-    if (!factory) {
+    const WindowSpec* spec = findWindow(args[1]);
+    if (!spec) {
         std::fprintf(stderr, "panlink-screenshot: no window \"%s\"; windows: %s\n", qPrintable(args[1]),
                      qPrintable(registeredWindows().join(QStringLiteral(", "))));
         return 2;
@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
     options.login = false;
     options.splash = false;
     TForm1 main(services, options);
+    // The windows show their service columns and pages, the main window no service toolbar.
+    services.setServiceMode(true);
     main.resize(1366, 768);
     main.show();
     QApplication::processEvents();
@@ -55,8 +57,7 @@ int main(int argc, char** argv) {
         main.openFile(QFileInfo(args[3]).absoluteFilePath());
     main.idlePass();
 
-    WindowContext context{services, main};
-    QWidget* window = (*factory)(context);
+    QWidget* window = spec->single ? services.showWindow(args[1]) : spec->create(services);
     QWidget* shot = window ? window : &main;
     if (window && window != &main) {
         if (!window->isVisible())

@@ -12,7 +12,7 @@
 #include "modem/ui/modem_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_services.h"
-#include "shell/ui/window_registry.h"
+#include "shell/workbench/feature_registry.h"
 #include "sim/process/sim_process.h"
 
 namespace panlink {
@@ -20,7 +20,8 @@ namespace {
 
 constexpr const char* kNumber = "5551234";
 
-QWidget* modemDuringSession(WindowContext& c) {
+QWidget* modemDuringSession(Workbench& workbench) {
+    auto& services = static_cast<ShellServices&>(workbench);
     // The simulator lives until the program ends, so the line stays up while the window is rendered.
     static std::unique_ptr<sim::SimProcess> simulator;
     simulator = std::make_unique<sim::SimProcess>(
@@ -32,12 +33,12 @@ QWidget* modemDuringSession(WindowContext& c) {
     }
 
     // A Tarn 6 with the simulated panel's passwords, and the modem record of the first modem type on Com4.
-    Workspace& ws = c.services.ws();
+    Workspace& ws = services.ws();
     selectNewDevice(ws, kind::TarnV6);
     writePassword(ws, PasswordRole::Panel, "123456");
     writePassword(ws, PasswordRole::Computer, "654321");
     ws.dialNumber = kNumber;
-    LinkSettings& record = c.services.port().modemSettings;
+    LinkSettings& record = services.port().modemSettings;
     ModemList list(ws.programFolder / "modem.ini");
     list.load();
     if (!list.types().empty()) {
@@ -51,19 +52,19 @@ QWidget* modemDuringSession(WindowContext& c) {
     forceLineParameters(record, PortRole::Modem);
     qputenv("PANLINK_PORT_COM4", QByteArray::fromStdString(pty));
 
-    c.mainWindow.trigger(QStringLiteral("modem"));
-    ModemSession& modem = c.services.modem();
+    static_cast<TForm1*>(services.dialogParent())->trigger(QStringLiteral("modem"));
+    ModemSession& modem = services.modem();
     if (!runEventsUntil([&] { return modem.phase() == ModemPhase::Idle; }, 20'000)) {
         std::fprintf(stderr, "panlink-screenshot: the simulated modem did not become ready\n");
-        return &c.services.modemWindow();
+        return &services.modemWindow();
     }
     modem.pressCall();
     if (!runEventsUntil([&] { return ws.transferState() == TransferState::ModemReady; }, 60'000))
         std::fprintf(stderr, "panlink-screenshot: no session with the simulated panel\n");
-    return &c.services.modemWindow();
+    return &services.modemWindow();
 }
 
-const bool registered = registerWindow(QStringLiteral("modem"), modemDuringSession);
+const bool registered = registerWindow({.name = "modem", .create = modemDuringSession, .single = false});
 
 }  // namespace
 }  // namespace panlink

@@ -15,6 +15,8 @@
 #include "modem/ui/modem_window.h"
 #include "shell/ui/file_choice_dialog.h"
 #include "shell/ui/sound_player.h"
+#include "shell/ui/window_positions.h"
+#include "shell/workbench/feature_registry.h"
 #include "users/password_change.h"
 #include "users/qt/users_settings_qt.h"
 
@@ -83,9 +85,18 @@ QStringList qtItems(const std::vector<std::string>& items) {
 
 ShellServices::ShellServices(std::unique_ptr<QSettings> settings, QObject* parent)
     : QObject(parent), settings_(std::move(settings)), sounds_(std::make_unique<SoundPlayer>()) {
-    device_ = std::make_unique<QtSerialDevice>(PortMap(settings_.get()));
-    engine_ = std::make_unique<Engine>(HostServices{this, this, &scheduler_, &random_}, *device_);
+    ownScheduler_ = std::make_unique<QtScheduler>();
+    ownDevice_ = std::make_unique<QtSerialDevice>(PortMap(settings_.get()));
+    engine_ = std::make_unique<Engine>(HostServices{this, this, ownScheduler_.get(), &random_}, *ownDevice_);
     // One keyring entry per settings file, so that a test or a demo never meets an installer's secrets.
+    setSecretStore(
+        std::make_unique<KeychainSecretStore>(QStringLiteral("Orvex panlink ") + settings_->fileName()));
+}
+
+ShellServices::ShellServices(std::unique_ptr<QSettings> settings, SerialDevice& device, Scheduler& scheduler,
+                             QObject* parent)
+    : QObject(parent), settings_(std::move(settings)), sounds_(std::make_unique<SoundPlayer>()) {
+    engine_ = std::make_unique<Engine>(HostServices{this, this, &scheduler, &random_}, device);
     setSecretStore(
         std::make_unique<KeychainSecretStore>(QStringLiteral("Orvex panlink ") + settings_->fileName()));
 }
@@ -97,11 +108,12 @@ void ShellServices::setSecretStore(std::unique_ptr<SecretStore> store) {
 }
 
 ShellServices::~ShellServices() {
-    // The modem window shows the engine's procedure; a window left without a parent goes before it. The
-    // engine holds timers in the scheduler and a listener in the device; it goes next.
-    delete modemWindow_.data();
+    // The single windows show the engine's state; those left without a parent go before it. The engine
+    // holds timers in the scheduler and a listener in the device; it goes next.
+    for (const QPointer<QWidget>& window : std::as_const(windows_))
+        delete window.data();
     engine_.reset();
-    device_.reset();
+    ownDevice_.reset();
 }
 
 void ShellServices::loadSettings() {
@@ -134,7 +146,7 @@ void ShellServices::logIn(int user) {
                           : 0;
     if (user == 1)
         ws().userRights = users::right::kAll;
-    emit refreshRequested(static_cast<int>(View::Commands));
+    emit events_.commandsChanged();
 }
 
 bool ShellServices::openDirectPort(TSerialPort::OpenFailure failure) {
@@ -155,11 +167,61 @@ std::optional<QString> ShellServices::askText(QWidget* parent, const QString& ti
 }
 
 TFormModProc& ShellServices::modemWindow() {
-    if (!modemWindow_) {
-        modemWindow_ = new TFormModProc(ws(), modem(), dialogParent_);
-        connect(this, &ShellServices::refreshRequested, modemWindow_, &TFormModProc::refreshView);
+    return *qobject_cast<TFormModProc*>(windowOf(QStringLiteral("modem-window")));
+}
+
+QWidget* ShellServices::openWindow(const QString& key) const {
+    return windows_.value(key).data();
+}
+
+QWidget* ShellServices::windowOf(const QString& key) {
+    if (QWidget* open = openWindow(key))
+        return open;
+    const WindowSpec* spec = findWindow(key);
+    if (!spec || !spec->create)
+        return nullptr;
+    QWidget* window = spec->create(*this);
+    if (window && spec->single)
+        windows_[key] = window;
+    return window;
+}
+
+QWidget* ShellServices::showWindow(const QString& key) {
+    const bool created = !openWindow(key);
+    QWidget* window = windowOf(key);
+    if (!window)
+        return nullptr;
+    const WindowSpec* spec = findWindow(key);
+    const bool child = spec->workArea;
+    if (child && childHost_)
+        childHost_(window, created ? ChildStep::Add : ChildStep::Activate);
+    else if (child && created)
+        window->show();
+    // A window with its own way of showing (the modem window follows its procedure) shows itself.
+    if (spec->shown)
+        spec->shown(*this, window, created);
+    else if (!child) {
+        window->show();
+        window->raise();
+        window->activateWindow();
     }
-    return *modemWindow_;
+    return window;
+}
+
+void ShellServices::addChild(QWidget* window) {
+    if (childHost_) {
+        childHost_(window, ChildStep::Add);
+        return;
+    }
+    window->show();
+}
+
+void ShellServices::restorePosition(QWidget& window, bool resizable) {
+    restoreWindowPosition(*settings_, window, resizable);
+}
+
+void ShellServices::savePosition(QWidget& window) {
+    saveWindowPosition(*settings_, window);
 }
 
 void ShellServices::loadRecentFiles() {
@@ -291,11 +353,16 @@ void ShellServices::chooseThen(const std::string& caption, const std::vector<std
 }
 
 void ShellServices::refresh(View view) {
-    emit refreshRequested(static_cast<int>(view));
+    // A change of the transfer state changes what is enabled, not what the pages show.
+    if (view == View::Commands) {
+        emit events_.commandsChanged();
+        return;
+    }
+    emit events_.viewChanged(view);
 }
 
 void ShellServices::refreshImage(ImageRange changed) {
-    emit imageRefreshRequested(static_cast<int>(changed.first), static_cast<int>(changed.count));
+    emit events_.imageRangeChanged(static_cast<int>(changed.first), static_cast<int>(changed.count));
 }
 
 void ShellServices::playSound(Sound sound) {
@@ -303,7 +370,7 @@ void ShellServices::playSound(Sound sound) {
 }
 
 void ShellServices::closeWindow(Window window) {
-    emit windowCloseRequested(static_cast<int>(window));
+    emit events_.closeRequested(window);
 }
 
 void ShellServices::requestNewPasswordDialog() {

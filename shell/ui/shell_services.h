@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSettings>
@@ -16,6 +17,8 @@
 #include "link/qt/qt_serial_device.h"
 #include "link/serial_port.h"
 #include "shell/ui/diagnostic_trace.h"
+#include "shell/workbench/engine_events.h"
+#include "shell/workbench/workbench.h"
 #include "transfer/direct_transfers.h"
 #include "users/qt/proposed_password.h"
 #include "users/qt/secret_store.h"
@@ -30,21 +33,46 @@ class TFormModProc;
 
 // The window program's host of the engine: the settings, the timers, the working state, the direct port and
 // its transfers, the program users and the developer log. It implements the engine's host interfaces with
-// Qt: questions are window-modal dialogs over the main window, refreshes and pending messages become signals
-// the main window handles from its own event loop.
-class ShellServices : public QObject, public UserInterface, public TraceSink {
+// Qt (questions are window-modal dialogs over the main window that answer later; refreshes become the typed
+// signals of EngineEvents) and is the Workbench the subsystems' windows see.
+//
+// The serial device and the scheduler are lent by the program (QSerialPort and Qt's timers) or by a test (a
+// virtual wire to a simulated panel on a virtual clock).
+class ShellServices : public QObject, public UserInterface, public TraceSink, public Workbench {
     Q_OBJECT
 public:
     explicit ShellServices(std::unique_ptr<QSettings> settings, QObject* parent = nullptr);
+    ShellServices(std::unique_ptr<QSettings> settings, SerialDevice& device, Scheduler& scheduler,
+                  QObject* parent = nullptr);
     ~ShellServices() override;
 
-    QSettings& settings() { return *settings_; }
-    Engine& engine() { return *engine_; }
+    // Workbench
+    QSettings& settings() override { return *settings_; }
+    Engine& engine() override { return *engine_; }
+    EngineEvents& events() override { return events_; }
+    QWidget* dialogParent() const override { return dialogParent_; }
+    bool serviceMode() const override { return serviceMode_; }
+    QWidget* showWindow(const QString& key) override;
+    QWidget* openWindow(const QString& key) const override;
+    void addChild(QWidget* window) override;
+    users::UserTable& users() override { return users_; }
+    void saveUsers() override;
+    void logIn(int user) override;
+    void message(MessageKind kind, const QString& text) override;
+    void showPendingMessage() override { emit pendingMessagePosted(); }
+    void restorePosition(QWidget& window, bool resizable) override;
+    void savePosition(QWidget& window) override;
+
+    QWidget* windowOf(const QString& key) override;
+    // How the main window takes a child into its work area or brings it forward; "/serw".
+    enum class ChildStep { Add, Activate };
+    void setChildHost(std::function<void(QWidget*, ChildStep)> host) { childHost_ = std::move(host); }
+    void setServiceMode(bool on) { serviceMode_ = on; }
+
     Workspace& ws() { return engine_->workspace(); }
     TSerialPort& port() { return engine_->port(); }
     DirectTransfers& transfers() { return engine_->direct(); }
     DiagnosticTrace& trace() { return trace_; }
-    users::UserTable& users() { return users_; }
     SoundPlayer& sounds() { return *sounds_; }
     ModemSession& modem() { return engine_->modem(); }
     // "DID", kept in the system keyring.
@@ -58,17 +86,12 @@ public:
 
     // The window questions and dialogs belong to.
     void setDialogParent(QWidget* window) { dialogParent_ = window; }
-    QWidget* dialogParent() const { return dialogParent_; }
 
     // Loads the settings the program starts with: the data folder, the built-in passwords, the program users,
     // the port records. Finishes a password change that was interrupted.
     void loadSettings();
     // Writes the port records back.
     void saveSettings();
-    // Saves the program users.
-    void saveUsers();
-    // Logs a user in: the rights of the user enable the commands from now on.
-    void logIn(int user);
 
     // Opens the direct port quietly (the start) or with the message of a port that stays closed.
     bool openDirectPort(TSerialPort::OpenFailure failure);
@@ -116,15 +139,9 @@ public:
     // cancelled.
     std::optional<QString> askText(QWidget* parent, const QString& title, const QString& prompt);
 
-    // Shows a message box over the main window (or hands it to the test's hook).
-    void message(MessageKind kind, const QString& text);
-
 signals:
-    void refreshRequested(int view);
-    // Image bytes [first, first + count) changed and nothing else did.
-    void imageRefreshRequested(int first, int count);
+    // A pending message waits to be shown.
     void pendingMessagePosted();
-    void windowCloseRequested(int window);
     // The new-password dialog is to open at the next idle moment; `computerFixed` keeps the computer
     // password.
     void newPasswordDialogRequested(bool computerFixed);
@@ -136,9 +153,10 @@ private:
 
     std::unique_ptr<QSettings> settings_;
     DiagnosticTrace trace_;
-    QtScheduler scheduler_;
+    EngineEvents events_;
+    std::unique_ptr<QtScheduler> ownScheduler_;
     SystemRandom random_;
-    std::unique_ptr<QtSerialDevice> device_;
+    std::unique_ptr<QtSerialDevice> ownDevice_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<SoundPlayer> sounds_;
     users::UserTable users_;
@@ -146,7 +164,9 @@ private:
     std::unique_ptr<ProposedComputerPassword> proposedPassword_;
     QStringList recentFiles_;
     QPointer<QWidget> dialogParent_;
-    QPointer<TFormModProc> modemWindow_;
+    QMap<QString, QPointer<QWidget>> windows_;
+    std::function<void(QWidget*, ChildStep)> childHost_;
+    bool serviceMode_ = false;
     QuestionHook questionHook_;
     ChoiceHook choiceHook_;
     MessageHook messageHook_;

@@ -60,13 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     TSerialPort& port = engine.port();
     port.directSettings.port.portName.assign("Com2");
     port.openPort(PortRole::Direct);
-    // The windows that steer the routing, one bit each.
-    const Window windows[] = {Window::Gsm, Window::RadioBase, Window::ServicePrompt,
-                              Window::LocalTarnConnection, Window::RadioReceiver};
-    for (std::size_t i = 0; i < std::size(windows); ++i) {
-        if ((data[2] >> i) & 1)
-            ws.markWindowOpen(windows[i]);
-    }
+    // The claimant that steers the routing.
+    const Claimant claimants[] = {Claimant::None,          Claimant::Gsm,           Claimant::RadioBase,
+                                  Claimant::LocalSpeedSearch, Claimant::LocalTarnConnection,
+                                  Claimant::RadioReceiver, Claimant::NewRemoteControl};
+    port.claim(claimants[data[2] % std::size(claimants)]);
 
     ws.setTransferState(static_cast<TransferState>(data[0] & 0x0F));
     ws.sessionMode = static_cast<SessionMode>(data[0] >> 6);

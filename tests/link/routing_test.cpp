@@ -8,48 +8,50 @@ namespace {
 using S = TransferState;
 using M = SessionMode;
 using R = Receiver;
+using C = Claimant;
 
 TEST(Routing, firstConditionThatAppliesChoosesTheReceiver) {
     struct Case {
         S state;
         M mode;
         DeviceKind kind;
-        bool localTarnWindow;
-        bool radioReceiverWindow;
+        Claimant claimant;
         R expected;
     };
     const Case cases[] = {
-        {S::ReadConfig, M::None, kind::TarnV4, false, false, R::RsBlockRead},
-        {S::ReadEvents, M::None, kind::TarnV4, false, false, R::RsBlockRead},
-        {S::WriteConfig, M::None, kind::TarnV4, false, false, R::RsBlockWrite},
-        {S::Online, M::None, kind::TarnV4, false, false, R::DirectOnline},
-        {S::LcdRead, M::None, kind::TarnV4, false, false, R::LcdKeypad},
-        {S::LcdWrite, M::None, kind::TarnV4, false, false, R::LcdKeypad},
-        // The windows come before the state.
-        {S::ReadConfig, M::None, kind::TarnV4, true, false, R::DirectOnline},
-        {S::ReadConfig, M::None, kind::TarnV4, true, true, R::DirectOnline},
-        {S::LcdRead, M::None, kind::TarnV4, false, true, R::RadioReceiver},
-        {S::Idle, M::None, kind::TarnV4, false, true, R::RadioReceiver},
+        {S::ReadConfig, M::None, kind::TarnV4, C::None, R::RsBlockRead},
+        {S::ReadEvents, M::None, kind::TarnV4, C::None, R::RsBlockRead},
+        {S::WriteConfig, M::None, kind::TarnV4, C::None, R::RsBlockWrite},
+        {S::Online, M::None, kind::TarnV4, C::None, R::DirectOnline},
+        {S::LcdRead, M::None, kind::TarnV4, C::None, R::LcdKeypad},
+        {S::LcdWrite, M::None, kind::TarnV4, C::None, R::LcdKeypad},
+        // The claimant comes before the state.
+        {S::ReadConfig, M::None, kind::TarnV4, C::LocalTarnConnection, R::DirectOnline},
+        {S::Idle, M::None, kind::TarnV4, C::LocalTarnConnection, R::DirectOnline},
+        {S::LcdRead, M::None, kind::TarnV4, C::RadioReceiver, R::RadioReceiver},
+        {S::Idle, M::None, kind::TarnV4, C::RadioReceiver, R::RadioReceiver},
         // The modem states by session mode.
-        {S::Modem, M::Initialising, kind::TarnV4, false, false, R::ModemInit},
-        {S::ModemReady, M::Initialising, kind::MiraPlus, false, false, R::ModemInit},
-        {S::Modem, M::Ready, kind::TarnV4, false, false, R::ModemWaiting},
-        {S::ModemReady, M::Ready, kind::Vela, false, false, R::ModemWaiting},
-        {S::Modem, M::Open, kind::Vela, false, false, R::SessionVela},
-        {S::ModemReady, M::Open, kind::MiraPlus, false, false, R::SessionTarnMira},
-        {S::Modem, M::None, kind::TarnV4, false, false, R::None},
+        {S::Modem, M::Initialising, kind::TarnV4, C::None, R::ModemInit},
+        {S::ModemReady, M::Initialising, kind::MiraPlus, C::None, R::ModemInit},
+        {S::Modem, M::Ready, kind::TarnV4, C::None, R::ModemWaiting},
+        {S::ModemReady, M::Ready, kind::Vela, C::None, R::ModemWaiting},
+        {S::Modem, M::Open, kind::Vela, C::None, R::SessionVela},
+        {S::ModemReady, M::Open, kind::MiraPlus, C::None, R::SessionTarnMira},
+        {S::Modem, M::None, kind::TarnV4, C::None, R::None},
         // Session work routes whatever the mode says.
-        {S::ModemRead, M::None, kind::Vela, false, false, R::SessionVela},
-        {S::ModemWrite, M::Ready, kind::MiraV6, false, false, R::SessionTarnMira},
-        {S::ModemOnline, M::Open, kind::TarnV4, false, false, R::SessionTarnMira},
-        {S::ModemReadEvents, M::Open, kind::TarnV4, false, false, R::None},
-        {S::AwaitPanelSession, M::None, kind::MiraPlus, false, false, R::PanelHeader},
-        {S::Idle, M::None, kind::TarnV4, false, false, R::None},
-        {S::EraseEvents, M::None, kind::TarnV4, false, false, R::None},
-        {S::Unused, M::Open, kind::TarnV4, false, false, R::None},
+        {S::ModemRead, M::None, kind::Vela, C::None, R::SessionVela},
+        {S::ModemWrite, M::Ready, kind::MiraV6, C::None, R::SessionTarnMira},
+        {S::ModemOnline, M::Open, kind::TarnV4, C::None, R::SessionTarnMira},
+        {S::ModemReadEvents, M::Open, kind::TarnV4, C::None, R::None},
+        {S::AwaitPanelSession, M::None, kind::MiraPlus, C::None, R::PanelHeader},
+        // The speed search of a local start only filters what arrives; the state routes it.
+        {S::AwaitPanelSession, M::None, kind::Vela, C::LocalSpeedSearch, R::PanelHeader},
+        {S::Idle, M::None, kind::TarnV4, C::None, R::None},
+        {S::EraseEvents, M::None, kind::TarnV4, C::None, R::None},
+        {S::Unused, M::Open, kind::TarnV4, C::None, R::None},
     };
     for (const Case& c : cases) {
-        const RouteInputs in{c.state, c.mode, c.kind, c.localTarnWindow, c.radioReceiverWindow};
+        const RouteInputs in{c.state, c.mode, c.kind, c.claimant};
         EXPECT_EQ(routeFor(in), c.expected)
             << "state " << int(toByte(c.state)) << " mode " << int(c.mode) << " expected "
             << receiverName(c.expected) << ", got " << receiverName(routeFor(in));

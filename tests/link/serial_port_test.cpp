@@ -237,12 +237,11 @@ TEST_F(SerialPortTest, restingStatesStopTheTimerAndClearItsCount) {
     }
 }
 
-TEST_F(SerialPortTest, windowsAndModulesWithTimersOfTheirOwnTakeTheTick) {
+TEST_F(SerialPortTest, claimantsAndModulesWithTimersOfTheirOwnTakeTheTick) {
     openDirect();
     t.ws.setTransferState(TransferState::ReadConfig);
     int retries = 0, radioTimeouts = 0, errorClears = 0;
     port.setRetry(TransferState::ReadConfig, [&] { ++retries; });
-    port.hooks.radioReceiverTimeout = [&] { ++radioTimeouts; };
     port.hooks.clearSessionError = [&] { ++errorClears; };
     port.responseTimer().setInterval(Millis(100));
     port.responseTimer().start();
@@ -252,11 +251,10 @@ TEST_F(SerialPortTest, windowsAndModulesWithTimersOfTheirOwnTakeTheTick) {
     t.ws.deviceKind = kind::RadioBase;
     t.clock.advance(Millis(100));
     t.ws.deviceKind = kind::TarnV4;
-    t.ws.markWindowOpen(Window::NewRemoteControl);
+    port.claim(Claimant::NewRemoteControl);
     t.clock.advance(Millis(100));
     EXPECT_EQ(errorClears, 0);
-    t.ws.markWindowClosed(Window::NewRemoteControl);
-    t.ws.markWindowOpen(Window::RadioReceiver);
+    port.claim(Claimant::RadioReceiver, [&] { ++radioTimeouts; });
     t.clock.advance(Millis(100));
     EXPECT_EQ(radioTimeouts, 1);
     EXPECT_EQ(errorClears, 1);
@@ -264,7 +262,10 @@ TEST_F(SerialPortTest, windowsAndModulesWithTimersOfTheirOwnTakeTheTick) {
     EXPECT_EQ(port.responseTimer().count(), 0);
     EXPECT_TRUE(port.responseTimer().running());
 
-    t.ws.markWindowClosed(Window::RadioReceiver);
+    port.release(Claimant::NewRemoteControl);  // not the claimant: the claim stays
+    t.clock.advance(Millis(100));
+    EXPECT_EQ(radioTimeouts, 2);
+    port.release(Claimant::RadioReceiver);
     t.clock.advance(Millis(100));
     EXPECT_EQ(retries, 1);
     EXPECT_EQ(port.responseTimer().count(), 1);
@@ -363,9 +364,9 @@ TEST_F(SerialPortTest, handlerMayReplaceItsOwnRegistrationWhileRunning) {
     EXPECT_EQ(secondCalls, 1);
 }
 
-TEST_F(SerialPortTest, gsmWindowTakesFramesFromTheFirstDollar) {
+TEST_F(SerialPortTest, gsmClaimTakesFramesFromTheFirstDollar) {
     openDirect();
-    t.ws.markWindowOpen(Window::Gsm);
+    port.claim(Claimant::Gsm);
     auto& seen = recordReceiver(Receiver::Gsm);
     device.feed("xx$AB");
     EXPECT_TRUE(seen.empty());
@@ -378,9 +379,9 @@ TEST_F(SerialPortTest, gsmWindowTakesFramesFromTheFirstDollar) {
     EXPECT_EQ(port.ring().available(), 0u);
 }
 
-TEST_F(SerialPortTest, radioBaseWindowTakesFramesFromTwoFFBytesAndTracesThem) {
+TEST_F(SerialPortTest, radioBaseClaimTakesFramesFromTwoFFBytesAndTracesThem) {
     openDirect();
-    t.ws.markWindowOpen(Window::RadioBase);
+    port.claim(Claimant::RadioBase);
     auto& seen = recordReceiver(Receiver::RadioBase);
     device.feed(bytes("\x01\x02\xFF\xFF\x10\x20"));
     EXPECT_TRUE(seen.empty());
@@ -400,12 +401,12 @@ TEST_F(SerialPortTest, radioBaseLevelChartSeesEveryByteAndEmptiesTheRing) {
     EXPECT_EQ(port.ring().available(), 0u);
 }
 
-TEST_F(SerialPortTest, servicePromptSearchesThePanelsSpeed) {
+TEST_F(SerialPortTest, aLocalStartsClaimSearchesThePanelsSpeed) {
     t.ws.deviceKind = kind::MiraPlus;
     openDirect();
     EXPECT_EQ(device.line.baudRate, 2400u);
     t.ws.setTransferState(TransferState::AwaitPanelSession);
-    t.ws.markWindowOpen(Window::ServicePrompt);
+    port.claim(Claimant::LocalSpeedSearch);
     auto& seen = recordReceiver(Receiver::PanelHeader);
 
     device.feed("abcd");  // four bytes: wait

@@ -11,7 +11,8 @@
 
 #include "core/data_file_list.h"
 #include "core/workspace.h"
-#include "shell/ui/shell_services.h"
+#include "engine/engine.h"
+#include "shell/workbench/workbench.h"
 #include "users/login.h"
 #include "users/password_change.h"
 #include "users/qt/users_settings_qt.h"
@@ -25,8 +26,8 @@ namespace {
 constexpr int kGreetingMs = 800;
 
 // One set of rules for the whole run: the candidate of a new password lives between two showings.
-users::PasswordDialogRules& rulesOf(ShellServices& services) {
-    static std::map<ShellServices*, std::unique_ptr<users::PasswordDialogRules>> rules;
+users::PasswordDialogRules& rulesOf(Workbench& services) {
+    static std::map<Workbench*, std::unique_ptr<users::PasswordDialogRules>> rules;
     auto& entry = rules[&services];
     if (!entry) {
         entry = std::make_unique<users::PasswordDialogRules>(services.users(),
@@ -37,7 +38,7 @@ users::PasswordDialogRules& rulesOf(ShellServices& services) {
 
 }  // namespace
 
-TFormHaslo::TFormHaslo(ShellServices& services, users::PasswordDialogRules& rules, QWidget* parent,
+TFormHaslo::TFormHaslo(Workbench& services, users::PasswordDialogRules& rules, QWidget* parent,
                        const QString& prompt, std::optional<int> userNumber)
     : QDialog(parent),
       services_(services),
@@ -107,13 +108,19 @@ void TFormHaslo::confirm() {
     }
 }
 
-int askPassword(ShellServices& services, QWidget* parent) {
-    TFormHaslo dialog(services, rulesOf(services), parent);
-    dialog.exec();
-    return dialog.outcome();
+TFormHaslo* loginDialog(Workbench& services, QWidget* parent) {
+    return new TFormHaslo(services, rulesOf(services), parent);
 }
 
-bool changePassword(ShellServices& services, QWidget* parent) {
+void askPasswordThen(Workbench& services, QWidget* parent, std::function<void(int user)> done) {
+    TFormHaslo* dialog = loginDialog(services, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, done = std::move(done)](int) { done(dialog->outcome()); });
+    dialog->open();
+}
+
+bool changePassword(Workbench& services, QWidget* parent) {
     Workspace& ws = services.ws();
     users::PasswordDialogRules& rules = rulesOf(services);
     const users::UserTable before = services.users();

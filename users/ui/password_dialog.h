@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -8,7 +9,7 @@ class QLineEdit;
 
 namespace panlink {
 
-class ShellServices;
+class Workbench;
 
 namespace users {
 class PasswordDialogRules;
@@ -20,7 +21,7 @@ class TFormHaslo : public QDialog {
 public:
     // Without a prompt the dialog logs in; with one it asks for a new password (for `userNumber` on the
     // confirming call).
-    TFormHaslo(ShellServices& services, users::PasswordDialogRules& rules, QWidget* parent = nullptr,
+    TFormHaslo(Workbench& services, users::PasswordDialogRules& rules, QWidget* parent = nullptr,
                const QString& prompt = {}, std::optional<int> userNumber = std::nullopt);
 
     // The user logged in (login mode), -2 for a confirmed new password (prompt mode), otherwise -1.
@@ -33,7 +34,7 @@ public:
 private:
     void closeAfterGreeting(const QString& shown);
 
-    ShellServices& services_;
+    Workbench& services_;
     users::PasswordDialogRules& rules_;
     bool promptMode_;
     std::optional<int> userNumber_;
@@ -42,11 +43,14 @@ private:
     int outcome_ = -1;
 };
 
-// The login at start: the user's number, or -1 when the dialog was cancelled or three entries failed.
-int askPassword(ShellServices& services, QWidget* parent);
+// The login dialog of the program's one set of password rules.
+TFormHaslo* loginDialog(Workbench& services, QWidget* parent);
+// The login at start, without blocking: `done` gets the user's number, or -1 when the dialog was cancelled
+// or three entries failed.
+void askPasswordThen(Workbench& services, QWidget* parent, std::function<void(int user)> done);
 
 // "Zmiana hasła": the logged-in user gives the password, then the new one twice; user 1's change re-codes
 // every data file. Ends with "Zmieniono hasła." and the user, or "Nie zmieniono hasła.".
-bool changePassword(ShellServices& services, QWidget* parent);
+bool changePassword(Workbench& services, QWidget* parent);
 
 }  // namespace panlink

@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 
 #include "core/workspace.h"
-#include "shell/ui/shell_services.h"
-#include "shell/ui/window_positions.h"
+#include "engine/engine.h"
+#include "shell/workbench/workbench.h"
 #include "users/login.h"
 #include "users/ui/storable_text_validator.h"
 
@@ -39,7 +39,7 @@ const RightCaption kRights[] = {
 
 }  // namespace
 
-TFormProgUser::TFormProgUser(ShellServices& services, QWidget* parent)
+TFormProgUser::TFormProgUser(Workbench& services, QWidget* parent)
     : QDialog(parent),
       services_(services),
       table_(new QTableWidget(16, 2, this)),
@@ -127,7 +127,7 @@ TFormProgUser::TFormProgUser(ShellServices& services, QWidget* parent)
         services_.users().users[static_cast<std::size_t>(selected_ - 1)].password = text.toStdString();
     });
     resize(700, 460);
-    restoreWindowPosition(services_.settings(), *this, true);
+    services_.restorePosition(*this, true);
     table_->setCurrentCell(0, 1);
     selectUser(1);
 }
@@ -157,7 +157,7 @@ void TFormProgUser::showSelected() {
 }
 
 void TFormProgUser::done(int result) {
-    saveWindowPosition(services_.settings(), *this);
+    services_.savePosition(*this);
     services_.saveUsers();
     QDialog::done(result);
 }

@@ -9,14 +9,14 @@ class QTableWidget;
 
 namespace panlink {
 
-class ShellServices;
+class Workbench;
 
 // `TFormProgUser`, "Użytkownicy programu": names, passwords and rights of the 16 program users. Only user 1
 // edits; the others see the table read-only. Closing saves the users.
 class TFormProgUser : public QDialog {
     Q_OBJECT
 public:
-    TFormProgUser(ShellServices& services, QWidget* parent = nullptr);
+    TFormProgUser(Workbench& services, QWidget* parent = nullptr);
 
     QTableWidget* table() const { return table_; }
     QLineEdit* passwordEdit() const { return password_; }
@@ -29,7 +29,7 @@ private:
     void showSelected();
     bool canEdit() const;
 
-    ShellServices& services_;
+    Workbench& services_;
     QTableWidget* table_;
     QLineEdit* password_;
     std::vector<QCheckBox*> rights_;

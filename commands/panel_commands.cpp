@@ -1,0 +1,125 @@
+#include "commands/panel_commands.h"
+
+#include <utility>
+
+namespace panlink {
+
+using Reason = PanelCommands::Refusal::Reason;
+
+PanelCommands::PanelCommands(Workspace& workspace, TSerialPort& port, DirectTransfers& direct,
+                             SessionCommands& session, const SessionTransfers& units,
+                             std::function<bool()> openDirectPort)
+    : ws_(workspace),
+      port_(port),
+      direct_(direct),
+      session_(session),
+      units_(units),
+      openDirectPort_(std::move(openDirectPort)) {}
+
+PanelCommands::Line PanelCommands::line() const {
+    return isSessionState(ws_.transferState()) ? Line::Session : Line::Direct;
+}
+
+PanelCommands::Refusal PanelCommands::fromDirect(DirectTransfers::Refusal refusal) const {
+    switch (refusal) {
+        case DirectTransfers::Refusal::None:
+            return {};
+        case DirectTransfers::Refusal::Busy:
+            return {Reason::Busy, {}};
+        case DirectTransfers::Refusal::NotTarn:
+            return {Reason::NotTarn,
+                    ws_.tr("Przez kabel RS-232 odczyt i zapis są możliwe tylko dla central Tarn.")};
+        case DirectTransfers::Refusal::PortClosed:
+            return {Reason::PortClosed, ws_.tr("Port RS-232 jest zamknięty.")};
+        case DirectTransfers::Refusal::NoSuchKeypad:
+            return {Reason::NoSuchKeypad, {}};
+    }
+    return {Reason::Busy, {}};
+}
+
+PanelCommands::Refusal PanelCommands::direct(DirectTransfers::Refusal (DirectTransfers::*start)()) {
+    if (!ws_.directPortOpen && openDirectPort_)
+        openDirectPort_();
+    return fromDirect((direct_.*start)());
+}
+
+PanelCommands::Refusal PanelCommands::session(SessionCommands::Command command) {
+    switch (session_.run(command)) {
+        case SessionCommands::Refusal::None:
+            return {};
+        case SessionCommands::Refusal::NoSession:
+            return {Reason::NoSession, {}};
+        case SessionCommands::Refusal::Busy:
+            return {Reason::Busy, {}};
+        case SessionCommands::Refusal::NotPanel:
+            break;
+    }
+    return {Reason::NotPanel,
+            ws_.tr("Ta operacja w sesji modemowej jest możliwa tylko dla central Tarn, Mira i Vela.")};
+}
+
+PanelCommands::Refusal PanelCommands::read() {
+    if (line() == Line::Session)
+        return session(SessionCommands::Command::Read);
+    return direct(&DirectTransfers::read);
+}
+
+PanelCommands::Refusal PanelCommands::write() {
+    if (line() == Line::Session)
+        return session(SessionCommands::Command::Write);
+    return direct(&DirectTransfers::write);
+}
+
+PanelCommands::Refusal PanelCommands::readEvents() {
+    if (ws_.currentFileName.empty())
+        return {Reason::NoDataFile, ws_.tr("Przed odczytem zdarzeń zapisz dane centrali na dysku!")};
+    if (line() == Line::Session)
+        return session(SessionCommands::Command::ReadEvents);
+    return direct(&DirectTransfers::readEvents);
+}
+
+PanelCommands::Refusal PanelCommands::readKeypad(int keypad) {
+    if (!ws_.directPortOpen && openDirectPort_)
+        openDirectPort_();
+    return fromDirect(direct_.readKeypad(keypad));
+}
+
+PanelCommands::Refusal PanelCommands::writeKeypad(int keypad) {
+    if (!ws_.directPortOpen && openDirectPort_)
+        openDirectPort_();
+    return fromDirect(direct_.writeKeypad(keypad));
+}
+
+void PanelCommands::cancel() {
+    for (const Window window : {Window::KeypadTarnMira, Window::KeypadVela})
+        ws_.ui().closeWindow(window);
+    const TransferState state = ws_.transferState();
+    if (isModemState(state) || state == TransferState::AwaitPanelSession || ws_.modemOverRs ||
+        ws_.modemPortOpen)
+        session_.cancel();
+    else
+        direct_.cancel();
+    port_.refreshIndicators();
+}
+
+void PanelCommands::report(const Refusal& refusal) {
+    if (!refusal.text.empty())
+        ws_.setPendingError(refusal.text);
+}
+
+bool PanelCommands::busy() const {
+    return direct_.busy() || units_.busy();
+}
+
+bool PanelCommands::completionDue() const {
+    // The state already says when a transfer runs; what it does not say is a completion still on its way
+    // (the direct read's file match, the write's closing steps, a session question still open).
+    return direct_.blockRead().finishing() || direct_.blockWrite().finishing() ||
+           (units_.busy() && !isSessionState(ws_.transferState()));
+}
+
+CommandContext PanelCommands::context(bool editorAvailable) const {
+    return CommandContext::of(ws_, completionDue(), editorAvailable);
+}
+
+}  // namespace panlink
