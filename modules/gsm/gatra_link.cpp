@@ -79,6 +79,8 @@ void GatraLink::open() {
         return;
     open_ = true;
     ws_.markWindowOpen(Window::Gsm);
+    // The link holds the port's receiving side while it is open: frames from the first "$" come here.
+    port_.claim(Claimant::Gsm);
     std::weak_ptr<bool> alive = alive_;
     port_.setReceiver(Receiver::Gsm, [this, alive](RingBuffer& ring) {
         if (alive.lock())
@@ -107,6 +109,7 @@ void GatraLink::close() {
     state_.dataVersion = dataVersion;
     finishing_ = settling_ = repeated_ = false;
     port_.setReceiver(Receiver::Gsm, {});
+    port_.release(Claimant::Gsm);
     ws_.markWindowClosed(Window::Gsm);
 }
 
