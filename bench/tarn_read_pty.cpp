@@ -1,10 +1,12 @@
 // A configuration read of a Tarn 6 through panlink-sim on a pseudo-terminal, paced at 4800 baud 8E1, with
 // the engine on Qt's event loop and serial port: the time a read takes against the least the line allows.
+// The same read again through a serial port over the network: panlink-sim serving RFC 2217 on loopback,
+// the program's Telnet client setting the line and unescaping the replies.
 //
 // The least is what cannot be avoided: every byte on the wire at 11 bits (start, 8 data, even parity, stop)
 // at 4800 baud, the 50 ms the sender waits before each request, and the 500 ms after the last block.
 //
-//   build/bin/tarn_read_pty_bench      (about 20 s: five reads of some 3.2 s each)
+//   build/bin/tarn_read_pty_bench      (about 40 s: five reads of some 3.2 s each, on each line)
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -38,14 +40,23 @@ double lineMinimumSeconds(double requestBytes = kRequestBytes) {
     return wire + senderDelays + 0.500;
 }
 
-// panlink-sim serving a paced Tarn 6 until the benchmark ends.
+// panlink-sim serving a paced Tarn 6 until the benchmark ends, on a pseudo-terminal or on a loopback port.
 class Simulator : public sim::SimProcess {
 public:
-    Simulator() : sim::SimProcess(PANLINK_SIM_PROGRAM, {"--device", "tarn6", "--pace"}) { waitForPty(); }
+    explicit Simulator(std::vector<std::string> line)
+        : sim::SimProcess(PANLINK_SIM_PROGRAM, withDevice(std::move(line))) {
+        waitForPty();
+    }
     const std::string& path() const { return ptyPath(); }
+
+private:
+    static std::vector<std::string> withDevice(std::vector<std::string> line) {
+        line.insert(line.begin(), {"--device", "tarn6", "--pace"});
+        return line;
+    }
 };
 
-// QSerialPort takes a device path as the port name.
+// The device opens the path (a pseudo-terminal, or a network port name) whatever the record names.
 class PathDevice : public QtSerialDevice {
 public:
     explicit PathDevice(std::string path) : path_(std::move(path)) {}
@@ -57,8 +68,8 @@ private:
     std::string path_;
 };
 
-void TarnV6ConfigurationReadOverPty(benchmark::State& state) {
-    Simulator sim;
+void TarnV6ConfigurationRead(benchmark::State& state, std::vector<std::string> line) {
+    Simulator sim(std::move(line));
     if (sim.path().empty()) {
         state.SkipWithError("panlink-sim did not start");
         return;
@@ -71,7 +82,7 @@ void TarnV6ConfigurationReadOverPty(benchmark::State& state) {
                            loadLinkSettings(StoredValue::unreadable(), PortRole::Modem).settings);
     ws.deviceKind = kind::TarnV6;
     if (!engine.openDirectPort()) {
-        state.SkipWithError("the pseudo-terminal did not open");
+        state.SkipWithError("the line did not open");
         return;
     }
     DirectTransfers& transfers = engine.direct();
@@ -102,7 +113,16 @@ void TarnV6ConfigurationReadOverPty(benchmark::State& state) {
     state.counters["ratio_replies_paced"] = mean / lineMinimumSeconds(0);
 }
 
-BENCHMARK(TarnV6ConfigurationReadOverPty)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(TarnV6ConfigurationRead, OverPty, std::vector<std::string>{})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+// Loopback only: the figure is the program's and the protocol's share, not a network's.
+BENCHMARK_CAPTURE(TarnV6ConfigurationRead, OverRfc2217Loopback,
+                  std::vector<std::string>{"--listen", "rfc2217:0"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

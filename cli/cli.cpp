@@ -139,6 +139,14 @@ std::string kindNames() {
     return "tarn2..tarn6, mira2, mira4, mira6, vela101, vela108, gatra";
 }
 
+std::string portUnavailableText(const Context& context, const std::string& shownName) {
+    std::string text = context.ws.tr("Port:") + shownName + context.ws.tr(" niedostępny lub już w użyciu!");
+    const std::string detail = context.device.failureText();
+    if (!detail.empty())
+        text += "\n" + detail;
+    return text;
+}
+
 std::optional<std::string> settingsPortName(const std::string& text) {
     if (text.size() != 4 || !startsWithIgnoringCase(text, "com") || text[3] < '1' || text[3] > '6') {
         return std::nullopt;

@@ -118,6 +118,10 @@ std::optional<std::string> settingsPortName(const std::string& text);
 // A whole decimal number; empty for anything else.
 std::optional<int> parseNumber(const std::string& text);
 
+// The message for a port that did not open: "Port:" + name + " niedostępny lub już w użyciu!", and for a port
+// over the network the address and what went wrong there on the next line.
+std::string portUnavailableText(const Context& context, const std::string& shownName);
+
 // Runs the event loop while a started transfer is busy. After the time limit the transfer is cancelled and
 // the limit is reported on standard error; the caller then reads whether the transfer completed.
 void waitForTransfer(Context& context, const std::function<bool()>& busy, const std::function<void()>& cancel,

@@ -262,8 +262,7 @@ int runReadEvents(Context& context, std::span<const std::string> args) {
     context.device.path = name ? std::nullopt : std::optional<std::string>(port);
     context.engine.port().directSettings.port.portName.assign(name.value_or("Com2"));
     if (!context.engine.openDirectPort()) {
-        context.err << ws.tr("Port:") << name.value_or(port) << ws.tr(" niedostępny lub już w użyciu!")
-                    << '\n';
+        context.err << portUnavailableText(context, name.value_or(port)) << '\n';
         return kFailed;
     }
     DirectTransfers& transfers = context.engine.direct();

@@ -31,8 +31,7 @@ public:
     bool open() {
         if (context_.engine.openDirectPort())
             return true;
-        context_.err << context_.ws.tr("Port:") << shownName_
-                     << context_.ws.tr(" niedostępny lub już w użyciu!") << '\n';
+        context_.err << portUnavailableText(context_, shownName_) << '\n';
         return false;
     }
 

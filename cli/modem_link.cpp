@@ -74,8 +74,7 @@ bool ModemLink::open() {
     forceLineParameters(profile(), PortRole::Modem);
     if (context_.engine.openModemPort())
         return true;
-    context_.err << context_.ws.tr("Port:") << shownName_ << context_.ws.tr(" niedostępny lub już w użyciu!")
-                 << '\n';
+    context_.err << portUnavailableText(context_, shownName_) << '\n';
     return false;
 }
 

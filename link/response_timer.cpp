@@ -19,7 +19,7 @@ void ResponseTimer::setInterval(Millis interval) {
 
 void ResponseTimer::start() {
     stop();
-    pending_ = scheduler_.runAfter(interval_, [this] { fire(); });
+    pending_ = scheduler_.runAfter(interval_ + allowance_, [this] { fire(); });
 }
 
 void ResponseTimer::stop() {
@@ -30,7 +30,7 @@ void ResponseTimer::stop() {
 
 void ResponseTimer::fire() {
     // The timer repeats: the next tick is armed before the policy runs, so that the policy can stop it.
-    pending_ = scheduler_.runAfter(interval_, [this] { fire(); });
+    pending_ = scheduler_.runAfter(interval_ + allowance_, [this] { fire(); });
     if (onTimeout_)
         onTimeout_();
 }

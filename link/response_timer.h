@@ -21,6 +21,9 @@ public:
     // A running timer starts its new interval from now.
     void setInterval(Millis interval);
     Millis interval() const { return interval_; }
+    // Added to every interval: what the open line adds to each round trip (a port over the network).
+    void setAllowance(Millis allowance) { allowance_ = allowance.count() > 0 ? allowance : Millis(0); }
+    Millis allowance() const { return allowance_; }
 
     // Starts, or restarts, a full interval from now.
     void start();
@@ -37,6 +40,7 @@ private:
     Scheduler& scheduler_;
     std::function<void()> onTimeout_;
     Millis interval_ = kDefaultInterval;
+    Millis allowance_{0};
     TimerId pending_ = 0;
     int count_ = 0;
 };

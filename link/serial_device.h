@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "core/host.h"
 #include "link/line_settings.h"
 
 namespace panlink {
@@ -55,6 +56,13 @@ public:
     virtual bool cts() = 0;
     // Drops what the operating system has received but not yet handed over.
     virtual void purgeInput() = 0;
+
+    // Why the last open failed or the device was lost, in the user's words and naming where the device is
+    // ("rfc2217://10.0.0.5:4001: połączenie odrzucone"); empty when the port name says it all.
+    virtual std::string failureText() const { return {}; }
+    // What the line adds to the round trip of every answer beyond what the protocols' response timers allow
+    // for (a serial port reached over the network): the host's setting for the open port.
+    virtual Millis responseAllowance() const { return Millis(0); }
 };
 
 }  // namespace panlink

@@ -68,10 +68,10 @@ bool TSerialPort::open(LinkSettings& record, PortRole role, OpenFailure failure)
         setOpenFlags(role, true);
         device_.setDtr(record.port.dtr == 1);
         device_.setRts(record.port.rts == 1);
+        timer_.setAllowance(device_.responseAllowance());
     } else if (failure == OpenFailure::Report) {
         ws_.ui().playSound(Sound::Ding);
-        ws_.ui().showMessage(MessageKind::Error,
-                             ws_.tr("Port:") + name + ws_.tr(" niedostępny lub już w użyciu!"));
+        ws_.ui().showMessage(MessageKind::Error, unavailableText(name));
     }
     ws_.setTransferState(TransferState::Idle);
     refreshIndicators();
@@ -298,7 +298,16 @@ void TSerialPort::linkLost(const std::string& name) {
     for (const auto& handler : lostHandlers_)
         handler();
     ws_.setTransferState(TransferState::Idle);
-    ws_.setPendingError(ws_.tr("Port:") + name + ws_.tr(" niedostępny lub już w użyciu!"));
+    ws_.setPendingError(unavailableText(name));
+}
+
+// A port over the network also says where it is and what went wrong there.
+std::string TSerialPort::unavailableText(const std::string& name) const {
+    std::string text = ws_.tr("Port:") + name + ws_.tr(" niedostępny lub już w użyciu!");
+    const std::string detail = device_.failureText();
+    if (!detail.empty())
+        text += "\n" + detail;
+    return text;
 }
 
 }  // namespace panlink

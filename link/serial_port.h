@@ -146,6 +146,7 @@ private:
     void writeTakenFrame();
     void finishWrite();
     void linkLost(const std::string& name);
+    std::string unavailableText(const std::string& name) const;
     void handleReceived();
     bool searchLocalSpeed();
     void route();

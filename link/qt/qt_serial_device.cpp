@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <utility>
 
+#include "link/rfc2217_port_name.h"
+
 namespace panlink {
 
 namespace {
@@ -61,15 +63,32 @@ QtSerialDevice::~QtSerialDevice() {
         port_.close();
 }
 
+void QtSerialDevice::setListener(SerialListener* listener) {
+    listener_ = listener;
+    if (network_)
+        network_->setListener(listener);
+}
+
 bool QtSerialDevice::open(const std::string& name, const LineSettings& line) {
     close();
+    // Later in the event loop: the open may come from inside a call of the last network port.
+    if (network_)
+        network_.release()->deleteLater();
     line_ = line;
+    allowance_ = Millis(map_.responseAllowance(QString::fromStdString(name)));
     const QString device = map_.resolve(QString::fromStdString(name));
     if (device.isEmpty()) {
         lastError_ = QStringLiteral("no device for %1").arg(QString::fromStdString(name));
         return false;
     }
     devicePath_ = device;
+    if (isNetworkPortName(device.toStdString())) {
+        network_ = std::make_unique<QtTcpSerialDevice>();
+        network_->setListener(listener_);
+        const bool opened = network_->open(device.toStdString(), line);
+        lastError_ = QString::fromStdString(network_->failureText());
+        return opened;
+    }
     port_.setPortName(device);
     applyLine();
     port_.setFlowControl(QSerialPort::NoFlowControl);
@@ -85,6 +104,9 @@ bool QtSerialDevice::open(const std::string& name, const LineSettings& line) {
 }
 
 void QtSerialDevice::close() {
+    // The network port stays until the next open, so that its failure can still be read.
+    if (network_)
+        network_->close();
     writesOpen_ = 0;
     if (port_.isOpen())
         port_.close();
@@ -92,6 +114,8 @@ void QtSerialDevice::close() {
 }
 
 int QtSerialDevice::write(std::span<const uint8_t> bytes) {
+    if (network_)
+        return network_->write(bytes);
     if (!port_.isOpen())
         return -1;
     const qint64 written =
@@ -130,26 +154,36 @@ void QtSerialDevice::applyLine() {
 }
 
 void QtSerialDevice::setBaudRate(uint32_t baud) {
+    if (network_)
+        network_->setBaudRate(baud);
     line_.baudRate = baud;
     applyLine();
 }
 
 void QtSerialDevice::setParity(Parity parity) {
+    if (network_)
+        network_->setParity(parity);
     line_.parity = parity;
     applyLine();
 }
 
 void QtSerialDevice::setStopBits(StopBits stopBits) {
+    if (network_)
+        network_->setStopBits(stopBits);
     line_.stopBits = stopBits;
     applyLine();
 }
 
 void QtSerialDevice::setDataBits(uint8_t dataBits) {
+    if (network_)
+        network_->setDataBits(dataBits);
     line_.dataBits = dataBits;
     applyLine();
 }
 
 void QtSerialDevice::setDtr(bool on) {
+    if (network_)
+        return network_->setDtr(on);
     if (!port_.isOpen())
         return;
     port_.setDataTerminalReady(on);
@@ -157,6 +191,8 @@ void QtSerialDevice::setDtr(bool on) {
 }
 
 void QtSerialDevice::setRts(bool on) {
+    if (network_)
+        return network_->setRts(on);
     if (!port_.isOpen())
         return;
     port_.setRequestToSend(on);
@@ -164,6 +200,8 @@ void QtSerialDevice::setRts(bool on) {
 }
 
 bool QtSerialDevice::cts() {
+    if (network_)
+        return network_->cts();
     if (!port_.isOpen())
         return false;
     const bool on = port_.pinoutSignals().testFlag(QSerialPort::ClearToSendSignal);
@@ -172,6 +210,8 @@ bool QtSerialDevice::cts() {
 }
 
 void QtSerialDevice::purgeInput() {
+    if (network_)
+        return network_->purgeInput();
     if (!port_.isOpen())
         return;
     port_.clear(QSerialPort::Input);

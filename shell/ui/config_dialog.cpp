@@ -12,8 +12,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +25,9 @@
 #include "core/qt/path_qt.h"
 #include "core/workspace.h"
 #include "link/port_settings.h"
+#include "link/qt/port_map.h"
+#include "link/qt/tcp_serial_device.h"
+#include "link/rfc2217_port_name.h"
 #include "modem/modem_list.h"
 #include "modem/modem_session.h"
 #include "modem/ui/modem_details_dialog.h"
@@ -109,7 +115,135 @@ QWidget* TFormConfig::portPage() {
     lines->addWidget(rts);
     lines->addStretch();
     grid->addLayout(lines, 2, 0, 1, 4);
+    grid->addLayout(networkRow(page), 3, 0, 1, 4);
     return page;
+}
+
+QLayout* TFormConfig::networkRow(QWidget* page) {
+    auto* layout = new QGridLayout;
+    auto* label = new QLabel(tr("&Adres sieciowy:"), page);
+    address_ = new QLineEdit(page);
+    address_->setObjectName(QStringLiteral("networkAddress"));
+    address_->setPlaceholderText(QStringLiteral("rfc2217://10.0.0.5:4001"));
+    address_->setToolTip(tr("Port przez sieć: rfc2217://HOST:PORT (RFC 2217, program ustawia linię) lub "
+                            "tcp://HOST:PORT (bez ustawień linii). Puste: port szeregowy komputera."));
+    label->setBuddy(address_);
+    auto* test = new QPushButton(tr("Testuj"), page);
+    test->setObjectName(QStringLiteral("testNetwork"));
+    auto* allowanceLabel = new QLabel(tr("Dodatkowy &czas odpowiedzi:"), page);
+    allowance_ = new QSpinBox(page);
+    allowance_->setObjectName(QStringLiteral("responseAllowance"));
+    allowance_->setRange(0, PortMap::kMaxResponseAllowance);
+    allowance_->setSingleStep(50);
+    allowance_->setSuffix(QStringLiteral(" ms"));
+    allowance_->setToolTip(tr("Czas dodawany do każdego oczekiwania na odpowiedź urządzenia na tym porcie "
+                              "(opóźnienie sieci)."));
+    allowanceLabel->setBuddy(allowance_);
+    report_ = new QLabel(page);
+    report_->setObjectName(QStringLiteral("networkReport"));
+    report_->setWordWrap(true);
+    report_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(label, 0, 0);
+    layout->addWidget(address_, 0, 1);
+    layout->addWidget(test, 0, 2);
+    layout->addWidget(allowanceLabel, 1, 0);
+    layout->addWidget(allowance_, 1, 1, Qt::AlignLeft);
+    layout->addWidget(report_, 2, 0, 1, 3);
+    layout->setColumnStretch(1, 1);
+
+    // Every way of choosing a Com (mouse, keyboard, assistive technology) checks its button.
+    connect(ports_, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+        if (checked)
+            showNetworkAddress();
+    });
+    connect(address_, &QLineEdit::editingFinished, this, [this] { takeNetworkAddress(); });
+    connect(allowance_, &QSpinBox::valueChanged, this, [this](int millis) {
+        const int com = chosenCom();
+        if (com == 0)
+            return;
+        const QString key = QStringLiteral("PortAllowance/Com%1").arg(com);
+        if (millis > 0) {
+            services_.settings().setValue(key, millis);
+        } else {
+            services_.settings().remove(key);
+        }
+    });
+    connect(test, &QPushButton::clicked, this, [this] { testNetworkAddress(); });
+    showNetworkAddress();
+    return layout;
+}
+
+int TFormConfig::chosenCom() const {
+    return std::max(ports_->checkedId(), 0);
+}
+
+void TFormConfig::showNetworkAddress() {
+    const int com = chosenCom();
+    address_->setEnabled(com != 0);
+    allowance_->setEnabled(com != 0);
+    const QSignalBlocker blockAllowance(allowance_);
+    address_->setText(com != 0 ? PortMap::networkAddress(services_.settings(), com) : QString());
+    allowance_->setValue(com != 0 ? PortMap(&services_.settings()).responseAllowance(QStringLiteral("Com%1").arg(com))
+                                  : 0);
+    report_->clear();
+}
+
+// The address is kept in its usual form; one that is not an address is refused and nothing changes.
+bool TFormConfig::takeNetworkAddress() {
+    const int com = chosenCom();
+    if (com == 0)
+        return false;
+    const QString text = address_->text().trimmed();
+    if (text.isEmpty()) {
+        PortMap::setNetworkAddress(services_.settings(), com, QString());
+        return true;
+    }
+    const auto parsed = parseNetworkPortName(text.toStdString());
+    if (!parsed) {
+        report_->setText(tr("Niepoprawny adres: %1. Podaj rfc2217://HOST:PORT lub tcp://HOST:PORT.").arg(text));
+        return false;
+    }
+    const QString address = QString::fromStdString(parsed->text());
+    address_->setText(address);
+    PortMap::setNetworkAddress(services_.settings(), com, address);
+    return true;
+}
+
+// Connects with the direct port's line, says what the converter answered and leaves again. The ports are
+// closed while this dialog shows. The answer is awaited in the event loop, the button off meanwhile.
+void TFormConfig::testNetworkAddress() {
+    if (!takeNetworkAddress())
+        return;
+    const QString address = address_->text();
+    if (address.isEmpty()) {
+        report_->setText(tr("Podaj adres sieciowy portu."));
+        return;
+    }
+    auto* button = findChild<QPushButton*>(QStringLiteral("testNetwork"));
+    button->setEnabled(false);
+    report_->setText(tr("Łączenie z %1...").arg(address));
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    auto* device = new QtTcpSerialDevice(this);
+    const bool opened = device->open(address.toStdString(), services_.port().directSettings.port.line());
+    QGuiApplication::restoreOverrideCursor();
+    const auto finish = [this, device, button] {
+        report_->setText(device->describeConnection());
+        device->close();
+        device->deleteLater();
+        button->setEnabled(true);
+    };
+    if (!opened) {
+        finish();
+        return;
+    }
+    auto* poll = new QTimer(device);
+    connect(poll, &QTimer::timeout, this, [finish, device, poll, deadline = QDeadlineTimer(2000)] {
+        if (!device->settled() && !deadline.hasExpired())
+            return;
+        poll->stop();
+        finish();
+    });
+    poll->start(20);
 }
 
 QWidget* TFormConfig::modemPage() {
@@ -213,6 +347,11 @@ bool TFormConfig::validateDataFolder() {
 void TFormConfig::done(int result) {
     if (!validateDataFolder())
         return;
+    if (chosenCom() != 0 && !takeNetworkAddress()) {
+        pages_->setCurrentIndex(0);
+        address_->setFocus();
+        return;
+    }
     saveWindowPosition(services_.settings(), *this);
     QDialog::done(result);
 }

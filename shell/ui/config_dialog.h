@@ -5,7 +5,9 @@
 #include "link/port_settings.h"
 
 class QButtonGroup;
+class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QTabWidget;
 
 namespace panlink {
@@ -27,8 +29,16 @@ public:
 
     void done(int result) override;
 
+    QLineEdit* networkAddressEdit() const { return address_; }
+
 private:
     QWidget* portPage();
+    // "Adres sieciowy" of the chosen Com: the port map's network address and the port's extra allowance.
+    QLayout* networkRow(QWidget* page);
+    int chosenCom() const;
+    void showNetworkAddress();
+    bool takeNetworkAddress();
+    void testNetworkAddress();
     QWidget* modemPage();
     // "Testuj" of the modem details dialog.
     void testModem(LinkSettings& temporary);
@@ -38,6 +48,9 @@ private:
     QTabWidget* pages_;
     QLineEdit* folder_ = nullptr;
     QButtonGroup* ports_ = nullptr;
+    QLineEdit* address_ = nullptr;
+    QSpinBox* allowance_ = nullptr;
+    QLabel* report_ = nullptr;
 };
 
 }  // namespace panlink

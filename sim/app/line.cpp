@@ -1,5 +1,7 @@
 #include "sim/app/line.h"
 
+#include "sim/app/network_line.h"
+
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -88,7 +90,11 @@ bool makeRaw(int fd, const LineSettings* line) {
 }  // namespace
 
 Line::Line(Line&& other) noexcept
-    : fd(other.fd), holdFd(other.holdFd), path(std::move(other.path)), error(std::move(other.error)) {
+    : fd(other.fd),
+      holdFd(other.holdFd),
+      path(std::move(other.path)),
+      error(std::move(other.error)),
+      network(std::move(other.network)) {
     other.fd = -1;
     other.holdFd = -1;
 }
@@ -134,6 +140,14 @@ Line openSerialDevice(const std::string& path, const LineSettings& settings) {
     }
     if (!makeRaw(line.fd, &settings))
         line.error = systemError("cannot set the line of " + path);
+    return line;
+}
+
+Line listenOnNetwork(const std::string& spec, const LineSettings& deviceLine) {
+    Line line;
+    line.network = NetworkLine::listen(spec, deviceLine, line.error);
+    if (line.network)
+        line.path = line.network->address();
     return line;
 }
 

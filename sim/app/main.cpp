@@ -1,5 +1,6 @@
-// panlink-sim: serves a simulated device on a new pseudo-terminal (or an existing serial device) until it is
-// ended with SIGTERM or SIGINT. The first line it prints is "PTY <path>", the device a client opens.
+// panlink-sim: serves a simulated device on a new pseudo-terminal (or an existing serial device, or a loopback
+// network port) until it is ended with SIGTERM or SIGINT. The first line it prints is "PTY <path>", the device
+// a client opens ("PTY rfc2217://127.0.0.1:4001" over the network).
 
 #include <csignal>
 #include <cstdio>
@@ -38,6 +39,8 @@ constexpr const char* kUsage =
     "  KIND: tarn1 .. tarn6\n"
     "  --image FILE   a raw 1024-byte memory image for the device\n"
     "  --port DEV     serve on an existing serial device instead of a new pseudo-terminal\n"
+    "  --listen tcp:PORT | rfc2217:PORT   serve on 127.0.0.1 as a serial port over the network, raw or with\n"
+    "                 the Telnet COM-PORT option (RFC 2217); PORT 0 takes a free port (any device, --modem too)\n"
     "  --pace         send at the line's character rate\n"
     "  --noise/--flip/--drop R   chance per character of an inserted, bit-flipped or lost character\n"
     "  --silent       the device never answers\n"
@@ -75,6 +78,7 @@ struct Options {
     std::string device;
     std::optional<std::string> image;
     std::optional<std::string> port;
+    std::optional<std::string> listen;
     app::ServerOptions server;
     bool serviceFunction = false;
     unsigned long speed = 0;  // the device's own when not given
@@ -143,6 +147,10 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
             options.server.faults.silent = true;
         } else if (arg == "--verbose") {
             options.server.verbose = true;
+        } else if (arg == "--listen") {
+            options.listen = value();
+            if (!options.listen)
+                return arg + " needs a value";
         } else if (arg == "--device" || arg == "--image" || arg == "--port" || arg == "--noise" ||
                    arg == "--flip" || arg == "--drop" || arg == "--seed" || arg == "--turnaround" ||
                    arg == "--unplug") {
@@ -285,8 +293,9 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 
-    app::Line line =
-        options.port ? app::openSerialDevice(*options.port, model->line()) : app::openPseudoTerminal();
+    app::Line line = options.listen ? app::listenOnNetwork(*options.listen, model->line())
+                     : options.port ? app::openSerialDevice(*options.port, model->line())
+                                    : app::openPseudoTerminal();
     if (!line.error.empty()) {
         std::cerr << "panlink-sim: " << line.error << "\n";
         return 1;

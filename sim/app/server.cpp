@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "sim/app/network_line.h"
+
 namespace panlink::sim::app {
 
 namespace {
@@ -113,6 +115,20 @@ int serve(Line& line, DeviceModel& model, const ServerOptions& options,
     std::deque<Burst> bursts;
     Clock::time_point nextCharacterAt = start;
     bool writeBlocked = false;
+    NetworkLine* network = line.network.get();
+    // The line the client has set on its end, where the line tells: a pseudo-terminal's settings, or what an
+    // RFC 2217 client sent. A serial device of our own is set to the device's line when it is opened.
+    const auto clientLineNow = [&]() -> std::optional<LineSettings> {
+        if (network)
+            return network->clientLine();
+        if (line.holdFd >= 0)
+            return clientLine(line.fd, model.line());
+        return std::nullopt;
+    };
+    const auto garbled = [&] {
+        const auto client = clientLineNow();
+        return client && !model.acceptsLine(*client);
+    };
     std::size_t receivedCount = 0;
     Clock::time_point requestEndsAt = start;
 
@@ -130,77 +146,86 @@ int serve(Line& line, DeviceModel& model, const ServerOptions& options,
                                    static_cast<long>(wait % 1'000'000'000)};
             }
         }
-        pollfd watch{line.fd, static_cast<short>(POLLIN | (writeBlocked ? POLLOUT : 0)), 0};
-        const int ready = ::ppoll(&watch, 1, &timeout, &waitMask);
+        // Over the network the listener is watched beside the client (a missing client's -1 is skipped).
+        const short events = static_cast<short>(POLLIN | (writeBlocked ? POLLOUT : 0));
+        pollfd watches[2] = {{network ? network->clientFd() : line.fd, events, 0},
+                             {network ? network->listenFd() : -1, POLLIN, 0}};
+        const int ready = ::ppoll(watches, network ? 2 : 1, &timeout, &waitMask);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
             std::perror("panlink-sim: poll");
             return 1;
         }
+        const pollfd& watch = watches[0];
 
         if (watch.revents & POLLOUT)
-            writeBlocked = false;
+            writeBlocked = network ? network->flush() : false;
         if (model.timed()) {
             model.tick(std::chrono::duration_cast<Millis>(Clock::now() - start));
             std::vector<uint8_t> spoken = faults.apply(options.faults, model.takeOutput());
             // What a device says on its own reaches a client at another speed as garbage too.
-            if (!spoken.empty() && line.holdFd >= 0) {
-                const auto client = clientLine(line.fd, model.line());
-                if (client && !model.acceptsLine(*client)) {
-                    for (uint8_t& b : spoken)
-                        b = faults.randomByte();
-                }
+            if (!spoken.empty() && garbled()) {
+                for (uint8_t& b : spoken)
+                    b = faults.randomByte();
             }
             if (!spoken.empty())
                 bursts.push_back({Clock::now(), std::move(spoken)});
         }
-        if (watch.revents & POLLIN) {
+        std::vector<uint8_t> received;
+        if (network && (watch.revents & (POLLIN | POLLHUP | POLLERR))) {
+            if (!network->read(received) || network->takePurgeRequest()) {
+                // A client gone (or one that asks for it) does not hear what was meant for it.
+                bursts.clear();
+            }
+            writeBlocked = network->blocked();
+        } else if (!network && (watch.revents & POLLIN)) {
             uint8_t buffer[4096];
             const ssize_t count = ::read(line.fd, buffer, sizeof buffer);
             if (count > 0) {
-                receivedCount += static_cast<std::size_t>(count);
-                if (options.paceRequests)
-                    requestEndsAt = std::max(requestEndsAt, Clock::now()) + characterTime * count;
-                if (options.unplugAfter > 0 && receivedCount >= options.unplugAfter) {
-                    if (options.verbose)
-                        std::fputs("panlink-sim: unplugged\n", stderr);
-                    return 0;
-                }
-                std::span<uint8_t> received(buffer, static_cast<std::size_t>(count));
-                if (options.verbose)
-                    logBytes("<-", received);
-                // Characters sent at another speed or framing than the device's reach it as garbage, and what
-                // it answers reaches the client as garbage too, as on a real line. A serial device of our own
-                // is set to the device's line when it is opened.
-                bool garbled = false;
-                if (line.holdFd >= 0) {
-                    const auto client = clientLine(line.fd, model.line());
-                    garbled = client && !model.acceptsLine(*client);
-                }
-                if (garbled) {
-                    for (uint8_t& b : received)
-                        b = faults.randomByte();
-                }
-                const auto elapsed = std::chrono::duration_cast<Millis>(Clock::now() - start);
-                model.receive(received, elapsed);
-                std::vector<uint8_t> answer = faults.apply(options.faults, model.takeOutput());
-                if (garbled) {
-                    for (uint8_t& b : answer)
-                        b = faults.randomByte();
-                }
-                if (!answer.empty()) {
-                    const auto from =
-                        options.paceRequests ? std::max(Clock::now(), requestEndsAt) : Clock::now();
-                    bursts.push_back({from + options.turnaround, std::move(answer)});
-                }
+                received.assign(buffer, buffer + count);
             } else if (count < 0 && errno != EAGAIN && errno != EINTR && errno != EIO) {
                 std::perror("panlink-sim: read");
                 return 1;
             }
-        } else if (watch.revents & (POLLHUP | POLLERR)) {
+        } else if (!network && (watch.revents & (POLLHUP | POLLERR))) {
             // A serial device that went away: wait a little instead of spinning.
             ::usleep(100'000);
+        }
+        if (!received.empty()) {
+            receivedCount += received.size();
+            if (options.paceRequests)
+                requestEndsAt = std::max(requestEndsAt, Clock::now()) + characterTime * received.size();
+            if (options.unplugAfter > 0 && receivedCount >= options.unplugAfter) {
+                if (options.verbose)
+                    std::fputs("panlink-sim: unplugged\n", stderr);
+                return 0;
+            }
+            if (options.verbose)
+                logBytes("<-", received);
+            // Characters sent at another speed or framing than the device's reach it as garbage, and what it
+            // answers reaches the client as garbage too, as on a real line.
+            const bool wrongLine = garbled();
+            if (wrongLine) {
+                for (uint8_t& b : received)
+                    b = faults.randomByte();
+            }
+            const auto elapsed = std::chrono::duration_cast<Millis>(Clock::now() - start);
+            model.receive(received, elapsed);
+            std::vector<uint8_t> answer = faults.apply(options.faults, model.takeOutput());
+            if (wrongLine) {
+                for (uint8_t& b : answer)
+                    b = faults.randomByte();
+            }
+            if (!answer.empty()) {
+                const auto from = options.paceRequests ? std::max(Clock::now(), requestEndsAt) : Clock::now();
+                bursts.push_back({from + options.turnaround, std::move(answer)});
+            }
+        }
+        if (network && (watches[1].revents & POLLIN)) {
+            network->accept();
+            bursts.clear();
+            writeBlocked = false;
         }
 
         while (!bursts.empty() && !writeBlocked) {
@@ -216,7 +241,14 @@ int serve(Line& line, DeviceModel& model, const ServerOptions& options,
                 const auto due = (current - nextCharacterAt) / characterTime + 1;
                 count = std::min<std::size_t>(count, static_cast<std::size_t>(due));
             }
-            const ssize_t written = ::write(line.fd, burst.bytes.data() + burst.sent, count);
+            ssize_t written = 0;
+            if (network) {
+                network->send(std::span(burst.bytes).subspan(burst.sent, count));
+                written = static_cast<ssize_t>(count);
+                writeBlocked = network->blocked();
+            } else {
+                written = ::write(line.fd, burst.bytes.data() + burst.sent, count);
+            }
             if (written < 0) {
                 if (errno == EAGAIN) {
                     writeBlocked = true;
