@@ -191,7 +191,16 @@ void forgetCurrentFile(Workspace& ws) {
     ws.eventFolder.clear();
 }
 
+bool refusedDuringTransfer(Workspace& ws) {
+    if (!isTransferRunning(ws.transferState()))
+        return false;
+    ws.setPendingError(ws.tr("Trwa transmisja danych: plik danych można zmienić po jej zakończeniu."));
+    return true;
+}
+
 OpenCommandResult openDataFileCommand(Workspace& ws, const fs::path& path) {
+    if (refusedDuringTransfer(ws))
+        return OpenCommandResult::Failed;
     if (askToSaveChanges(ws) == Answer::Cancel)
         return OpenCommandResult::Cancelled;
     if (!openDataFile(ws, path))

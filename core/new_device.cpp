@@ -33,6 +33,8 @@ std::string templateFileName(DeviceKind kind) {
 }
 
 bool selectNewDevice(Workspace& ws, int tag) {
+    if (refusedDuringTransfer(ws))
+        return false;
     closeModuleWindows(ws);
     if (askToSaveChanges(ws) == Answer::Cancel)
         return false;

@@ -8,11 +8,19 @@
 namespace panlink {
 
 void TSerialPort::onResponseTimeout() {
+    runTimeoutPolicy(true);
+}
+
+void TSerialPort::timeoutNow() {
+    runTimeoutPolicy(false);
+}
+
+void TSerialPort::runTimeoutPolicy(bool clearSessionError) {
     // The radio base and GSM windows keep timers of their own.
     if (isRadioBase(ws_.deviceKind) || isGsm(ws_.deviceKind) || ws_.isWindowOpen(Window::NewRemoteControl))
         return;
 
-    if (hooks.clearSessionError)
+    if (clearSessionError && hooks.clearSessionError)
         hooks.clearSessionError();
     if (ws_.isWindowOpen(Window::RadioReceiver)) {
         if (hooks.radioReceiverTimeout)
@@ -45,6 +53,8 @@ void TSerialPort::onResponseTimeout() {
     timer_.stop();
     ws_.setTransferState(isModemState(state) ? TransferState::Modem : TransferState::Idle);
     ws_.setPendingError(ws_.tr("Centrala alarmowa nie odpowiada."));
+    if (hooks.gaveUp)
+        hooks.gaveUp(state);
 }
 
 void TSerialPort::runRetry(TransferState state) {

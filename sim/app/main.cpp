@@ -46,7 +46,8 @@ constexpr const char* kUsage =
     "\n"
     "usage: panlink-sim --modem --panel KIND@NUMBER[:IMAGE]... [--call-in NUMBER [--after S]]\n"
     "                   [--double-call NUMBER] [--callback NUMBER] [--vela-version ROW] [--armed NUMBER]\n"
-    "                   [--connect-speed BAUD] [--refuse-every N] [--differ-every N]\n"
+    "                   [--connect-speed BAUD] [--refuse-every N] [--differ-every N] [--corrupt-echo N]\n"
+    "                   [--no-carrier-after S]\n"
     "                   [--pace] [--noise R] [--flip R] [--drop R] [--silent]\n"
     "  a Hayes modem with panels behind it on a simulated telephone line\n"
     "  KIND: tarn1 .. tarn6, mira2, mira4, mira6, vela\n"
@@ -56,7 +57,9 @@ constexpr const char* kUsage =
     "  --vela-version ROW the key row (0 to 11) of the Vela panels' firmware\n"
     "  --armed NUMBER     that Vela is armed and refuses the call\n"
     "  --refuse-every N   the panels answer \"NG\" to every Nth unit frame of a transfer\n"
-    "  --differ-every N   every Nth unit the panels read comes back with one byte changed\n";
+    "  --differ-every N   every Nth unit the panels read comes back with one byte changed\n"
+    "  --corrupt-echo N   every Nth transfer reply has its echoed command, WB, NB or block damaged\n"
+    "  --no-carrier-after S   the far end drops the carrier S seconds after CONNECT (\"NO CARRIER\")\n";
 
 struct Options {
     bool modem = false;
