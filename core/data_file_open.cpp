@@ -9,6 +9,7 @@
 #include "core/file_replace.h"
 #include "core/key_tables.h"
 #include "core/path_text.h"
+#include "core/transfer_pin.h"
 #include "core/workspace.h"
 
 namespace panlink {
@@ -189,13 +190,6 @@ void forgetCurrentFile(Workspace& ws) {
     ws.currentFileName.clear();
     ws.eventFileName = "tmp.ev";
     ws.eventFolder.clear();
-}
-
-bool refusedDuringTransfer(Workspace& ws) {
-    if (!isTransferRunning(ws.transferState()))
-        return false;
-    ws.setPendingError(ws.tr("Trwa transmisja danych: plik danych można zmienić po jej zakończeniu."));
-    return true;
 }
 
 OpenCommandResult openDataFileCommand(Workspace& ws, const fs::path& path) {

@@ -24,10 +24,6 @@ bool openMatchedDataFile(Workspace& ws, const std::filesystem::path& path);
 // data folder, so that they never join the history of the file that was current before.
 void forgetCurrentFile(Workspace& ws);
 
-// While a transfer runs, the data file stays the one it started with: opening, creating or converting
-// another is refused with a pending error. True when it was refused.
-bool refusedDuringTransfer(Workspace& ws);
-
 // What the "Otwórz..." command adds to the open routine.
 enum class OpenCommandResult {
     Cancelled,             // the unsaved-changes question was cancelled

@@ -1,6 +1,7 @@
 #include "core/new_device.h"
 
 #include "core/data_file_open.h"
+#include "core/transfer_pin.h"
 #include "core/workspace.h"
 
 namespace panlink {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/data_file_open.h"
+#include "core/transfer_pin.h"
 #include "core/device_kind.h"
 #include "core/hex.h"
 #include "core/workspace.h"

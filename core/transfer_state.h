@@ -46,23 +46,6 @@ constexpr bool isModemState(TransferState s) {
 constexpr bool isFramedReceiveState(TransferState s) {
     return isSessionState(s) || s == TransferState::AwaitPanelSession;
 }
-// {1, 2, 3, 6, 7, 10, 11, 12}: a transfer moves data between the panel and the images (its completion, a
-// moment after its last frame, included). The data file it belongs to stays open until it ends.
-constexpr bool isTransferRunning(TransferState s) {
-    switch (s) {
-        case TransferState::ReadConfig:
-        case TransferState::WriteConfig:
-        case TransferState::ReadEvents:
-        case TransferState::LcdRead:
-        case TransferState::LcdWrite:
-        case TransferState::ModemRead:
-        case TransferState::ModemWrite:
-        case TransferState::ModemReadEvents:
-            return true;
-        default:
-            return false;
-    }
-}
 // Cancel ("Przerwij") is offered in every state except 0, 6, 7, 8 and 14.
 constexpr bool isCancelEnabled(TransferState s) {
     switch (s) {

@@ -197,8 +197,8 @@ int newestEventPosition(Workspace& ws, std::span<const StoredEvent> newestFirst)
         return -1;
     const int position = newestFirst.front().position;
     ws.trace("ZDARZENIA: adres z pliku: " + hexPosition(position));
-    // A position outside the ring (a damaged file) would be asked for as a unit or block of the
-    // configuration: the history is then joined as if the file were new.
+    // A position outside the ring or between records (a damaged file) would be asked for as a unit or block
+    // of the configuration: the history is then joined as if the file were new.
     if (position >= static_cast<int>(kEventBytes) || position % static_cast<int>(kEventRecordSize) != 0) {
         ws.trace("ZDARZENIA: adres poza pamięcią zdarzeń, odczyt całej pamięci");
         return -1;
@@ -247,12 +247,12 @@ uint32_t newestEventValue(const fs::path& file, std::size_t k) {
     return newestEventValue(tail, k);
 }
 
-StoreOutcome mergeEventRead(Workspace& ws, bool newestFound, const fs::path& file) {
+StoreOutcome mergeEventRead(Workspace& ws, bool newestFound) {
     StoreOutcome outcome;
     // With no newest record the read brought nothing and `EventList` still holds the previous read, which
     // must not be stored a second time.
     if (newestFound)
-        outcome = storeEvents(ws, file, ws.eventList);
+        outcome = storeEvents(ws, eventFilePath(ws), ws.eventList);
     ws.ui().refresh(View::EventList);
     return outcome;
 }

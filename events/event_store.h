@@ -63,8 +63,7 @@ bool isScratchEventFile(const std::filesystem::path& file);
 std::vector<StoredEvent> loadEvents(Workspace& ws, const std::filesystem::path& file);
 
 // The answers the event readers ask before and during a read, taken from the history as Load shows it:
-// the position of the newest stored event (-1 when there is none, or when the stored position lies outside
-// the ring or between records; traced), and the four bytes of entry k
+// the position of the newest stored event (-1 when there is none; traced), and the four bytes of entry k
 // (newest first) as a little-endian number (0 when there is no such entry).
 int newestEventPosition(Workspace& ws, std::span<const StoredEvent> newestFirst);
 uint32_t newestEventValue(std::span<const StoredEvent> newestFirst, std::size_t k);
@@ -73,9 +72,8 @@ uint32_t newestEventValue(std::span<const StoredEvent> newestFirst, std::size_t 
 int newestEventPosition(Workspace& ws, const std::filesystem::path& file);
 uint32_t newestEventValue(const std::filesystem::path& file, std::size_t k);
 
-// What every event reader does when it completes: store `EventList` into the event file of the data file the
-// read started with and have the list reload and redraw. Nothing is stored when the read found no newest
-// record.
-StoreOutcome mergeEventRead(Workspace& ws, bool newestFound, const std::filesystem::path& file);
+// What every event reader does when it completes: store `EventList` into the current data file's event file
+// and have the list reload and redraw. Nothing is stored when the read found no newest record.
+StoreOutcome mergeEventRead(Workspace& ws, bool newestFound);
 
 }  // namespace panlink

@@ -7,7 +7,12 @@
 namespace panlink {
 
 EventReadEnd handOverEventList(Workspace& workspace, bool newestFound, const std::filesystem::path& file) {
-    const StoreOutcome outcome = mergeEventRead(workspace, newestFound, file);
+    // With no newest record the read brought nothing and `EventList` still holds the previous read, which
+    // must not be stored a second time.
+    StoreOutcome outcome;
+    if (newestFound)
+        outcome = storeEvents(workspace, file, workspace.eventList);
+    workspace.ui().refresh(View::EventList);
     if (!newestFound) {
         return {
             MessageKind::Information,

@@ -309,8 +309,7 @@ TEST_F(CliSession, everyTransferEndsOnAFaultyLine) {
                                       "mira6@" + std::string(kNumber) + ":" + panelImage(102).string()};
         args.insert(args.end(), c.faults.begin(), c.faults.end());
         Modem modem(args);
-        const fs::path file = data / "biuro.CM6";
-        fs::remove(file);
+        const fs::path file = dataFile(102, "biuro");
         const Finished read = cli(over(modem, {"read", "--out", file.string(), "--timeout", "120"}));
         EXPECT_EQ(read.status, c.completes ? 0 : 1) << read.out << read.err;
         EXPECT_EQ(read.err.find("no end of the transfer"), std::string::npos) << read.err;

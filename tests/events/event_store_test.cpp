@@ -195,7 +195,7 @@ TEST(EventStore, aReadThatFoundNoNewestRecordStoresNothing) {
     testing::TestWorkspace t;
     t.ws.eventFileName = "OBIEKT.ET4";
     t.ws.eventList = listOf({ev(1, 0)});
-    mergeEventRead(t.ws, false, eventFilePath(t.ws));
+    mergeEventRead(t.ws, false);
     EXPECT_FALSE(fs::exists(eventFilePath(t.ws)));
     EXPECT_EQ(t.ui.refreshes, std::vector<View>{View::EventList});
 }
