@@ -6,6 +6,7 @@
 #include "link/serial_device.h"
 #include "link/serial_port.h"
 #include "modem/modem_session.h"
+#include "online/online_service.h"
 #include "transfer/direct_transfers.h"
 #include "transfer/local_start.h"
 #include "transfer/local_tarn_wizard.h"
@@ -49,6 +50,8 @@ public:
     LocalTarnWizard& localTarnWizard() { return localTarnWizard_; }
     // The session's read, write, event read and cancel for whichever family the panel is.
     SessionCommands& sessionCommands() { return sessionCommands_; }
+    // The on-line service: the remote keypad, troubles and clock of a Tarn, Mira or Vela.
+    OnlineService& online() { return online_; }
     Scheduler& scheduler() { return scheduler_; }
 
     // The two settings records as the host loaded them ("PortRS" and "ModemRS").
@@ -74,6 +77,7 @@ private:
     LocalStart localStart_;
     LocalTarnWizard localTarnWizard_;
     SessionCommands sessionCommands_{ws_, sessionTransfers_, vela_, localStart_};
+    OnlineService online_{ws_, port_, scheduler_, modem_, vela_};
 };
 
 }  // namespace panlink

@@ -662,7 +662,7 @@ void ModemSession::timeoutStep() {
 
 void ModemSession::timeoutNow() {
     // As if the response timer had run out: the state's own retry, counted, in every state (a transfer's
-    // request as well as the procedure's step), without clearing the last error code.
+    // request, the on-line cycle's next poll, the procedure's step), without clearing the last error code.
     port_.timeoutNow();
 }
 

@@ -528,8 +528,9 @@ void ModemSession::sessionTarnMira(RingBuffer& ring) {
             ring.skip(kTarnMiraReplySize);
             suspensionConfirmed();
             handled = true;
-        } else if (reply.command() == 'Y' && state == TransferState::ModemOnline && pending > 44) {
-            handled = route(handlers.onlineDisplay);
+        } else if (reply.command() == 'Y' && state == TransferState::ModemOnline) {
+            // The on-line replies, too, wait whole in the ring until their last byte is there.
+            handled = pending < 44 || route(handlers.onlineDisplay);
         } else if (reply.command() == 'u' &&
                    (state == TransferState::ModemRead || state == TransferState::ModemWrite) &&
                    reply.param() < 4) {
@@ -543,8 +544,8 @@ void ModemSession::sessionTarnMira(RingBuffer& ring) {
         } else if ((reply.command() == 'R' || reply.command() == 'Z' || reply.command() == 0xA5) &&
                    state == TransferState::ModemWrite) {
             handled = route(handlers.writeAck);
-        } else if (reply.command() == 'i' && state == TransferState::ModemOnline && pending > 18) {
-            handled = route(handlers.onlineReply);
+        } else if (reply.command() == 'i' && state == TransferState::ModemOnline) {
+            handled = pending < 18 || route(handlers.onlineReply);
         } else if (reply.command() == 0x96 && state == TransferState::ModemOnline) {
             handled = route(handlers.clockReply);
         }

@@ -307,6 +307,8 @@ void HayesModem::pumpPanel(Millis now) {
 
 void HayesModem::tick(Millis now) {
     now_ = now;
+    for (LinePanel& p : options_.panels)
+        p.panel->setTime(now);
     if (!callInDone_ && options_.callInNumber && now >= options_.callInAfter) {
         callInDone_ = true;
         if (LinePanel* p = find(digitsOf(*options_.callInNumber))) {

@@ -58,6 +58,7 @@ void LocalPanel::startServiceFunction(Millis now) {
 }
 
 void LocalPanel::tick(Millis now) {
+    panel_->setTime(now);
     if (restartDue_ && now >= lastHeard_ + kRestart) {
         restartDue_ = false;
         startServiceFunction(now);
@@ -73,6 +74,7 @@ void LocalPanel::receive(std::span<const uint8_t> bytes, Millis now) {
     if (!running_)
         return;
     lastHeard_ = now;
+    panel_->setTime(now);
     // The header goes out again until a start frame comes: the computer's "!" may have been a guess made at
     // the wrong speed.
     panel_->receive(bytes);

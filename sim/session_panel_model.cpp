@@ -191,6 +191,8 @@ void SessionPanel::receive(std::span<const uint8_t> bytes) {
         std::size_t size = isVela() ? kVelaCommandFrame : kCommandFrame;
         if (isVela() && input_.size() >= 5 && VelaMemoryModel::requestSize(input_[3], input_[4]) != 0)
             size = VelaMemoryModel::requestSize(input_[3], input_[4]);
+        if (isVela() && input_.size() >= 5 && input_[3] == 'O' && input_[4] == 'L')
+            size = 19;
         if (input_.size() < size)
             return;
         if (!(input_[0] == 1 && input_[1] == 1 && input_[2] == 1)) {
@@ -201,7 +203,10 @@ void SessionPanel::receive(std::span<const uint8_t> bytes) {
             velaFrame();
         } else {
             std::size_t consumed = 0;
-            if (!unitFrame(consumed))
+            if (onlineFrame(consumed)) {
+                if (consumed == 0)
+                    return;
+            } else if (!unitFrame(consumed))
                 tarnMiraFrame();
             else if (consumed == 0)
                 return;  // the rest of a data frame is still on its way
@@ -393,6 +398,10 @@ void SessionPanel::tarnMiraReply(const char* tag, uint8_t command, uint8_t param
 }
 
 void SessionPanel::velaFrame() {
+    if (input_[3] == 'O' && input_[4] == 'L') {
+        velaOnlineFrame();
+        return;
+    }
     const std::size_t blockRequest = VelaMemoryModel::requestSize(input_[3], input_[4]);
     if (blockRequest != 0) {
         const std::vector<uint8_t> request(input_.begin(), input_.begin() + blockRequest);
@@ -401,6 +410,8 @@ void SessionPanel::velaFrame() {
         // Block requests are served only inside an open session.
         if (!sessionOpen_)
             return;
+        for (std::size_t i = 0; i < velaMemory_->status.size(); ++i)
+            velaMemory_->status[i] = online_.velaBlock(static_cast<uint8_t>(0x41 + 2 * i));
         auto reply = velaMemory_->answer(request, keyRow_);
         if (corruptEchoEvery > 0 && !reply.empty() && ++transferReplies_ % corruptEchoEvery == 0) {
             // The block number the reply echoes, after the leading 0x01 bytes and the tag.

@@ -13,6 +13,7 @@
 
 #include "core/device_kind.h"
 #include "core/image.h"
+#include "sim/online_panel_model.h"
 #include "sim/vela_memory_model.h"
 
 namespace panlink::sim {
@@ -58,6 +59,10 @@ public:
     bool sessionOpen() const { return sessionOpen_; }
 
     void receive(std::span<const uint8_t> bytes);
+    // The time of the line, which the panel's clock and input schedule run on.
+    void setTime(Millis now) { online_.setTime(now); }
+    // The panel as its keypad sees it; it answers the on-line frames of the session.
+    OnlinePanel& online() { return online_; }
     std::vector<uint8_t> takeOutput();
     LineRequest takeLineRequest();
 
@@ -104,6 +109,10 @@ private:
     std::span<uint8_t> units(int nb, int count);
     bool refuseNow();
     void velaReply(const char* tag);
+    // The on-line frames (session_panel_online.cpp): true when the input starts with one (taken, or
+    // `consumed` 0 while it is still arriving).
+    bool onlineFrame(std::size_t& consumed);
+    void velaOnlineFrame();
 
     DeviceKind kind_;
     Image image_;
@@ -122,6 +131,7 @@ private:
     int transferFrames_ = 0;
     int transferReplies_ = 0;
     int unitReads_ = 0;
+    OnlinePanel online_{kind_};
 };
 
 }  // namespace panlink::sim

@@ -134,8 +134,15 @@ void TarnModel::process(Millis now) {
                 input_.erase(input_.begin());
                 continue;
             }
-            const std::vector<uint8_t> frame(input_.begin(), end + 1);
-            input_.erase(input_.begin(), end + 1);
+            // The clock text carries its 12 clock bytes after the carriage return.
+            auto frameEnd = end + 1;
+            if (OnlinePanel::isClockText(std::span<const uint8_t>(&*input_.begin(), frameEnd - input_.begin()))) {
+                if (input_.end() - frameEnd < 12)
+                    return;
+                frameEnd += 12;
+            }
+            const std::vector<uint8_t> frame(input_.begin(), frameEnd);
+            input_.erase(input_.begin(), frameEnd);
             handleCommand(frame, now);
             continue;
         }
@@ -180,6 +187,11 @@ void TarnModel::reply(std::string_view header, char digit) {
 }
 
 void TarnModel::handleCommand(std::span<const uint8_t> bytes, Millis now) {
+    online_.setTime(now);
+    if (auto answer = online_.directRequest(bytes)) {
+        output_.insert(output_.end(), answer->begin(), answer->end());
+        return;
+    }
     const std::string_view text = textOf(bytes.subspan(1, bytes.size() - 2));
     TarnFrame frame;
     frame.at = now;

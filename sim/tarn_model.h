@@ -10,6 +10,7 @@
 #include "core/bytes.h"
 #include "core/image.h"
 #include "sim/device_model.h"
+#include "sim/online_panel_model.h"
 
 namespace panlink::sim {
 
@@ -74,6 +75,8 @@ public:
     void clearReceived() { received_.clear(); }
     // Closing commands taken (the panel restarts after each).
     int restarts() const { return restarts_; }
+    // The panel as a keypad sees it: clock, inputs, partitions, LEDs; it answers the on-line requests.
+    OnlinePanel& online() { return online_; }
 
 private:
     void process(Millis now);
@@ -98,6 +101,7 @@ private:
     Millis lastByteAt_{0};
     int restarts_ = 0;
     std::vector<TarnFrame> received_;
+    OnlinePanel online_{static_cast<DeviceKind>(version_)};
 };
 
 }  // namespace panlink::sim

@@ -13,9 +13,11 @@
 
 #include "sim/app/line.h"
 #include "sim/app/modem_options.h"
+#include "sim/app/online_options.h"
 #include "sim/app/server.h"
 #include "sim/local_panel_model.h"
 #include "sim/model_catalogue.h"
+#include "sim/tarn_model.h"
 
 namespace {
 
@@ -70,6 +72,7 @@ struct Options {
     app::ServerOptions server;
     bool serviceFunction = false;
     unsigned long speed = 2400;
+    app::OnlineArguments online;
 };
 
 int usage(const std::string& problem) {
@@ -100,6 +103,11 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
                 return std::nullopt;
             return args[++i];
         };
+        if (app::takeOnlineArgument(args, i, options.online)) {
+            if (!options.online.error.empty())
+                return options.online.error;
+            continue;
+        }
         if (app::takeModemArgument(args, i, options.modemArguments)) {
             if (!options.modemArguments.error.empty())
                 return options.modemArguments.error;
@@ -170,7 +178,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--help") {
-            std::cout << kUsage;
+            std::cout << kUsage << "\n" << app::kOnlineUsage;
             return 0;
         }
     }
@@ -185,6 +193,9 @@ int main(int argc, char** argv) {
             std::cerr << "panlink-sim: " << modem.error << "\n";
             return 2;
         }
+        for (const auto& panel : options.modemArguments.panels)
+            if (SessionPanel* p = modem.model->panel(panel.number))
+                app::applyOnline(p->online(), options.online.options);
         model = std::move(modem.model);
     } else if (options.serviceFunction) {
         auto local =
@@ -209,6 +220,7 @@ int main(int argc, char** argv) {
             }
             local->panel().image().write(0, bytes);
         }
+        app::applyOnline(local->panel().online(), options.online.options);
         local->startServiceFunction(Millis(0));
         model = std::move(local);
     } else {
@@ -226,6 +238,8 @@ int main(int argc, char** argv) {
             std::cerr << "panlink-sim: " << made.error << "\n";
             return 2;
         }
+        if (auto* tarn = dynamic_cast<TarnModel*>(made.model.get()))
+            app::applyOnline(tarn->online(), options.online.options);
         model = std::move(made.model);
     }
 

@@ -137,7 +137,7 @@ TEST(TarnModel, findsCommandsInNoiseAndPiecesAndRefusesUnknownOnes) {
     panel.receive(bytes("PCF0\r"), Millis(5));
     EXPECT_EQ(panel.takeOutput().size(), 266u);
 
-    EXPECT_TRUE(isRefusal(answerTo(panel, command("RD.TRBL"))));
+    EXPECT_TRUE(isRefusal(answerTo(panel, command("RD.XYZW"))));
     EXPECT_TRUE(isRefusal(answerTo(panel, command("RD.PXCF0"))));
     EXPECT_EQ(panel.received().back().kind, Kind::Unknown);
 }
