@@ -48,14 +48,20 @@ void CliUi::showMessage(MessageKind kind, const std::string& text) {
 }
 
 Answer CliUi::ask(const std::string& text, Buttons buttons, std::optional<Sound>) {
-    const Answer first = buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
-    const Answer given = answer.value_or(first);
+    Answer given = Answer::Ok;
+    if (buttons == Buttons::OkCancel) {
+        given = yes.value_or(false) ? Answer::Ok : Answer::Cancel;
+    } else if (buttons != Buttons::Ok) {
+        given = yes.value_or(false) ? Answer::Yes : Answer::No;
+    }
     err_ << terminalText(text) << " -> "
          << (given == Answer::Yes  ? "Tak"
              : given == Answer::No ? "Nie"
              : given == Answer::Ok ? "OK"
-                                   : "Anuluj")
-         << '\n';
+                                   : "Anuluj");
+    if (!yes && buttons != Buttons::Ok)
+        err_ << " (--yes or --no answers it)";
+    err_ << '\n';
     return given;
 }
 
@@ -64,8 +70,12 @@ std::optional<std::size_t> CliUi::choose(const std::string& caption, const std::
     err_ << caption << '\n';
     for (std::size_t i = 0; i < items.size(); ++i)
         err_ << "  " << i + 1 << ". " << items[i] << '\n';
-    if (choice && *choice < items.size())
+    lastChoiceItems = items;
+    lastChosen.reset();
+    if (choice && *choice < items.size()) {
+        lastChosen = items[*choice];
         return choice;
+    }
     return std::nullopt;
 }
 

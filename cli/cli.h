@@ -28,7 +28,8 @@ struct GlobalOptions {
     bool verbose = false;              // the diagnostics trace on standard error
     std::optional<std::string> modem;  // the modem port: a port name of the settings or a device path
     std::optional<std::string>
-        modemType;  // a section of modem.ini; default: the modem record of the settings
+        modemType;            // a section of modem.ini; default: the modem record of the settings
+    std::optional<bool> yes;  // --yes or --no: the answer to the questions a command meets
 };
 
 // The command line's user interface: messages go to standard error, questions are answered from flags.
@@ -40,10 +41,14 @@ public:
     std::optional<std::size_t> choose(const std::string& caption, const std::vector<std::string>& items,
                                       std::optional<Sound> sound) override;
 
-    // How questions are answered: the default is the first button; --answer overrides it.
-    std::optional<Answer> answer;
+    // How questions are answered: --yes and --no. Without either a question is not answered for the user:
+    // it gets No (Cancel), and standard error says how to answer it.
+    std::optional<bool> yes;
     // Which item a choice takes (0-based); none cancels the choice.
     std::optional<std::size_t> choice;
+    // The items of the last choice and the one taken (none: it was cancelled).
+    std::vector<std::string> lastChoiceItems;
+    std::optional<std::string> lastChosen;
 
 private:
     std::ostream& err_;

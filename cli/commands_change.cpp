@@ -60,11 +60,12 @@ public:
 
     bool open() {
         if (modem_) {
-            if (!context_.ui.choice)
-                context_.ui.choice = 0;
-            return line_.kind == DeviceLine::Kind::Local
-                       ? modem_->connectLocal(line_.local, line_.limitSeconds)
-                       : modem_->connect(line_.modem);
+            prepareDataFileChoice(context_, line_);
+            const bool connected = line_.kind == DeviceLine::Kind::Local
+                                       ? modem_->connectLocal(line_.local, line_.limitSeconds)
+                                       : modem_->connect(line_.modem);
+            reportDataFileChoice(context_, connected);
+            return connected;
         }
         return direct_->open();
     }
@@ -105,7 +106,7 @@ int runChange(Context& context, std::span<const std::string> args) {
     const std::string synopsis =
         "change " + std::string(kDeviceLineSynopsis) + " FILE NAME=VALUE... [--timeout S]";
     std::vector<std::string> rest(args.begin(), args.end());
-    const auto line = takeDeviceLine(context, rest);
+    auto line = takeDeviceLine(context, rest);
     if (!line || rest.size() < 2)
         return context.usage(synopsis);
     std::vector<Assignment> assignments;
@@ -124,7 +125,8 @@ int runChange(Context& context, std::span<const std::string> args) {
     // Tarn 4 template, as the program does.
     const fs::path file = fs::absolute(pathFromText(rest[0]));
     std::error_code error;
-    if (fs::exists(file, error)) {
+    line->namedFileExists = fs::exists(file, error);
+    if (line->namedFileExists) {
         if (!openDataFile(ws, file))
             return context.finish(false);
     } else {
@@ -183,7 +185,13 @@ int runChange(Context& context, std::span<const std::string> args) {
 
     // The read and the values are kept whatever the write did: the file's panel copy says what the panel has.
     const auto message = ws.takePendingMessage();
-    const SaveAsResult saved = saveDataFileAs(ws, file);
+    // A panel of another data file (--any-file) was worked with that file: the named one stays as it was.
+    fs::path target = file;
+    if (line->namedFileExists) {
+        if (const auto used = swappedDataFile(context, file))
+            target = *used;
+    }
+    const SaveAsResult saved = saveDataFileAs(ws, target);
     if (saved.status != WriteStatus::Ok)
         return reportWriteFailure(context, saved.written, saved.status);
     for (const std::string& change : changes)

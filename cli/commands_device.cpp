@@ -97,7 +97,8 @@ int runRead(Context& context, std::span<const std::string> args) {
     // the passwords say so; otherwise the read starts from the Tarn 4 template, as the program does.
     const fs::path out = fs::absolute(pathFromText(outText));
     std::error_code error;
-    if (fs::exists(out, error)) {
+    const bool outExists = fs::exists(out, error);
+    if (outExists) {
         if (!openDataFile(ws, out))
             return failed(context);
     } else {
@@ -108,9 +109,17 @@ int runRead(Context& context, std::span<const std::string> args) {
     // The program builds the data-file list at start; the panel is matched against it.
     rebuildDataFileList(ws);
 
+    fs::path target = out;
     if (line->kind != DeviceLine::Kind::Direct) {
-        if (!transferOverSession(context, *line, ModemLink::Operation::Read))
+        DeviceLine session = *line;
+        session.namedFileExists = outExists;
+        if (!transferOverSession(context, session, ModemLink::Operation::Read))
             return failed(context);
+        // A panel of another data file (--any-file) was read into that file: the named one stays as it was.
+        if (outExists) {
+            if (const auto used = swappedDataFile(context, out))
+                target = *used;
+        }
     } else {
         DirectLink link(context, line->port);
         if (!link.open())
@@ -119,7 +128,7 @@ int runRead(Context& context, std::span<const std::string> args) {
             return failed(context);
     }
 
-    const SaveAsResult saved = saveDataFileAs(ws, out);
+    const SaveAsResult saved = saveDataFileAs(ws, target);
     if (saved.status != WriteStatus::Ok)
         return reportWriteFailure(context, saved.written, saved.status);
     context.out << pathText(saved.written) << '\n';
@@ -137,7 +146,9 @@ int runWrite(Context& context, std::span<const std::string> args) {
 
     if (line->kind != DeviceLine::Kind::Direct) {
         rebuildDataFileList(context.ws);
-        const bool written = transferOverSession(context, *line, ModemLink::Operation::Write);
+        DeviceLine session = *line;
+        session.namedFileExists = true;
+        const bool written = transferOverSession(context, session, ModemLink::Operation::Write);
         return context.finish(written);
     }
     DirectLink link(context, line->port);
@@ -170,13 +181,16 @@ int runKeypad(Context& context, std::span<const std::string> args, bool read) {
     return read ? saveBesideOpened(context, file) : context.finish(true);
 }
 
-const CommandRegistrar registerRead{{"read",
-                                     "read (--port P | --modem P (--dial N | --answer)) --out FILE  read a "
-                                     "panel (a Tarn on the direct cable, a "
-                                     "Tarn or Mira over the modem) into a new or existing data file",
-                                     runRead}};
+const CommandRegistrar registerRead{
+    {"read",
+     "read (--port P | --modem P (--dial N | --answer)) --out FILE [--any-file] "
+     "[--yes|--no]  read a "
+     "panel (a Tarn on the direct cable, a "
+     "Tarn or Mira over the modem) into a new or existing data file",
+     runRead}};
 const CommandRegistrar registerWrite{{"write",
-                                      "write (--port P | --modem P (--dial N | --answer)) FILE  write the "
+                                      "write (--port P | --modem P (--dial N | --answer)) FILE [--any-file] "
+                                      "[--yes|--no]  write the "
                                       "working image of FILE into the panel",
                                       runWrite}};
 const CommandRegistrar registerLcdRead{

@@ -248,7 +248,9 @@ int runReadEvents(Context& context, std::span<const std::string> args) {
     const std::size_t before = loadEvents(ws, eventFile).size();
     if (line->kind != DeviceLine::Kind::Direct) {
         rebuildDataFileList(ws);
-        if (!transferOverSession(context, *line, ModemLink::Operation::ReadEvents))
+        DeviceLine session = *line;
+        session.namedFileExists = true;
+        if (!transferOverSession(context, session, ModemLink::Operation::ReadEvents))
             return context.finish(false);
         // The event file follows the data file the session ended with.
         const fs::path file = eventFilePath(ws);

@@ -158,8 +158,12 @@ int runList(Context& context, std::span<const std::string> args) {
     if (!requireDataFolder(context))
         return kFailed;
     rebuildDataFileList(context.ws);
-    for (const DataFileListEntry& entry : context.ws.dataFileList)
-        context.out << entry.text() << '\n';
+    // The computer password is a secret: it is masked as `dump` masks it; the panel password names the panel.
+    for (const DataFileListEntry& entry : context.ws.dataFileList) {
+        std::string text = entry.text();
+        text.replace(18, 16, std::string(16, '*'));
+        context.out << text << '\n';
+    }
     return context.finish(true);
 }
 

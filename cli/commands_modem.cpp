@@ -91,7 +91,7 @@ int runModemTest(Context& context, std::span<const std::string> arguments) {
 int runCall(Context& context, std::span<const std::string> arguments) {
     static constexpr std::string_view kSynopsis =
         "call --modem P (--dial NUMBER | --answer) [--option zdalnie|lokalnie|mira-bez-manip] [--hold S] "
-        "[--modem-type NAME] [FILE]";
+        "[--modem-type NAME] [--any-file] [--yes|--no] [FILE]";
     std::vector<std::string> args(arguments.begin(), arguments.end());
     ModemOptions options;
     if (!takeModemOptions(context, args, options))
@@ -112,6 +112,11 @@ int runCall(Context& context, std::span<const std::string> arguments) {
             return context.usage(kSynopsis);
         }
     }
+    const bool anyFile = takeFlag(args, "any-file");
+    if (takeFlag(args, "yes"))
+        context.ui.yes = true;
+    if (takeFlag(args, "no"))
+        context.ui.yes = false;
     int holdSeconds = 0;
     if (takeOption(args, "hold", value)) {
         const auto seconds = parseNumber(value);
@@ -131,11 +136,13 @@ int runCall(Context& context, std::span<const std::string> arguments) {
         selectNewDevice(ws, kStartingTag);
         ws.takePendingMessage();
     }
-    // The panel is matched against the data files of the folder when the open data is not its own; the
-    // command line takes the first matching file.
+    // The panel is matched against the data files of the folder when the open data is not its own: without a
+    // named file its own file is taken, a named file must be the panel's (unless --any-file).
     rebuildDataFileList(ws);
-    if (!context.ui.choice)
-        context.ui.choice = 0;
+    DeviceLine named;
+    named.anyFile = anyFile;
+    named.namedFileExists = args.size() == 1;
+    prepareDataFileChoice(context, named);
 
     ModemLink link(context, options.port);
     ModemCall call;
@@ -146,7 +153,9 @@ int runCall(Context& context, std::span<const std::string> arguments) {
     call.answer = answering;
     call.option = option;
     call.limitSeconds = options.limitSeconds;
-    if (!link.connect(call))
+    const bool connected = link.connect(call);
+    reportDataFileChoice(context, connected);
+    if (!connected)
         return kFailed;
 
     // Hold the session; the keepalives run meanwhile.

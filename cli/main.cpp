@@ -18,7 +18,7 @@ namespace {
 
 void printHelp(std::ostream& out) {
     out << "usage: panlink-cli [--settings FILE] [--data-dir DIR] [--password TEXT] [--verbose]\n"
-           "                   [--modem P] [--modem-type NAME] COMMAND ...\n"
+           "                   [--modem P] [--modem-type NAME] [--yes | --no] COMMAND ...\n"
            "\ncommands:\n";
     for (const auto& command : cli::commands())
         out << "  " << command.synopsis << '\n';
@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
         } else if (flag == "--verbose") {
             options.verbose = true;
             args.erase(args.begin());
+        } else if (flag == "--yes" || flag == "--no") {
+            options.yes = flag == "--yes";
+            args.erase(args.begin());
         } else if (flag == "--help") {
             printHelp(std::cout);
             return cli::kSuccess;
@@ -96,6 +99,7 @@ int main(int argc, char** argv) {
                                      ? std::optional<QString>(QString::fromStdString(*options.settingsFile))
                                      : std::nullopt);
     cli::CliUi ui(std::cerr);
+    ui.yes = options.yes;
     cli::CliTrace trace(std::cerr);
     trace.enabled = options.verbose;
     QtScheduler scheduler;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "core/definitions.h"
+#include "core/path_text.h"
 #include "core/qt/event_wait.h"
 #include "link/qt/link_settings_qt.h"
 #include "modem/modem_list.h"
@@ -35,6 +36,9 @@ ModemLink::ModemLink(Context& context, const std::string& portArgument)
       transfers_(context.engine.sessionTransfers()) {
     // The record keeps a port name; a device path is opened by the device itself.
     context.device.path = name_ ? std::nullopt : std::optional<std::string>(portArgument);
+    // The line parameters the program forces after loading; a command may change them before opening (the
+    // modem test lowers RTS, as the details dialog does).
+    forceLineParameters(profile(), PortRole::Modem);
     session_.onMemoLine = [this](const std::string& line) {
         context_.out << line << std::endl;
         lastLine_ = line;
@@ -71,7 +75,6 @@ bool ModemLink::open() {
         profile().port.portName.text().empty() ? std::string("Com4") : profile().port.portName.text()));
     if (profile().resetCommand.text().empty())
         profile().resetCommand.assign("ATZ");
-    forceLineParameters(profile(), PortRole::Modem);
     if (context_.engine.openModemPort())
         return true;
     context_.err << portUnavailableText(context_, shownName_) << '\n';
@@ -119,10 +122,16 @@ bool ModemLink::connect(const ModemCall& call) {
     bool leftIdle = session_.phase() != ModemPhase::Idle;
     QElapsedTimer firstCall;
     const qint64 firstCallMillis = std::clamp(doubleCallRings(ws) * 5000, 2000, 40'000);
+    const std::string callback = ws.tr("Centrala będzie oddzwaniać.");
     const bool opened = runEventsUntil(
         [&] {
             if (session_.phase() != ModemPhase::Idle)
                 leftIdle = true;
+            // A panel that calls back is answered when its call comes, whatever the profile says.
+            if (profile().autoAnswer != 1 && std::find(session_.memo().begin(), session_.memo().end(),
+                                                       callback) != session_.memo().end()) {
+                profile().autoAnswer = 1;
+            }
             if (session_.phase() == ModemPhase::DoubleCall) {
                 if (!firstCall.isValid())
                     firstCall.start();
@@ -132,8 +141,7 @@ bool ModemLink::connect(const ModemCall& call) {
             const bool failed =
                 leftIdle && session_.phase() == ModemPhase::Idle &&
                 ws.transferState() == TransferState::Modem && !session_.suspendedAt() &&
-                session_.memo().end() == std::find(session_.memo().begin(), session_.memo().end(),
-                                                   ws.tr("Centrala będzie oddzwaniać."));
+                session_.memo().end() == std::find(session_.memo().begin(), session_.memo().end(), callback);
             return ws.transferState() == TransferState::ModemReady || failed || !ws.pendingError().empty() ||
                    ws.transferState() == TransferState::Idle;
         },
@@ -242,6 +250,13 @@ std::optional<DeviceLine> takeDeviceLine(Context& context, std::vector<std::stri
             return std::nullopt;
         line.limitSeconds = *seconds;
     }
+    line.anyFile = takeFlag(args, "any-file");
+    const bool yes = takeFlag(args, "yes");
+    const bool no = takeFlag(args, "no");
+    if (yes && no)
+        return std::nullopt;
+    if (yes || no)
+        context.ui.yes = yes;
     if (direct) {
         line.kind = DeviceLine::Kind::Direct;
         if (takeOption(args, "local", value)) {
@@ -345,14 +360,15 @@ namespace {
 
 bool transferOverSession(Context& context, const DeviceLine& line,
                          const std::function<bool(ModemLink&)>& transfer) {
-    // The panel is matched against the data files of the folder when the open data is not its own; the
-    // command line takes the first matching file.
-    if (!context.ui.choice)
-        context.ui.choice = 0;
+    // The panel is matched against the data files of the folder when the open data is not its own. A file
+    // named on the command line is the one to work with: another panel's file is taken only with --any-file.
+    // Without a named file (a read into a new one) the panel's own file lends its passwords.
+    prepareDataFileChoice(context, line);
     ModemLink link(context, line.kind == DeviceLine::Kind::Local ? line.port : line.modem.port);
     const bool connected = line.kind == DeviceLine::Kind::Local
                                ? link.connectLocal(line.local, line.limitSeconds)
                                : link.connect(line.modem);
+    reportDataFileChoice(context, connected);
     if (!connected)
         return false;
     const bool done = transfer(link);
@@ -371,6 +387,36 @@ bool transferOverSession(Context& context, const DeviceLine& line,
 }
 
 }  // namespace
+
+void prepareDataFileChoice(Context& context, const DeviceLine& line) {
+    if (line.anyFile || !line.namedFileExists) {
+        context.ui.choice = 0;
+    } else {
+        context.ui.choice.reset();
+    }
+    context.ui.lastChoiceItems.clear();
+    context.ui.lastChosen.reset();
+}
+
+void reportDataFileChoice(Context& context, bool connected) {
+    if (!connected && !context.ui.lastChoiceItems.empty() && !context.ui.lastChosen) {
+        context.err << "panlink-cli: the panel is not the one of the named data file; its data file in the "
+                       "folder is "
+                    << context.ui.lastChoiceItems.front() << " (--any-file works with it)\n";
+    }
+    if (connected && context.ui.lastChosen)
+        context.err << "panlink-cli: working with the panel's data file " << *context.ui.lastChosen << '\n';
+}
+
+std::optional<std::filesystem::path> swappedDataFile(Context& context, const std::filesystem::path& named) {
+    if (!context.ui.lastChosen)
+        return std::nullopt;
+    const std::filesystem::path used = context.ws.dataFolder / pathFromText(context.ws.currentFileName);
+    std::error_code error;
+    if (std::filesystem::equivalent(used, named, error))
+        return std::nullopt;
+    return used;
+}
 
 // Reaches the panel, runs the transfer inside the session and ends the session. True when the transfer
 // completed; the session is ended either way.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -87,9 +88,20 @@ struct DeviceLine {
     LocalStart::Family local = LocalStart::Family::Vela;  // --local
     ModemCall modem;                                      // --modem and its options
     int limitSeconds = 300;
+    // --any-file: a panel that is not the named file's may be worked with its own data file of the folder.
+    bool anyFile = false;
+    // Set by the command when it names an existing data file: the session must be that file's panel.
+    bool namedFileExists = false;
 };
 inline constexpr std::string_view kDeviceLineSynopsis =
-    "(--port P [--local mira|vela] | --modem P (--dial NUMBER | --answer))";
+    "(--port P [--local mira|vela] | --modem P (--dial NUMBER | --answer)) [--any-file] [--yes|--no]";
+// Which data file a session may work with: the named file's panel only, unless --any-file (or no file is
+// named); and, once connected or refused, what standard error says about it.
+void prepareDataFileChoice(Context& context, const DeviceLine& line);
+void reportDataFileChoice(Context& context, bool connected);
+// The named file is kept: a session with a panel of another data file worked with that file, which is
+// where the results belong. The file the session ended with, when that is not `named`.
+std::optional<std::filesystem::path> swappedDataFile(Context& context, const std::filesystem::path& named);
 // Takes the line options (and --timeout) out of the arguments; empty on a usage error.
 std::optional<DeviceLine> takeDeviceLine(Context& context, std::vector<std::string>& args);
 

@@ -9,6 +9,7 @@
 #include "core/file_replace.h"
 #include "core/key_tables.h"
 #include "core/path_text.h"
+#include "core/transfer_pin.h"
 #include "core/workspace.h"
 
 namespace panlink {
@@ -192,6 +193,8 @@ void forgetCurrentFile(Workspace& ws) {
 }
 
 OpenCommandResult openDataFileCommand(Workspace& ws, const fs::path& path) {
+    if (refusedDuringTransfer(ws))
+        return OpenCommandResult::Failed;
     if (askToSaveChanges(ws) == Answer::Cancel)
         return OpenCommandResult::Cancelled;
     if (!openDataFile(ws, path))

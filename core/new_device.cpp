@@ -1,6 +1,7 @@
 #include "core/new_device.h"
 
 #include "core/data_file_open.h"
+#include "core/transfer_pin.h"
 #include "core/workspace.h"
 
 namespace panlink {
@@ -33,6 +34,8 @@ std::string templateFileName(DeviceKind kind) {
 }
 
 bool selectNewDevice(Workspace& ws, int tag) {
+    if (refusedDuringTransfer(ws))
+        return false;
     closeModuleWindows(ws);
     if (askToSaveChanges(ws) == Answer::Cancel)
         return false;

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string>
 
+#include "core/data_file_open.h"
+#include "core/transfer_pin.h"
 #include "core/device_kind.h"
 #include "core/hex.h"
 #include "core/workspace.h"
@@ -110,6 +112,8 @@ std::string tarnConversionCaption(int targetVersion) {
 }
 
 bool convertTarnVersion(Workspace& workspace, int targetVersion) {
+    if (refusedDuringTransfer(workspace))
+        return false;
     const auto targets = tarnConversionTargets(workspace);
     if (std::find(targets.begin(), targets.end(), targetVersion) == targets.end())
         return false;

@@ -197,6 +197,12 @@ int newestEventPosition(Workspace& ws, std::span<const StoredEvent> newestFirst)
         return -1;
     const int position = newestFirst.front().position;
     ws.trace("ZDARZENIA: adres z pliku: " + hexPosition(position));
+    // A position outside the ring or between records (a damaged file) would be asked for as a unit or block
+    // of the configuration: the history is then joined as if the file were new.
+    if (position >= static_cast<int>(kEventBytes) || position % static_cast<int>(kEventRecordSize) != 0) {
+        ws.trace("ZDARZENIA: adres poza pamięcią zdarzeń, odczyt całej pamięci");
+        return -1;
+    }
     return position;
 }
 

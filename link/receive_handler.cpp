@@ -10,6 +10,7 @@ void TSerialPort::bytesReceived(std::span<const uint8_t> bytes) {
         return;
     ring_.append(bytes);
     handleReceived();
+    watchCarrier(bytes);
     refreshIndicators(bytes.size());
 }
 

@@ -17,6 +17,8 @@ public:
     virtual void bytesReceived(std::span<const uint8_t> bytes) = 0;
     // The CTS line changed.
     virtual void ctsChanged(bool /*on*/) {}
+    // The carrier-detect line changed (only devices that can read it report it).
+    virtual void carrierChanged(bool /*on*/) {}
     // The device went away while open (unplugged); it is closed now.
     virtual void deviceLost() {}
     // The bytes of the last write have left (the platform's output queue drained and the line time of the

@@ -1,5 +1,6 @@
 #include "link/serial_port.h"
 
+#include <string_view>
 #include <utility>
 
 namespace panlink {
@@ -88,6 +89,8 @@ void TSerialPort::close() {
     awaitingDrain_ = false;
     txBuffer_.clear();
     taken_.clear();
+    directWrites_ = 0;
+    carrierTail_.clear();
     cancelHangUp();
     if (device_.isOpen())
         device_.close();
@@ -106,7 +109,28 @@ void TSerialPort::hangUp(std::function<void()> done) {
         return;
     }
     cancelHangUp();
-    send("ATH\r");
+    // The hang-up goes out now, not after the sender's delay, and whatever waited for the sender goes with
+    // the call.
+    if (senderStep_ != 0)
+        scheduler_.cancel(senderStep_);
+    senderStep_ = 0;
+    txBuffer_.clear();
+    taken_.clear();
+    if (awaitingDrain_) {
+        awaitingDrain_ = false;
+        if (drainLimit_ != 0)
+            scheduler_.cancel(drainLimit_);
+        drainLimit_ = 0;
+        // The abandoned frame's completion is still to come, before the hang-up's own.
+        ++directWrites_;
+    }
+    // Counted before the write: a device may report the completion from inside write() itself.
+    static constexpr std::string_view kHangUp = "ATH\r";
+    ++directWrites_;
+    if (device_.write(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(kHangUp.data()), kHangUp.size())) < 0) {
+        --directWrites_;
+    }
     hangUpSteps_[0] = scheduler_.runAfter(Millis(100), [this, done = std::move(done)]() mutable {
         hangUpSteps_[0] = 0;
         if (isOpen())
@@ -216,8 +240,33 @@ void TSerialPort::writeTakenFrame() {
 }
 
 void TSerialPort::writeCompleted() {
+    if (directWrites_ > 0) {
+        --directWrites_;
+        return;
+    }
     if (awaitingDrain_)
         finishWrite();
+}
+
+void TSerialPort::watchCarrier(std::span<const uint8_t> bytes) {
+    if (openRole_ != PortRole::Modem || !onCarrierLost) {
+        carrierTail_.clear();
+        return;
+    }
+    static constexpr std::string_view kNoCarrier = "NO CARRIER";
+    carrierTail_.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (carrierTail_.find(kNoCarrier) != std::string::npos) {
+        carrierTail_.clear();
+        onCarrierLost(CarrierLoss::NoCarrierResult);
+        return;
+    }
+    if (carrierTail_.size() >= kNoCarrier.size())
+        carrierTail_.erase(0, carrierTail_.size() - (kNoCarrier.size() - 1));
+}
+
+void TSerialPort::carrierChanged(bool on) {
+    if (!on && openRole_ == PortRole::Modem && onCarrierLost)
+        onCarrierLost(CarrierLoss::DetectLineDropped);
 }
 
 void TSerialPort::finishWrite() {
@@ -278,6 +327,8 @@ void TSerialPort::deviceLost() {
     awaitingDrain_ = false;
     txBuffer_.clear();
     taken_.clear();
+    directWrites_ = 0;
+    carrierTail_.clear();
     cancelHangUp();
     if (openRole_) {
         settings(*openRole_).port.open = 0;

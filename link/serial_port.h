@@ -50,7 +50,12 @@ public:
         std::function<void()> clearSessionError;
         // In the modem states: repeats the disconnect and returns true when one is pending.
         std::function<bool()> repeatPendingDisconnect;
+        // The timer gave up in this state ("Centrala alarmowa nie odpowiada."); the state is left already.
+        std::function<void(TransferState)> gaveUp;
     };
+
+    // How the modem said that the carrier is gone.
+    enum class CarrierLoss { NoCarrierResult, DetectLineDropped };
 
     TSerialPort(Workspace& workspace, SerialDevice& device, Scheduler& scheduler);
     ~TSerialPort() override;
@@ -73,8 +78,9 @@ public:
     bool open(LinkSettings& record, PortRole role, OpenFailure failure = OpenFailure::Silent);
     // Closes the open port and clears its record's open flag; a frame not yet written is dropped.
     void close();
-    // "ATH\r", then DTR dropped for 500 ms after 100 ms, then the input purged; done runs at the end (at
-    // once when the port is closed).
+    // "ATH\r" written at once (a frame still waiting for the sender is dropped: nothing queued before the
+    // hang-up belongs to the call after it), then DTR dropped for 500 ms after 100 ms, then the input purged;
+    // done runs at the end (at once when the port is closed).
     void hangUp(std::function<void()> done = {});
     // The shell's way to leave a port: hang up, then close.
     void hangUpAndClose(std::function<void()> done = {});
@@ -110,6 +116,12 @@ public:
     const RingBuffer& ring() const { return ring_; }
 
     ResponseTimer& responseTimer() { return timer_; }
+    // The response timer's handling at once, as if it had run out (a refusal that needs the state's retry),
+    // except that the last error code of the session frames stays.
+    void timeoutNow();
+    // The modem port reported the carrier gone: its "NO CARRIER" result among the received bytes, in any
+    // state, or the carrier-detect line dropping where the device reports that line.
+    std::function<void(CarrierLoss)> onCarrierLost;
     // The last known CTS state (true after opening).
     bool lastCts() const { return cts_; }
 
@@ -138,6 +150,7 @@ public:
     // SerialListener: the host hands the device's events over on the engine's thread.
     void bytesReceived(std::span<const uint8_t> bytes) override;
     void ctsChanged(bool on) override { cts_ = on; }
+    void carrierChanged(bool on) override;
     void deviceLost() override;
     void writeCompleted() override;
 
@@ -152,6 +165,8 @@ private:
     void route();
     bool callReceiver(Receiver receiver);
     void onResponseTimeout();
+    void runTimeoutPolicy(bool clearSessionError);
+    void watchCarrier(std::span<const uint8_t> bytes);
     void runRetry(TransferState state);
     void setOpenFlags(PortRole role, bool open);
     void cancelHangUp();
@@ -168,6 +183,11 @@ private:
     TimerId drainLimit_ = 0;
     std::vector<std::function<void()>> lostHandlers_;
     std::array<TimerId, 2> hangUpSteps_{};
+    // Completions still due for writes made outside the sender (the hang-up's "ATH"), heard before any of
+    // the sender's own.
+    int directWrites_ = 0;
+    // The last bytes received on the modem port, so that a "NO CARRIER" split over two receives is seen.
+    std::string carrierTail_;
     std::optional<PortRole> openRole_;
     LineSettings line_;
     bool cts_ = true;

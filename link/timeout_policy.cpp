@@ -8,12 +8,20 @@
 namespace panlink {
 
 void TSerialPort::onResponseTimeout() {
+    runTimeoutPolicy(true);
+}
+
+void TSerialPort::timeoutNow() {
+    runTimeoutPolicy(false);
+}
+
+void TSerialPort::runTimeoutPolicy(bool clearSessionError) {
     // The radio base and the GSM module keep timers of their own, as does the learning of a remote control.
     if (isRadioBase(ws_.deviceKind) || isGsm(ws_.deviceKind) || claimant_ == Claimant::Gsm ||
         claimant_ == Claimant::RadioBase || claimant_ == Claimant::NewRemoteControl)
         return;
 
-    if (hooks.clearSessionError)
+    if (clearSessionError && hooks.clearSessionError)
         hooks.clearSessionError();
     // A claimant with a timeout of its own takes the tick (the radio receiver knows whether an exchange is
     // under way).
@@ -49,6 +57,8 @@ void TSerialPort::onResponseTimeout() {
     timer_.stop();
     ws_.setTransferState(isModemState(state) ? TransferState::Modem : TransferState::Idle);
     ws_.setPendingError(ws_.tr("Centrala alarmowa nie odpowiada."));
+    if (hooks.gaveUp)
+        hooks.gaveUp(state);
 }
 
 void TSerialPort::runRetry(TransferState state) {

@@ -22,6 +22,20 @@ constexpr Millis kAwaitHeader{40000};
 constexpr Millis kDialAnswerDelay{50};
 constexpr int kRedialPause = 8;
 constexpr Millis kSuspensionLength{4LL * 3600 * 1000};
+// ATDR after a refused ATA, at most this often in one call.
+constexpr int kOriginateRepeats = 2;
+
+// How often the pending bytes hold a word.
+int countOf(const RingBuffer& ring, std::string_view word) {
+    std::string pending;
+    for (std::size_t i = 0; i < ring.available(); ++i)
+        pending += static_cast<char>(ring.at(i));
+    int count = 0;
+    for (std::size_t at = pending.find(word); at != std::string::npos;
+         at = pending.find(word, at + word.size()))
+        ++count;
+    return count;
+}
 
 std::string clockText(Millis elapsed) {
     long long seconds = elapsed.count() / 1000;
@@ -91,6 +105,8 @@ void ModemSession::attach() {
     port_.setRetry(TransferState::Modem, [this] { timeoutStep(); });
     port_.hooks.repeatPendingDisconnect = [this] { return repeatDisconnect(); };
     port_.hooks.clearSessionError = [this] { lastErrorCode_ = 0; };
+    port_.hooks.gaveUp = [this](TransferState state) { transferGaveUp(state); };
+    port_.onCarrierLost = [this](TSerialPort::CarrierLoss how) { carrierLost(how); };
     // Opening a Vela file whose version needs another key row ends an open session first.
     ws_.endSession = [this] {
         if (sessionOpen())
@@ -111,6 +127,8 @@ ModemSession::~ModemSession() {
     port_.setRetry(TransferState::Modem, {});
     port_.hooks.repeatPendingDisconnect = {};
     port_.hooks.clearSessionError = {};
+    port_.hooks.gaveUp = {};
+    port_.onCarrierLost = {};
     ws_.endSession = {};
 }
 
@@ -311,14 +329,26 @@ void ModemSession::callControl(RingBuffer& ring) {
         });
         addMemo(tr("Wybrano numer"));
         phase_ = ModemPhase::CallSetup;
+        originateRepeats_ = 0;
         restartTimer(kAfterDial);
         ring.discard();
         return;
     }
     if (phase_ == ModemPhase::CallSetup && ring.findOffset("\r\nERROR") >= 0) {
+        ring.discard();
+        // A modem that refuses ATA and ATDR alike gets a few tries, not a call that never ends.
+        if (originateRepeats_ >= kOriginateRepeats) {
+            addMemo("ERROR");
+            addMemo(tr("*** BŁĘDNE POLECENIE ***"));
+            stopTimer();
+            hangUpLine();
+            addMemo(tr("Rozłączono."));
+            backToIdle();
+            return;
+        }
+        ++originateRepeats_;
         send("ATDR\r");
         restartTimer(kAfterDial);
-        ring.discard();
         return;
     }
     const int connect = ring.findOffset("CONNECT");
@@ -367,6 +397,7 @@ bool ModemSession::handleRing(RingBuffer& ring) {
     if (ringAt < 0)
         return false;
     switch (phase_) {
+        case ModemPhase::Dialling:
         case ModemPhase::CallSetup:
         case ModemPhase::DoubleCall:
         case ModemPhase::RedialPause:
@@ -377,6 +408,12 @@ bool ModemSession::handleRing(RingBuffer& ring) {
         default:
             break;
     }
+    // The rings stay in the ring until the call is answered: each one is taken once, not again with every
+    // byte that follows it.
+    const int rings = countOf(ring, "RING");
+    if (phase_ == ModemPhase::Ringing && rings <= ringsSeen_)
+        return true;
+    ringsSeen_ = rings;
     if (!visible_)
         restore();
     clearMemo();
@@ -397,6 +434,8 @@ bool ModemSession::handleRing(RingBuffer& ring) {
             send("ATA\r");
             addMemo(tr("Odebranie telefonu..."));
             phase_ = ModemPhase::CallSetup;
+            originateRepeats_ = 0;
+            ringsSeen_ = 0;
             answeredCall_ = true;
             restartTimer(kAutoAnswer);
             ring.discard();
@@ -410,8 +449,10 @@ bool ModemSession::handleRing(RingBuffer& ring) {
 
 void ModemSession::pressAnswer() {
     port_.ring().discard();
+    ringsSeen_ = 0;
     stopTimer();
     phase_ = ModemPhase::CallSetup;
+    originateRepeats_ = 0;
     answeredCall_ = true;
     send("ATA\r");
     const bool mira = isMira(ws_.deviceKind);
@@ -547,7 +588,7 @@ void ModemSession::singleCall(const std::string& number) {
 void ModemSession::pressKey() {
     if (phase_ != ModemPhase::DoubleCall)
         return;
-    port_.hangUp();
+    hangUpLine();
     clearMemo();
     addMemo(tr("Rozłączenie."));
     pauseCounter_ = kRedialPause;
@@ -572,6 +613,9 @@ void ModemSession::timeoutStep() {
             return;
         }
         addMemo(tr("*** MODEM NIE ODPOWIADA ***"));
+        // Nothing more may count as the missing answer: the hang-up's own OK arrives after this.
+        initStep_ = 0;
+        ws_.setTransferState(TransferState::Idle);
         port_.hangUpAndClose();
         buttons_.closeCaption = "&Zamknij";
         changed();
@@ -580,7 +624,9 @@ void ModemSession::timeoutStep() {
     switch (phase_) {
         case ModemPhase::Ringing:
             port_.ring().discard();
+            ringsSeen_ = 0;
             clearMemo();
+            hangUpLine();
             phase_ = ModemPhase::Idle;
             buttons_.answer = false;
             buttons_.call = true;
@@ -592,7 +638,7 @@ void ModemSession::timeoutStep() {
         case ModemPhase::AwaitHeader:
             port_.ring().discard();
             addMemo(tr("BRAK ZGŁOSZENIA CENTRALI"));
-            port_.hangUp();
+            hangUpLine();
             addMemo(tr("Rozłączono."));
             backToIdle();
             return;
@@ -600,33 +646,28 @@ void ModemSession::timeoutStep() {
             startTimeout();
             return;
         case ModemPhase::CallSetup:
+        // A dial that the modem never completed, and a first call nobody ended, have their time limit too.
+        case ModemPhase::Dialling:
+        case ModemPhase::DoubleCall:
             port_.ring().discard();
             addMemo(tr("BRAK SYGNAŁÓW CENTRALI"));
-            port_.hangUp();
+            hangUpLine();
             addMemo(tr("Rozłączono."));
             backToIdle();
             return;
         default:
-            // Dialling and the first call of a double call stay until the user ends them.
             return;
     }
 }
 
 void ModemSession::timeoutNow() {
-    if (disconnectPending_ && isModemState(ws_.transferState())) {
-        repeatDisconnect();
-        return;
-    }
-    if (ws_.transferState() == TransferState::Modem) {
-        timeoutStep();
-    } else if (ws_.transferState() == TransferState::ModemOnline) {
-        // The on-line cycle's own repeat: the next poll goes out at once.
-        if (const auto retry = port_.retry(TransferState::ModemOnline))
-            retry();
-    }
+    // As if the response timer had run out: the state's own retry, counted, in every state (a transfer's
+    // request, the on-line cycle's next poll, the procedure's step), without clearing the last error code.
+    port_.timeoutNow();
 }
 
 void ModemSession::backToIdle() {
+    ringsSeen_ = 0;
     caption_ = tr("Modem gotowy");
     buttons_.closeCaption = "&Zamknij";
     buttons_.suspend = false;
@@ -642,11 +683,17 @@ void ModemSession::backToIdle() {
 
 void ModemSession::forceHangUp() {
     disconnectPending_ = false;
+    disconnectRepeats_ = 0;
     port_.ring().discard();
-    port_.hangUp();
+    hangUpLine();
     addMemo(tr("Rozłączono."));
     stopTimer();
     backToIdle();
+    // Over the cable there is no call to wait in: the line is at rest.
+    if (ws_.modemOverRs) {
+        ws_.modemOverRs = false;
+        ws_.setTransferState(TransferState::Idle);
+    }
 }
 
 void ModemSession::pressClose() {
@@ -665,7 +712,9 @@ void ModemSession::pressClose() {
     switch (phase_) {
         case ModemPhase::Ringing:
             port_.ring().discard();
+            ringsSeen_ = 0;
             clearMemo();
+            hangUpLine();
             buttons_.answer = false;
             phase_ = ModemPhase::Idle;
             ws_.sessionMode = SessionMode::Ready;

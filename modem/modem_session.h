@@ -162,6 +162,11 @@ public:
     Millis sessionInterval() const { return Millis(ws_.modemOverRs ? 1000 : 5000); }
     // Runs the response-timeout handling at once (a refusal outside a transfer).
     void timeoutNow();
+    // Called when the session or the call under it ends abruptly (the carrier lost, the response timer gave
+    // up) with the state the session was in: the transfers inside it drop what they had under way.
+    void addSessionLostHandler(std::function<void(TransferState)> handler) {
+        lostHandlers_.push_back(std::move(handler));
+    }
 
     // --- What the transfers inside the session use.
     // The memo: a new line, text added to the last line, or an empty memo.
@@ -211,7 +216,17 @@ private:
     void suspensionConfirmed();
     void startTimeout();
     void keepaliveTick();
+    void armKeepalive();
+    void stopKeepalive();
     bool repeatDisconnect();
+    // The modem's hang-up, only where there is a modem: over the direct cable the panel's service port must
+    // not hear modem commands.
+    void hangUpLine(std::function<void()> done = {});
+    void carrierLost(TSerialPort::CarrierLoss how);
+    void transferGaveUp(TransferState state);
+    // Ends the call under the session at once: the transfers stop, the line is dropped, back to idle (over
+    // the cable to `stop_`).
+    void dropCall(const std::string& reason, TransferState wasState);
     std::vector<uint8_t> computerPasswordBytes(std::size_t count) const;
     std::vector<uint8_t> panelPasswordOfImage(std::size_t count) const;
     uint8_t freshKey();
@@ -240,6 +255,13 @@ private:
     // Lets a continuation handed to the port notice that the procedure is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     uint16_t helloRetries_ = 0;
+    // The rings counted in the pending bytes so far (each one is taken once).
+    int ringsSeen_ = 0;
+    // ATDR sent in this call after the modem refused ATA.
+    int originateRepeats_ = 0;
+    // Disconnects sent again without a confirmation.
+    int disconnectRepeats_ = 0;
+    std::vector<std::function<void(TransferState)>> lostHandlers_;
     bool answeredCall_ = false;
     bool disconnectPending_ = false;
     std::optional<Millis> connectedSince_;

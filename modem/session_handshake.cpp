@@ -20,6 +20,8 @@ constexpr Millis kKeepaliveRest{10000};
 constexpr Millis kKeepaliveBusy{3000};
 constexpr int kKeepaliveLimit = 16;
 constexpr Millis kDisconnectRepeat{3000};
+// The disconnect is sent again this often without a confirmation before the line is dropped.
+constexpr int kDisconnectRepeats = 5;
 constexpr uint16_t kStartRetries = 2;
 
 bool acceptedKind(DeviceKind k) {
@@ -134,6 +136,7 @@ void ModemSession::sendDisconnect() {
     }
     addMemo(tr("Wysłano polecenie rozłączenia"));
     disconnectPending_ = true;
+    disconnectRepeats_ = 0;
     restartTimer(kDisconnectRepeat);
     changed();
 }
@@ -141,7 +144,16 @@ void ModemSession::sendDisconnect() {
 bool ModemSession::repeatDisconnect() {
     if (!disconnectPending_)
         return false;
+    // A panel that never confirms is not asked for ever: after the last repeat the line is dropped, as a
+    // second press of the close button would.
+    if (disconnectRepeats_ >= kDisconnectRepeats) {
+        addMemo(tr("Centrala nie odpowiada!"));
+        forceHangUp();
+        return true;
+    }
+    const int repeats = disconnectRepeats_ + 1;
     sendDisconnect();
+    disconnectRepeats_ = repeats;
     return true;
 }
 
@@ -230,6 +242,11 @@ void ModemSession::headerCheck(RingBuffer& ring) {
                 ws_.ui().closeWindow(Window::ServicePrompt);
                 ws_.markWindowClosed(Window::ServicePrompt);
             }
+            // Over the modem the call goes down with the refusal: nothing would end it otherwise.
+            if (!rs) {
+                ws_.setTransferState(TransferState::Modem);
+                pressClose();
+            }
             ws_.setTransferState(TransferState::Idle);
             ws_.setPendingError(tr("Odebrano zgłoszenie centrali alarmowej ") + tr("nowszej niż") +
                                 " VelaV1.0" + std::to_string(kVelaKeyRows - 1) + ".\r" +
@@ -314,23 +331,31 @@ void ModemSession::headerCheck(RingBuffer& ring) {
     const uint64_t generation = headerGeneration_;
     ws_.ui().chooseThen(
         tr("Odebrano zgłoszenie centrali") + ":", names, Sound::Tududu,
-        [this, generation, candidates, received, keyRow, passwordMatches](std::optional<std::size_t> choice) {
+        [this, generation, candidates, received, receivedPassword, keyRow,
+         passwordMatches](std::optional<std::size_t> choice) {
             // A later header, a timeout or a closed window has moved on in the meantime.
             if (generation != headerGeneration_ || phase_ != ModemPhase::AwaitHeader)
                 return;
             bool opened = false;
+            bool belongs = false;
             if (choice && *choice < candidates.size() && askToSaveChanges(ws_) != Answer::Cancel) {
                 const std::filesystem::path path =
                     ws_.dataFolder / pathFromText(candidates[*choice].fileName);
                 if (openMatchedDataFile(ws_, path)) {
                     ws_.ui().addRecentFile(pathText(path));
                     opened = true;
+                    // The list may be older than the file (replaced by another program meanwhile): the
+                    // file as opened must still be the panel's.
+                    belongs = ws_.deviceKind == received &&
+                              panelPasswordOfImage(receivedPassword.size()) == receivedPassword;
                 }
             }
             computerPasswordOverride_.reset();
-            if (opened) {
+            if (opened && belongs) {
                 openSession();
             } else {
+                if (opened)
+                    ws_.trace("Wybrany plik nie należy do centrali");
                 refuseHeader(received, keyRow, passwordMatches);
             }
         });
@@ -386,9 +411,7 @@ void ModemSession::startReply(bool restartTimer) {
         restore();
     addMemo(tr("Jest połączenie."));
     ws_.sessionFlag = true;
-    if (keepaliveTimer_ != 0)
-        clock_.cancel(keepaliveTimer_);
-    keepaliveTimer_ = clock_.runAfter(keepaliveInterval_, [this] { keepaliveTick(); });
+    armKeepalive();
     connectedSince_ = clock_.now();
     caption_ = tr("Połączenie");
     buttons_.closeCaption = "&Zakończ";
@@ -414,7 +437,7 @@ void ModemSession::callbackAnnounced() {
     ws_.setTransferState(TransferState::Modem);
     ws_.sessionMode = SessionMode::Ready;
     phase_ = ModemPhase::Idle;
-    port_.hangUp();
+    hangUpLine();
     buttons_.call = true;
     buttons_.suspend = false;
     buttons_.closeCaption = "&Zamknij";
@@ -431,9 +454,8 @@ void ModemSession::endConfirmed(bool tarnMiraInSession) {
     phase_ = ModemPhase::Idle;
     disconnectPending_ = false;
     connectedSince_.reset();
-    ws_.sessionFlag = false;
-    if (!ws_.modemOverRs)
-        port_.hangUp();
+    stopKeepalive();
+    hangUpLine();
     buttons_.call = true;
     buttons_.suspend = false;
     if (tarnMiraInSession && ws_.modemOverRs) {
@@ -453,8 +475,8 @@ void ModemSession::suspensionConfirmed() {
     ws_.setTransferState(TransferState::Modem);
     phase_ = ModemPhase::Idle;
     connectedSince_.reset();
-    ws_.sessionFlag = false;
-    port_.hangUp();
+    stopKeepalive();
+    hangUpLine();
     buttons_.call = true;
     buttons_.suspend = false;
     changed();
@@ -472,8 +494,10 @@ void ModemSession::sessionTarnMira(RingBuffer& ring) {
         const TarnMiraReply reply = decodeTarnMiraReply(frame);
         if (reply.errorCode != 0)
             lastErrorCode_ = reply.errorCode;
-        if (phase_ == ModemPhase::AwaitStart)
+        if (phase_ == ModemPhase::AwaitStart) {
+            answeredCall_ = false;
             startReply(true);
+        }
     }
 
     const int ok = ring.findOffset(tagPattern("OK"));
@@ -578,7 +602,10 @@ void ModemSession::sessionVela(RingBuffer& ring) {
         keepaliveCount_ = 0;
         const std::string tag = t.tag;
         if (tag == "st") {
+            // The panel answered: the next keepalive is due after the resting interval again.
             keepaliveInterval_ = kKeepaliveRest;
+            if (keepaliveTimer_ != 0)
+                armKeepalive();
             if (ws_.transferState() == TransferState::Modem && !disconnectPending_ &&
                 phase_ == ModemPhase::AwaitStart)
                 startReply(false);
@@ -663,15 +690,29 @@ void ModemSession::startTimeout() {
         return;
     }
     addMemo(tr("BRAK ODPOWIEDZI CENTRALI"));
-    port_.hangUp();
+    hangUpLine();
     addMemo(tr("Rozłączono."));
     backToIdle();
+}
+
+void ModemSession::armKeepalive() {
+    if (keepaliveTimer_ != 0)
+        clock_.cancel(keepaliveTimer_);
+    keepaliveTimer_ = clock_.runAfter(keepaliveInterval_, [this] { keepaliveTick(); });
+}
+
+void ModemSession::stopKeepalive() {
+    if (keepaliveTimer_ != 0)
+        clock_.cancel(keepaliveTimer_);
+    keepaliveTimer_ = 0;
 }
 
 void ModemSession::keepaliveTick() {
     keepaliveTimer_ = 0;
     if (ws_.transferState() == TransferState::ModemReady || isSessionState(ws_.transferState())) {
-        keepaliveTimer_ = clock_.runAfter(kKeepaliveBusy, [this] { keepaliveTick(); });
+        // Until the panel answers (a Vela "st" sets the resting interval again) the next one is due sooner.
+        keepaliveInterval_ = kKeepaliveBusy;
+        armKeepalive();
     }
     if (ws_.transferState() != TransferState::ModemReady)
         return;
@@ -688,6 +729,54 @@ void ModemSession::keepaliveTick() {
     pressClose();
     addMemo(tr("Centrala nie odpowiada!"));
     ws_.setPendingError(tr("Centrala nie odpowiada!"));
+}
+
+// --- The line lost under the call.
+
+void ModemSession::hangUpLine(std::function<void()> done) {
+    if (ws_.modemOverRs || port_.openRole() != PortRole::Modem) {
+        if (done)
+            done();
+        return;
+    }
+    port_.hangUp(std::move(done));
+}
+
+// The modem says the carrier is gone. Before CONNECT that ends a dial or an answer that found no modem at the
+// far end; after it the session or its start is over, whatever state the transfers had reached.
+void ModemSession::carrierLost(TSerialPort::CarrierLoss how) {
+    if (ws_.modemOverRs || ws_.sessionMode == SessionMode::None ||
+        ws_.sessionMode == SessionMode::Initialising)
+        return;
+    const bool carrierUp = ws_.sessionMode == SessionMode::Open || phase_ == ModemPhase::AwaitHeader ||
+                           phase_ == ModemPhase::AwaitStart || phase_ == ModemPhase::SendingStart ||
+                           phase_ == ModemPhase::Connected;
+    const bool calling = phase_ == ModemPhase::Dialling || phase_ == ModemPhase::CallSetup;
+    // The carrier-detect line is down all along while a call is set up; only its drop after CONNECT counts.
+    if (!carrierUp && !(calling && how == TSerialPort::CarrierLoss::NoCarrierResult))
+        return;
+    ws_.trace("NO CARRIER");
+    dropCall(carrierUp ? tr("Utracono połączenie z centralą.") : tr("BRAK SYGNAŁÓW CENTRALI"),
+             ws_.transferState());
+    if (carrierUp)
+        ws_.setPendingError(tr("Utracono połączenie z centralą."));
+}
+
+// The response timer gave up on a transfer or the on-line service: the panel is gone, and so is the call.
+void ModemSession::transferGaveUp(TransferState state) {
+    if (!isSessionState(state) || ws_.sessionMode != SessionMode::Open)
+        return;
+    dropCall(tr("Centrala alarmowa nie odpowiada."), state);
+}
+
+void ModemSession::dropCall(const std::string& reason, TransferState wasState) {
+    for (const auto& handler : lostHandlers_)
+        handler(wasState);
+    stopKeepalive();
+    connectedSince_.reset();
+    port_.ring().discard();
+    addMemo(reason);
+    forceHangUp();
 }
 
 }  // namespace panlink

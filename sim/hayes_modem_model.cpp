@@ -268,6 +268,7 @@ void HayesModem::hangUp(bool report) {
     connectAt_.reset();
     noCarrierAt_.reset();
     headerRepeatAt_.reset();
+    carrierDropAt_.reset();
     dataTail_.clear();
     if (report)
         result(Result::NoCarrier);
@@ -345,6 +346,13 @@ void HayesModem::tick(Millis now) {
         connected_->panel->connected(connectedPanelCalled_);
         headerRepeatAt_ = now + kHeaderRepeat;
         headerRepeats_ = 0;
+        if (options_.noCarrierAfter)
+            carrierDropAt_ = now + *options_.noCarrierAfter;
+    }
+    if (carrierDropAt_ && now >= *carrierDropAt_) {
+        carrierDropAt_.reset();
+        if (state_ == State::Data)
+            hangUp(true);
     }
     if (noCarrierAt_ && now >= *noCarrierAt_) {
         noCarrierAt_.reset();

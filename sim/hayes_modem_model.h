@@ -24,6 +24,8 @@ struct HayesOptions {
     std::optional<std::string> callInNumber;
     Millis callInAfter{2000};
     uint32_t connectSpeed = 2400;
+    // The far end drops the carrier this long after CONNECT: "NO CARRIER" and back to command mode.
+    std::optional<Millis> noCarrierAfter;
 };
 
 // A Hayes-compatible modem with panels behind it on a simulated telephone line. It answers AT commands with
@@ -79,6 +81,7 @@ private:
     bool connectedPanelCalled_ = false;
     std::optional<Millis> headerRepeatAt_;
     int headerRepeats_ = 0;
+    std::optional<Millis> carrierDropAt_;
 
     // A panel calling the computer.
     LinePanel* caller_ = nullptr;

@@ -389,6 +389,11 @@ void SessionPanel::tarnMiraReply(const char* tag, uint8_t command, uint8_t param
     reply[10] = nb;
     std::copy(data.begin(), data.end(), reply.begin() + 16);
     DescrambleReply(reply, reply.size() - 1, 4);
+    const bool transfer = command == 'u' || command == 0xA5 || command == 'Z' || command == 'R';
+    if (transfer && corruptEchoEvery > 0 && ++transferReplies_ % corruptEchoEvery == 0) {
+        // The answered command, WB and NB in turn, damaged after scrambling as the line would.
+        reply[8 + static_cast<std::size_t>(transferReplies_ / corruptEchoEvery % 3)] ^= 0x24;
+    }
     output_.insert(output_.end(), reply.begin(), reply.end());
 }
 
@@ -407,7 +412,15 @@ void SessionPanel::velaFrame() {
             return;
         for (std::size_t i = 0; i < velaMemory_->status.size(); ++i)
             velaMemory_->status[i] = online_.velaBlock(static_cast<uint8_t>(0x41 + 2 * i));
-        const auto reply = velaMemory_->answer(request, keyRow_);
+        auto reply = velaMemory_->answer(request, keyRow_);
+        if (corruptEchoEvery > 0 && !reply.empty() && ++transferReplies_ % corruptEchoEvery == 0) {
+            // The block number the reply echoes, after the leading 0x01 bytes and the tag.
+            std::size_t start = 0;
+            while (start + 1 < reply.size() && reply[start + 1] == 0x01)
+                ++start;
+            if (start + 4 < reply.size())
+                reply[start + 4] ^= 0x24;
+        }
         output_.insert(output_.end(), reply.begin(), reply.end());
         return;
     }

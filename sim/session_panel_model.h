@@ -81,6 +81,9 @@ public:
     // one byte changed (0: never).
     int refuseEvery = 0;
     int differEvery = 0;
+    // Every Nth reply to a transfer frame has one echoed byte damaged on its way: the answered command, WB
+    // or NB of a Tarn or Mira, the block number of a Vela (0: never).
+    int corruptEchoEvery = 0;
     // The next N unit frames are refused, whatever they are; the next M go unanswered.
     int refuseNext = 0;
     int ignoreNext = 0;
@@ -126,6 +129,7 @@ private:
     std::vector<uint8_t> firstWrite_;  // the data of the first write step, waiting for the second
     int firstWriteNb_ = -1;
     int transferFrames_ = 0;
+    int transferReplies_ = 0;
     int unitReads_ = 0;
     OnlinePanel online_{kind_};
 };

@@ -69,6 +69,9 @@ void RsBlockRead::start(int block) {
     ProgressBar& progress = port_.indicators().progress;
     if (current_ == kFirstConfigBlock || current_ == kFirstEventBlock)
         progress.reset(kProgressMaximum);
+    // The events join the history of the data file that was open when the read began.
+    if (current_ == kFirstEventBlock && block < 8)
+        eventFile_ = eventFilePath(ws_);
     progress.step = kProgressStep;
     sendRequest();
 }
@@ -233,9 +236,13 @@ void RsBlockRead::takeEventBlock(int block, std::span<const uint8_t> data) {
     port_.indicators().progress.fill();
     ws_.ui().refresh(View::Progress);
     const bool newestFound = normaliseEvents(ws_.rawEventsDirect, ws_.eventList);
-    handOverEventList(ws_, newestFound);
+    const EventReadEnd end = handOverEventList(ws_, newestFound, eventFile_);
     ws_.setTransferState(TransferState::Idle);
-    ws_.setPendingInfo(ws_.tr("Odczytano listę zdarzeń centrali."));
+    if (end.kind == MessageKind::Error) {
+        ws_.setPendingError(end.text);
+    } else {
+        ws_.setPendingInfo(end.text);
+    }
     ws_.ui().refresh(View::Commands);
     if (completed)
         completed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
@@ -72,6 +73,8 @@ private:
     int current_ = 0;
     int retries_ = 0;
     TimerId completion_ = 0;
+    // The event file of the data file that was current when the event read started.
+    std::filesystem::path eventFile_;
     // Held while the panel's data file is being chosen; the answer counts only while it is still held, so a
     // cancel in the meantime (or this object going away) drops it.
     std::shared_ptr<bool> matching_;

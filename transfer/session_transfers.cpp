@@ -8,6 +8,8 @@
 #include "core/protected_bytes.h"
 #include "core/scramble.h"
 #include "events/event_store.h"
+#include "transfer/event_hand_over.h"
+#include "transfer/event_ring.h"
 
 namespace panlink {
 
@@ -51,8 +53,13 @@ SessionTransfers::SessionTransfers(Workspace& workspace, TSerialPort& port, Sche
     port_.setRetry(TransferState::ModemRead, [this] { onReadTimeout(); });
     port_.setRetry(TransferState::ModemWrite, [this] { onWriteTimeout(); });
     port_.addLinkLostHandler([this, alive = std::weak_ptr<bool>(alive_)] {
-        if (alive.lock())
-            onLinkLost();
+        if (alive.lock() && busy())
+            abandon();
+    });
+    session_.addSessionLostHandler([this, alive = std::weak_ptr<bool>(alive_)](TransferState state) {
+        if (alive.lock() &&
+            (busy() || state == TransferState::ModemRead || state == TransferState::ModemWrite))
+            abandon();
     });
 }
 
@@ -141,13 +148,12 @@ void SessionTransfers::cancel() {
     ws_.ui().refresh(View::StatusBar);
 }
 
-// The port went away under a transfer: the link has already stopped the response timer, emptied the ring,
-// set `stop_` and posted the port's message. Nothing scheduled for the transfer may run after that, least of
-// all a completion that would report success; a configuration read leaves the images as they were.
-void SessionTransfers::onLinkLost() {
+// The port went away under a transfer (the link has already stopped the response timer, emptied the ring,
+// set `stop_` and posted the port's message), or the call under the session did. Nothing scheduled for the
+// transfer may run after that, least of all a completion that would report success; a configuration read
+// leaves the images as they were.
+void SessionTransfers::abandon() {
     if (!isTarn(ws_.deviceKind) && !isMira(ws_.deviceKind))
-        return;
-    if (!busy())
         return;
     cancelPending();
     ++generation_;
@@ -187,9 +193,10 @@ void SessionTransfers::requestRead(int startNb, int wb) {
         ws_.rawEventsSession.fillUnread();
         firstReading_ = true;
         stopUnit_ = kEventUnitsEnd;
-        const auto file = eventFilePath(ws_);
-        knownNewest_ = newestEventPosition(ws_, file);
-        knownNewestValue_ = knownNewest_ >= 0 ? newestEventValue(file, 0) : 0;
+        // The events join the history of the data file that is current now, whatever is opened meanwhile.
+        eventFile_ = eventFilePath(ws_);
+        knownNewest_ = newestEventPosition(ws_, eventFile_);
+        knownNewestValue_ = knownNewest_ >= 0 ? newestEventValue(eventFile_, 0) : 0;
         if (knownNewest_ < 0) {
             nb_ = kFirstEventUnit;
         } else {
@@ -197,6 +204,7 @@ void SessionTransfers::requestRead(int startNb, int wb) {
             stopUnit_ = nb_;
         }
         eventStartNb_ = nb_;
+        eventUnitsRead_ = 0;
         errors_ = 0;
         setProgress(0, kEventProgress);
     } else if ((startNb >= 1 && startNb <= lastSessionUnit(ws_.deviceKind)) ||
@@ -221,13 +229,13 @@ void SessionTransfers::onReadReply(RingBuffer& ring) {
     if (frame.empty())
         return;
     ws_.trace("ODCZYT " + std::string(firstReading_ ? "1" : "2") + " OK");
-    // The answer to an earlier request of another range (a reply that came late, after its repetition) says
-    // nothing about the range asked for now.
-    if (frame[10] != nb_) {
-        ws_.trace("ODCZYT - odpowiedź dla NB=" + hexNumber(frame[10]) + ", pominięta");
+    // A reply for another range than the one asked for (late, forged or with a damaged head) is never taken:
+    // its units may lie past the last one or outside the event memory.
+    if ((frame[9] & 0x1F) != wb_ || frame[10] != nb_) {
+        ws_.trace("RxRD: bad WB or NB");
+        readErrorStep();
         return;
     }
-    wb_ = frame[9] & 0x1F;
     const std::span<const uint8_t> data(frame.begin() + 16, frame.end());
 
     if (firstReading_) {
@@ -292,22 +300,35 @@ void SessionTransfers::afterGoodReading() {
     }
     firstReading_ = true;
     ws_.trace("ODCZYT - odczytano: " + hexNumber(nb_) + "+" + std::to_string(units));
+    const bool events = isEventUnit(nb_);
     nb_ += units;
     ws_.trace("ODCZYT - następny: " + hexNumber(nb_) + " (last:" + hexNumber(stopUnit_) + ")");
 
-    if (knownNewest_ >= 0) {
-        EventMemory probe;
-        if (normaliseEvents(ws_.rawEventsSession, probe)) {
-            stopUnit_ = nb_;
-            ws_.trace("ZDARZENIA - jast znacznik, koniec odczytu");
+    if (events) {
+        eventUnitsRead_ += units;
+        bool endMet = false;
+        if (knownNewest_ >= 0) {
+            // The records read so far from the newest stored one on, in ring order.
+            const int skipped = knownNewest_ / 4 - (eventStartNb_ - kFirstEventUnit) * 4;
+            const int fromNewest = eventUnitsRead_ * 4 - skipped;
+            if (fromNewest > 0 &&
+                eventRingEndsAfter(ws_.rawEventsSession, static_cast<std::size_t>(knownNewest_ / 4),
+                                   static_cast<std::size_t>(fromNewest))) {
+                stopUnit_ = nb_;
+                endMet = true;
+                ws_.trace("ZDARZENIA - jast znacznik, koniec odczytu");
+            }
         }
-    }
-    if (nb_ - units < stopUnit_ && stopUnit_ <= nb_) {
-        completeEventRead();
+        // Once round the ring at most, whatever the panel's memory holds.
+        if (endMet || eventUnitsRead_ >= kEventUnitsEnd - kFirstEventUnit) {
+            completeEventRead();
+            return;
+        }
+        if (nb_ >= kEventUnitsEnd)
+            nb_ = kFirstEventUnit;
+        requestRead(kCurrentNb, kLargestAllowedWb);
         return;
     }
-    if (nb_ >= kEventUnitsEnd)
-        nb_ = kFirstEventUnit;
     if (nb_ > last_ && nb_ < kSessionUnits) {
         completeConfigurationRead();
         return;
@@ -342,8 +363,8 @@ void SessionTransfers::completeEventRead() {
     schedule([this] {
         ws_.setTransferState(TransferState::ModemReady);
         const bool found = normaliseEvents(ws_.rawEventsSession, ws_.eventList);
-        mergeEventRead(ws_, found);
-        finish(tr("Odczytano listę zdarzeń centrali."), false);
+        const EventReadEnd end = handOverEventList(ws_, found, eventFile_);
+        finish(end.text, false, end.kind);
     });
 }
 
@@ -357,9 +378,13 @@ void SessionTransfers::completeConfigurationRead() {
     });
 }
 
-void SessionTransfers::finish(const std::string& text, bool configuration) {
+void SessionTransfers::finish(const std::string& text, bool configuration, MessageKind kind) {
     beforeRead_.reset();
-    ws_.setPendingInfo(text);
+    if (kind == MessageKind::Error) {
+        ws_.setPendingError(text);
+    } else {
+        ws_.setPendingInfo(text);
+    }
     session_.memoClear();
     session_.memoLine(text);
     if (configuration && !imagePasswordsPass(ws_, PasswordCheck::PanelOnly, ws_.dataFileList))

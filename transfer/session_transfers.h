@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -80,7 +81,7 @@ private:
     void writeErrorStep();
     void onReadTimeout();
     void onWriteTimeout();
-    void onLinkLost();
+    void abandon();
 
     void takeConfiguration(std::span<const uint8_t> data);
     void takeEvents(std::span<const uint8_t> data);
@@ -102,7 +103,7 @@ private:
     std::vector<uint8_t> commandFrame(uint8_t command, std::span<const uint8_t> data);
     void setProgress(int position, int maximum);
     void advanceProgress(int by);
-    void finish(const std::string& text, bool configuration);
+    void finish(const std::string& text, bool configuration, MessageKind kind = MessageKind::Information);
     void schedule(std::function<void()> step);
     Refusal begin();
     void cancelPending();
@@ -125,6 +126,9 @@ private:
     int knownNewest_ = -1;
     uint32_t knownNewestValue_ = 0;
     int eventStartNb_ = kFirstEventUnit;
+    int eventUnitsRead_ = 0;
+    // The event file of the data file that was current when the event read started.
+    std::filesystem::path eventFile_;
     int step_ = 1;
     std::array<bool, kSessionUnits> changed_{};
     bool prefetch_ = false;

@@ -9,6 +9,7 @@
 #include "core/scramble.h"
 #include "events/event_store.h"
 #include "transfer/event_hand_over.h"
+#include "transfer/event_ring.h"
 
 namespace panlink {
 
@@ -68,15 +69,18 @@ VelaBlockTransfer::VelaBlockTransfer(Workspace& workspace, TSerialPort& port, Mo
     port_.setRetry(TransferState::ModemWrite, [this] { onTimeout(TransferState::ModemWrite); });
     port_.addLinkLostHandler([this, alive = std::weak_ptr<bool>(alive_)] {
         if (alive.lock())
-            onLinkLost();
+            abandon(ws_.transferState());
+    });
+    session_.addSessionLostHandler([this, alive = std::weak_ptr<bool>(alive_)](TransferState state) {
+        if (alive.lock())
+            abandon(state);
     });
 }
 
-// The port went away under a transfer: the link has already stopped the response timer, emptied the ring,
-// set `stop_` and posted the port's message. The write's completion must not follow; a configuration read
-// leaves the images as they were.
-void VelaBlockTransfer::onLinkLost() {
-    const TransferState state = ws_.transferState();
+// The port went away under a transfer (the link has already stopped the response timer, emptied the ring,
+// set `stop_` and posted the port's message), or the call under the session did. The write's completion must
+// not follow; a configuration read leaves the images as they were.
+void VelaBlockTransfer::abandon(TransferState state) {
     if (!isVela(ws_.deviceKind) || (state != TransferState::ModemRead && state != TransferState::ModemWrite))
         return;
     ++generation_;
@@ -84,12 +88,14 @@ void VelaBlockTransfer::onLinkLost() {
     if (completion_ != 0)
         scheduler_.cancel(completion_);
     completion_ = 0;
-    if (beforeRead_) {
+    // Only the configuration read that took the snapshot puts it back; any other transfer leaves the images
+    // (and the user's edits in them) alone.
+    if (beforeRead_ && state == TransferState::ModemRead && !eventRead_) {
         ws_.workImage = beforeRead_->work;
         ws_.panelImage = beforeRead_->panel;
-        beforeRead_.reset();
         ws_.ui().refresh(View::Editor);
     }
+    beforeRead_.reset();
     memoAdd(tr("Przerwano transmisję."));
 }
 
@@ -157,6 +163,7 @@ VelaBlockTransfer::Refusal VelaBlockTransfer::startEventRead() {
     if (const Refusal refusal = readyToStart(); refusal != Refusal::None)
         return refusal;
     ++generation_;
+    beforeRead_.reset();
     ws_.setTransferState(TransferState::ModemRead);
     memoAdd(tr("Start odczytu zdarzeń. "));
     read(kEventStart);
@@ -167,6 +174,7 @@ VelaBlockTransfer::Refusal VelaBlockTransfer::startWrite() {
     if (const Refusal refusal = readyToStart(); refusal != Refusal::None)
         return refusal;
     const uint64_t generation = ++generation_;
+    beforeRead_.reset();
     session_.memoClear();
     if (ws_.readFromPanel) {
         ws_.setTransferState(TransferState::ModemWrite);
@@ -243,7 +251,9 @@ void VelaBlockTransfer::read(int c) {
     } else if (c == kEventStart) {
         ws_.rawEventsVela.fillUnread();
         stop_ = kEventEnd;
-        newestKnown_ = newestEventPosition(ws_, eventFilePath(ws_));
+        // The events join the history of the data file that is current now, whatever is opened meanwhile.
+        eventFile_ = eventFilePath(ws_);
+        newestKnown_ = newestEventPosition(ws_, eventFile_);
         if (newestKnown_ < 0) {
             current_ = kEventStart;
         } else {
@@ -251,6 +261,7 @@ void VelaBlockTransfer::read(int c) {
             stop_ = current_;
         }
         eventStart_ = current_;
+        eventBlocksRead_ = 0;
         errors_ = 0;
         eventRead_ = true;
         progress.reset(kEventProgressMaximum);
@@ -302,6 +313,9 @@ void VelaBlockTransfer::onReadReply(RingBuffer& ring) {
     if (isStatusBlock(block)) {
         if (onStatusBlock)
             onStatusBlock(static_cast<uint8_t>(block), data);
+        // The session stopped the timer for this frame; the block a read waits for is still due.
+        if (state == TransferState::ModemRead)
+            port_.responseTimer().start();
         return;
     }
     if (block != current_ || state != TransferState::ModemRead) {
@@ -330,14 +344,25 @@ void VelaBlockTransfer::onReadReply(RingBuffer& ring) {
         return;
     }
     int next = block == kLastConfigurationBlock ? 15 : block + 1;
-    if (isEventBlock(block) && newestKnown_ >= 0) {
-        EventMemory probe;
-        if (normaliseEvents(ws_.rawEventsVela, probe))
-            stop_ = next;
-    }
-    if (isEventBlock(block) && (next == stop_ || (stop_ == kEventStart && next == kEventEnd))) {
-        finishEventRead();
-        return;
+    if (isEventBlock(block)) {
+        ++eventBlocksRead_;
+        bool endMet = false;
+        if (newestKnown_ >= 0) {
+            // The records read so far from the newest stored one on, in ring order.
+            constexpr int kRecordsPerBlock = static_cast<int>(vela_frame::kBlockSize / kEventRecordSize);
+            const int skipped = newestKnown_ / 4 - (eventStart_ - kEventStart) * kRecordsPerBlock;
+            const int fromNewest = eventBlocksRead_ * kRecordsPerBlock - skipped;
+            endMet = fromNewest > 0 &&
+                     eventRingEndsAfter(ws_.rawEventsVela, static_cast<std::size_t>(newestKnown_ / 4),
+                                        static_cast<std::size_t>(fromNewest));
+            if (endMet)
+                stop_ = next;
+        }
+        // Once round the ring at most, whatever the panel's memory holds.
+        if (endMet || eventBlocksRead_ >= kEventBlockCount) {
+            finishEventRead();
+            return;
+        }
     }
     // The ring wraps. Block 32 goes out directly: Read(32) would start the event read afresh.
     if (next == kEventEnd)
@@ -360,7 +385,7 @@ void VelaBlockTransfer::takeEventBlock(int block, std::span<const uint8_t> data)
                              uint32_t{data[position - first + 3]} << 24;
     // The panel's ring no longer holds the newest stored event there: its history has moved on past it (or
     // was erased), so the whole ring is new.
-    if (inPanel != newestEventValue(eventFilePath(ws_), 0))
+    if (inPanel != newestEventValue(eventFile_, 0))
         newestKnown_ = -1;
 }
 
@@ -388,11 +413,15 @@ void VelaBlockTransfer::finishEventRead() {
     port_.responseTimer().stop();
     port_.responseTimer().clearCount();
     const bool newestFound = normaliseEvents(ws_.rawEventsVela, ws_.eventList);
-    handOverEventList(ws_, newestFound);
+    const EventReadEnd end = handOverEventList(ws_, newestFound, eventFile_);
     ws_.setTransferState(TransferState::ModemReady);
     session_.memoClear();
-    memoAdd(tr("Odczytano listę zdarzeń centrali."));
-    ws_.setPendingInfo(tr("Odczytano listę zdarzeń centrali."));
+    memoAdd(end.text);
+    if (end.kind == MessageKind::Error) {
+        ws_.setPendingError(end.text);
+    } else {
+        ws_.setPendingInfo(end.text);
+    }
     ws_.ui().refresh(View::Commands);
     if (completed)
         completed();
@@ -419,17 +448,17 @@ void VelaBlockTransfer::beginWrite() {
     markDirtyBlocks(!ws_.readFromPanel);
     if (dirty_.none()) {
         const uint64_t generation = generation_;
-        // Asked inside the write; the line stays quiet until it is answered.
+        // The session is idle while the question is open, so that the keepalive holds the line.
+        ws_.setTransferState(TransferState::ModemReady);
         ws_.ui().askThen(
             tr("Dane w komputerze i w centrali są identyczne.") + "\n" +
                 tr("Wykonać zapis wszystkich danych?"),
             Buttons::YesNo, std::nullopt, [this, generation](Answer answer) {
-                if (generation != generation_ || ws_.transferState() != TransferState::ModemWrite)
+                if (generation != generation_ || ws_.transferState() != TransferState::ModemReady)
                     return;
-                if (answer != Answer::Yes) {
-                    ws_.setTransferState(TransferState::ModemReady);
+                if (answer != Answer::Yes)
                     return;
-                }
+                ws_.setTransferState(TransferState::ModemWrite);
                 markDirtyBlocks(true);
                 current_ = nextDirty(0);
                 errors_ = 0;

@@ -2,6 +2,7 @@
 
 #include <bitset>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -131,6 +132,9 @@ private:
     int stop_ = 255;
     int newestKnown_ = -1;
     int eventStart_ = kEventStart;
+    int eventBlocksRead_ = 0;
+    // The event file of the data file that was current when the event read started.
+    std::filesystem::path eventFile_;
     int errors_ = 0;
     bool eventRead_ = false;
     std::bitset<64> dirty_;
@@ -143,7 +147,7 @@ private:
     TSerialPort::RetryHandler otherReadRetry_;
     TSerialPort::RetryHandler otherWriteRetry_;
 
-    void onLinkLost();
+    void abandon(TransferState state);
     // The two images as a configuration read found them: a read whose port goes away puts them back, so that
     // no mix of the panel's blocks and the old data is left behind as if it were either.
     struct Images {

@@ -18,9 +18,10 @@ bool parseCount(const std::string& text, unsigned long& value) {
 
 bool takeModemArgument(const std::vector<std::string>& args, std::size_t& i, ModemArguments& arguments) {
     const std::string& arg = args[i];
-    static const char* const kOptions[] = {
-        "--panel", "--call-in",      "--after",         "--double-call",  "--callback",
-        "--armed", "--vela-version", "--connect-speed", "--refuse-every", "--differ-every"};
+    static const char* const kOptions[] = {"--panel",        "--call-in",       "--after",
+                                           "--double-call",  "--callback",      "--armed",
+                                           "--vela-version", "--connect-speed", "--refuse-every",
+                                           "--differ-every", "--corrupt-echo",  "--no-carrier-after"};
     bool known = false;
     for (const char* option : kOptions)
         known = known || arg == option;
@@ -66,12 +67,21 @@ bool takeModemArgument(const std::vector<std::string>& args, std::size_t& i, Mod
         } else {
             arguments.velaKeyRow = number;
         }
-    } else if (arg == "--refuse-every" || arg == "--differ-every") {
+    } else if (arg == "--refuse-every" || arg == "--differ-every" || arg == "--corrupt-echo") {
         if (!parseCount(value, number) || number < 1 || number > 1'000'000) {
             arguments.error = arg + " takes a frame count of 1 or more";
         } else {
-            (arg == "--refuse-every" ? arguments.refuseEvery : arguments.differEvery) =
-                static_cast<int>(number);
+            (arg == "--refuse-every"   ? arguments.refuseEvery
+             : arg == "--differ-every" ? arguments.differEvery
+                                       : arguments.corruptEchoEvery) = static_cast<int>(number);
+        }
+    } else if (arg == "--no-carrier-after") {
+        char* end = nullptr;
+        const double seconds = std::strtod(value.c_str(), &end);
+        if (!end || *end != '\0' || seconds < 0) {
+            arguments.error = "--no-carrier-after takes seconds";
+        } else {
+            arguments.noCarrierAfterSeconds = seconds;
         }
     } else if (arg == "--connect-speed") {
         if (!parseCount(value, number) || number < 300) {
@@ -126,8 +136,11 @@ MadeModem makeModem(const ModemArguments& arguments, uint32_t seed) {
         line.panel->armed = listed(arguments.armed, p.number);
         line.panel->refuseEvery = arguments.refuseEvery;
         line.panel->differEvery = arguments.differEvery;
+        line.panel->corruptEchoEvery = arguments.corruptEchoEvery;
         options.panels.push_back(std::move(line));
     }
+    if (arguments.noCarrierAfterSeconds)
+        options.noCarrierAfter = Millis(static_cast<long long>(*arguments.noCarrierAfterSeconds * 1000));
     options.callInNumber = arguments.callIn;
     options.callInAfter = Millis(static_cast<long long>(arguments.callInAfterSeconds * 1000));
     made.model = std::make_unique<HayesModem>(std::move(options));

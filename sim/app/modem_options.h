@@ -28,6 +28,9 @@ struct ModemArguments {
     // Transfer faults of every panel: an "NG" to every Nth unit frame, a changed byte in every Nth unit read.
     int refuseEvery = 0;
     int differEvery = 0;
+    // Every Nth transfer reply with an echoed byte damaged; the carrier dropped S seconds after CONNECT.
+    int corruptEchoEvery = 0;
+    std::optional<double> noCarrierAfterSeconds;
     std::string error;  // a problem with the last option taken
 };
 

@@ -169,7 +169,7 @@ TEST_F(CliLocal, aPanelOnTheCableIsReadChangedWrittenAndReadBack) {
             opened->ws.workImage.at(c.changedAt) = changedTo;
             ASSERT_EQ(panlink::saveDataFile(opened->ws), panlink::WriteStatus::Ok);
         }
-        const Finished write = with({"write", file.string()});
+        const Finished write = with({"write", file.string(), "--yes"});
         ASSERT_EQ(write.status, 0) << write.out << write.err;
         EXPECT_NE(write.out.find("Zapisano dane do centrali."), std::string::npos) << write.out;
 
@@ -299,7 +299,7 @@ TEST_F(CliLocal, aVelaOverTheModemIsReadWrittenAndItsEventsRead) {
         opened->ws.workImage.at(changedAt) = changedTo;
         ASSERT_EQ(panlink::saveDataFile(opened->ws), panlink::WriteStatus::Ok);
     }
-    const Finished write = with({"write", file.string()});
+    const Finished write = with({"write", file.string(), "--yes"});
     ASSERT_EQ(write.status, 0) << write.out << write.err;
     EXPECT_NE(write.out.find("Zapisano dane do centrali."), std::string::npos) << write.out;
 

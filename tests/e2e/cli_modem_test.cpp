@@ -144,6 +144,18 @@ TEST_F(CliModem, dialledSessionsWithEachFamily) {
     }
 }
 
+// A panel that answers the computer's call by announcing a call-back is answered when it calls, whatever the
+// saved profile says about answering.
+TEST_F(CliModem, aDialledPanelThatCallsBackIsAnswered) {
+    const fs::path file = dataFile(6, "oddzwania");
+    Modem modem({"--panel", "tarn6@5551234", "--callback", "5551234"});
+    const Finished call = cli({"--modem", modem.path(), "call", "--dial", "5551234", "--hold", "1",
+                               "--timeout", "90", file.string()});
+    EXPECT_EQ(call.status, 0) << call.out << call.err;
+    EXPECT_NE(call.out.find("Centrala będzie oddzwaniać."), std::string::npos) << call.out;
+    EXPECT_NE(call.out.find("Jest połączenie."), std::string::npos) << call.out;
+}
+
 TEST_F(CliModem, answeringAPanelThatCallsAndFindingItsFile) {
     // No file named: the panel's file is found in the data folder by its password.
     dataFile(4, "magazyn");

@@ -162,7 +162,8 @@ TEST_F(CliSession, aTarn6ReadChangedWrittenAndReadAgainComesBackWithTheChangeOnl
     fs::copy_file(file, before);
 
     ASSERT_EQ(cli({"set", file.string(), "ee_gt_we=45"}).status, 0);
-    const Finished write = cli(over(modem, {"write", file.string()}));
+    // The file was opened, not read just now: the write asks whether to write everything.
+    const Finished write = cli(over(modem, {"write", file.string(), "--yes"}));
     ASSERT_EQ(write.status, 0) << write.out << write.err;
     EXPECT_NE(write.out.find("Zapisano dane do centrali."), std::string::npos) << write.out;
 
@@ -189,7 +190,7 @@ TEST_F(CliSession, aMira6ReadChangedWrittenAndReadAgainComesBackWithTheChangeOnl
         changed = ws->workImage;
         ASSERT_EQ(panlink::saveDataFileAs(*ws, file).status, panlink::WriteStatus::Ok);
     }
-    const Finished write = cli(over(modem, {"write", file.string()}));
+    const Finished write = cli(over(modem, {"write", file.string(), "--yes"}));
     ASSERT_EQ(write.status, 0) << write.out << write.err;
 
     const fs::path again = data / "again.CM6";
@@ -246,6 +247,81 @@ TEST_F(CliSession, aPanelThatCallsIsAnsweredAndRead) {
     ASSERT_EQ(read.status, 0) << read.out << read.err;
     EXPECT_NE(read.out.find("Odebrano sygnał dzwonka..."), std::string::npos) << read.out;
     EXPECT_EQ(imageOf(file).at(700), static_cast<uint8_t>(700 * 3 + 1));
+}
+
+// A file named on the command line is the one worked with: a panel that is not its own is refused with the
+// name of the panel's file, unless --any-file says to work with that file; nothing is saved over a file that
+// was not the one used. Questions are answered only by --yes and --no.
+TEST_F(CliSession, aNamedFileOfAnotherPanelIsRefusedUnlessAnyFileSaysOtherwise) {
+    const fs::path own = dataFile(6, "sklep");
+    fs::path other;
+    {
+        auto ws = fresh(6);
+        panlink::writePassword(*ws, panlink::PasswordRole::Panel, "111111");
+        const auto saved = panlink::saveDataFileAs(*ws, data / "inny");
+        ASSERT_EQ(saved.status, panlink::WriteStatus::Ok);
+        other = saved.written;
+    }
+    const std::string otherBefore = readText(other);
+    Modem modem({"--panel", "tarn6@" + std::string(kNumber) + ":" + panelImage(6).string()});
+
+    const Finished read = cli(over(modem, {"read", "--out", other.string()}));
+    EXPECT_EQ(read.status, 1) << read.out << read.err;
+    EXPECT_NE(read.err.find("not the one of the named data file"), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("sklep.CT6"), std::string::npos) << read.err;
+    const Finished write = cli(over(modem, {"write", other.string(), "--yes"}));
+    EXPECT_EQ(write.status, 1) << write.out << write.err;
+    EXPECT_EQ(readText(other), otherBefore);
+
+    // With --any-file the panel's own file is read and saved; the named one stays as it was.
+    const Finished any = cli(over(modem, {"read", "--out", other.string(), "--any-file"}));
+    ASSERT_EQ(any.status, 0) << any.out << any.err;
+    EXPECT_NE(any.out.find("sklep.CT6"), std::string::npos) << any.out;
+    EXPECT_EQ(readText(other), otherBefore);
+    EXPECT_EQ(imageOf(own).at(700), static_cast<uint8_t>(700 * 3 + 1));
+
+    // A write of data that was not just read asks first; without --yes nothing is written.
+    ASSERT_EQ(cli({"set", own.string(), "ee_gt_we=45"}).status, 0);
+    const Finished unanswered = cli(over(modem, {"write", own.string()}));
+    EXPECT_EQ(unanswered.status, 1) << unanswered.out << unanswered.err;
+    EXPECT_NE(unanswered.err.find("Wykonać zapis wszystkich danych? -> Nie"), std::string::npos)
+        << unanswered.err;
+    EXPECT_EQ(unanswered.out.find("Start zapisu."), std::string::npos) << unanswered.out;
+}
+
+// Every transfer ends within its time limit on a faulty line: refusals, noise, damaged echoes in the replies
+// and a carrier that drops in the middle. Those the line lets through complete; a lost carrier ends the
+// session with its message.
+TEST_F(CliSession, everyTransferEndsOnAFaultyLine) {
+    struct Case {
+        std::vector<std::string> faults;
+        bool completes;
+    };
+    const Case cases[] = {
+        {{"--refuse-every", "3"}, true},
+        {{"--noise", "0.002", "--seed", "5"}, true},
+        {{"--corrupt-echo", "4"}, true},
+        {{"--no-carrier-after", "8"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faults.front());
+        std::vector<std::string> args{"--panel",
+                                      "mira6@" + std::string(kNumber) + ":" + panelImage(102).string()};
+        args.insert(args.end(), c.faults.begin(), c.faults.end());
+        Modem modem(args);
+        const fs::path file = dataFile(102, "biuro");
+        const Finished read = cli(over(modem, {"read", "--out", file.string(), "--timeout", "120"}));
+        EXPECT_EQ(read.status, c.completes ? 0 : 1) << read.out << read.err;
+        EXPECT_EQ(read.err.find("no end of the transfer"), std::string::npos) << read.err;
+        EXPECT_EQ(read.err.find("no session after"), std::string::npos) << read.err;
+        if (c.completes) {
+            const Finished events = cli(over(modem, {"read-events", file.string(), "--timeout", "120"}));
+            EXPECT_EQ(events.status, 0) << events.out << events.err;
+            EXPECT_EQ(events.err.find("no end of the transfer"), std::string::npos) << events.err;
+        } else {
+            EXPECT_NE(read.err.find("Utracono połączenie z centralą."), std::string::npos) << read.err;
+        }
+    }
 }
 
 }  // namespace

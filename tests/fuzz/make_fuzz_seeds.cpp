@@ -26,6 +26,7 @@
 #include "engine/engine.h"
 #include "sim/fake_serial_device.h"
 #include "sim/tarn_model.h"
+#include "tests/fuzz/session_fuzz_line.h"
 
 namespace {
 
@@ -126,6 +127,52 @@ void directConversations(Corpus& corpus) {
     }
 }
 
+// fuzz_session_transfer: a whole transfer as the panel model answers it, in chunks with the line time before
+// the next; and the same replies for fuzz_receive_ring, with the transfer started in the session.
+void sessionConversations(Corpus& corpus) {
+    for (uint8_t family = 0; family < 3; ++family) {
+        for (uint8_t operation = 0; operation < 3; ++operation) {
+            for (const bool history : {false, true}) {
+                fuzzing::SessionSetup setup;
+                setup.family = family;
+                setup.operation = operation;
+                setup.readFromPanel = operation == 1;
+                setup.history = history;
+                setup.newestPosition = 39 * 4;
+                fuzzing::SessionFuzzLine line;
+                if (!line.open(setup))
+                    continue;
+                line.start(setup);
+                Bytes seed = setup.bytes();
+                Bytes replies;
+                int quiet = 0;
+                for (int step = 0; step < 200'000 && line.transferRunning(); ++step) {
+                    const Bytes said = line.pumpPanel(Millis(10));
+                    ++quiet;
+                    if (said.empty())
+                        continue;
+                    for (std::size_t at = 0; at < said.size(); at += 256) {
+                        const std::size_t length = std::min<std::size_t>(256, said.size() - at);
+                        seed.push_back(static_cast<uint8_t>(length - 1));
+                        seed.push_back(static_cast<uint8_t>(std::min(quiet * 10 / 32, 255)));
+                        seed.insert(seed.end(), said.begin() + static_cast<std::ptrdiff_t>(at),
+                                    said.begin() + static_cast<std::ptrdiff_t>(at + length));
+                    }
+                    replies.insert(replies.end(), said.begin(), said.end());
+                    quiet = 0;
+                }
+                const std::string name = std::string("family") + char('0' + family) + "_op" +
+                                         char('0' + operation) + (history ? "_history" : "");
+                corpus.add("session_transfer", name, seed);
+                const DeviceKind kinds[] = {kind::TarnV6, kind::MiraV6, kind::Vela};
+                const uint8_t state = static_cast<uint8_t>(toByte(TransferState::ModemReady) | 0xC0);
+                corpus.add("receive_ring", "session_" + name,
+                           joined({state, kinds[family], 0, static_cast<uint8_t>(operation + 1)}, replies));
+            }
+        }
+    }
+}
+
 Bytes sampleImageRecord(DeviceKind kind) {
     DataFileRecord record;
     auto work = record.span(record_layout::kWorkImage, kImageSize);
@@ -157,8 +204,20 @@ void dataFiles(Corpus& corpus) {
 // fuzz_field_codecs: the part (byte % 4 == 0 places the map over hostile definitions), then a typed text.
 void fieldTexts(Corpus& corpus) {
     const std::string_view texts[] = {
-        "0221234567", "*#12ab", "12:30", "1-3,5,16", "-", "Biuro Łódź", "A1B2C3", "FF", "3 dni 4 godz 5 min",
-        "Tak", "Nie", "99999999", "E0123456789#*", "ĄĆĘŁŃÓŚŹŻ ąćęłńóśźż",
+        "0221234567",
+        "*#12ab",
+        "12:30",
+        "1-3,5,16",
+        "-",
+        "Biuro Łódź",
+        "A1B2C3",
+        "FF",
+        "3 dni 4 godz 5 min",
+        "Tak",
+        "Nie",
+        "99999999",
+        "E0123456789#*",
+        "ĄĆĘŁŃÓŚŹŻ ąćęłńóśźż",
     };
     int n = 0;
     for (const std::string_view text : texts) {
@@ -175,7 +234,10 @@ void versionTags(Corpus& corpus) {
         writeVersionTag(image, kind);
         corpus.add("version_tag", "tag_" + kindHex(kind), image);
     }
-    corpus.add("version_tag", "vela", bytesOf(std::string_view("Velv\0" "8", 6)));
+    corpus.add("version_tag", "vela",
+               bytesOf(std::string_view("Velv\0"
+                                        "8",
+                                        6)));
 }
 
 }  // namespace
@@ -187,6 +249,7 @@ int main(int argc, char** argv) {
     }
     Corpus corpus{fs::path(argv[1])};
     directConversations(corpus);
+    sessionConversations(corpus);
     dataFiles(corpus);
     fieldTexts(corpus);
     versionTags(corpus);

@@ -128,6 +128,8 @@ TEST(ModemRings, byHandTheAnswerButtonShowsAndTheRingingEndsAfterSevenSeconds) {
     EXPECT_TRUE(f.modem.buttons().call);
     EXPECT_FALSE(f.modem.windowVisible());
     EXPECT_TRUE(f.modem.trayIconVisible());
+    // Every way back to idle hangs up.
+    EXPECT_EQ(f.written(), "ATH\r");
 
     f.feed("\r\nRING\r\n");
     f.modem.pressAnswer();
@@ -249,6 +251,100 @@ TEST(ModemCalls, localOptionsAnswerInsteadOfDialling) {
     f.run(Millis(400));
     EXPECT_EQ(f.written(), "ATA\r");
     EXPECT_TRUE(f.memoHas("Po usłyszeniu sygnału modemu wybierz w centrali funkcję serwisową 112"));
+}
+
+// Nothing waits for ever on the line, and the modem hears nothing twice.
+
+TEST(ModemHangs, aSilentModemIsLeftAloneAndTheHangUpsOwnOkIsNotTheMissingOne) {
+    ModemFixture f;
+    f.ws.dialNumber = "555";
+    f.modem.start(f.port.modemSettings);
+    f.run(Millis(1500));
+    ASSERT_EQ(f.written(), "ATH\rATZ\r");
+    ASSERT_TRUE(f.clock.runUntil([&] { return f.memoHas("*** MODEM NIE ODPOWIADA ***"); }, Millis(20'000)));
+    // The hang-up goes out at once, not after the sender's delay.
+    EXPECT_EQ(f.written(), "ATH\r");
+    EXPECT_EQ(f.modem.initStep(), 0);
+    // The modem's answers to the hang-up arrive before the port closes: none of them counts for a step.
+    for (int i = 0; i < 4; ++i)
+        f.feed("\r\nOK\r\n");
+    f.run(Millis(1000));
+    EXPECT_FALSE(f.memoHas("*** MODEM ZAINICJOWANY ***"));
+    EXPECT_FALSE(f.port.isOpen());
+    f.modem.pressCall();
+    EXPECT_NE(f.modem.phase(), ModemPhase::Dialling);
+    EXPECT_FALSE(f.port.responseTimer().running());
+}
+
+TEST(ModemHangs, aModemRefusingAtaAndAtdrGetsTwoTriesAndTheCallEnds) {
+    ModemFixture f;
+    f.initialise();
+    f.ws.dialNumber = "555";
+    f.modem.pressCall();
+    f.run(Millis(400));
+    f.feed("\r\nOK\r\n");
+    f.run(Millis(400));
+    ASSERT_EQ(f.modem.phase(), ModemPhase::CallSetup);
+    std::string sent;
+    for (int i = 0; i < 6; ++i) {
+        f.feed("\r\nERROR\r\n");
+        f.run(Millis(400));
+        sent += f.written();
+    }
+    std::size_t originates = 0;
+    for (std::size_t at = sent.find("ATDR\r"); at != std::string::npos; at = sent.find("ATDR\r", at + 1))
+        ++originates;
+    EXPECT_EQ(originates, 2u);
+    EXPECT_TRUE(f.memoHas("*** BŁĘDNE POLECENIE ***"));
+    EXPECT_EQ(f.modem.phase(), ModemPhase::Idle);
+    EXPECT_NE(sent.find("ATH\r"), std::string::npos);
+}
+
+TEST(ModemHangs, ringsWhileDiallingAreDroppedAndADialHasItsTimeLimit) {
+    ModemFixture f;
+    f.initialise();
+    f.ws.dialNumber = "555";
+    f.modem.pressCall();
+    f.run(Millis(400));
+    f.written();
+    f.feed("\r\nRING\r\n");
+    EXPECT_EQ(f.modem.phase(), ModemPhase::Dialling);
+    EXPECT_FALSE(f.memoHas("Odebrano sygnał dzwonka..."));
+    // A dial the modem never completes.
+    f.run(Millis(250'500));
+    EXPECT_EQ(f.modem.phase(), ModemPhase::Idle);
+    EXPECT_TRUE(f.memoHas("BRAK SYGNAŁÓW CENTRALI"));
+    EXPECT_EQ(f.written(), "ATH\r");
+}
+
+TEST(ModemHangs, aNoCarrierWhileTheCallIsSetUpEndsIt) {
+    ModemFixture f;
+    f.initialise();
+    f.port.modemSettings.autoAnswer = 0;
+    f.feed("\r\nRING\r\n");
+    f.modem.pressAnswer();
+    f.run(Millis(400));
+    f.written();
+    // The carrier-detect line is down while the call is set up: that says nothing yet.
+    f.port.carrierChanged(false);
+    EXPECT_EQ(f.modem.phase(), ModemPhase::CallSetup);
+    f.feed("\r\nNO CARRIER\r\n");
+    EXPECT_EQ(f.modem.phase(), ModemPhase::Idle);
+    EXPECT_TRUE(f.memoHas("Rozłączono."));
+    EXPECT_FALSE(f.port.responseTimer().running());
+}
+
+TEST(ModemRings, eachRingIsTakenOnceWhileTheRingsWaitInTheRing) {
+    ModemFixture f;
+    f.initialise();
+    f.port.modemSettings.autoAnswer = 0;
+    f.feed("\r\nRING\r\n");
+    for (int i = 0; i < 5; ++i)
+        f.feed("\r");
+    f.feed("\r\nRING\r\n");
+    EXPECT_EQ(std::count(f.memoLog.begin(), f.memoLog.end(), "Odebrano sygnał dzwonka..."), 2);
+    EXPECT_EQ(std::count(f.ui.sounds.begin(), f.ui.sounds.end(), Sound::Ring), 2);
+    EXPECT_EQ(f.modem.phase(), ModemPhase::Ringing);
 }
 
 TEST(ModemList, builtInTypesAreEnsuredAndUserSectionsKept) {

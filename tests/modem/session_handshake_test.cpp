@@ -243,9 +243,96 @@ TEST_F(SessionTest, disconnectIsRepeatedUntilConfirmed) {
     EXPECT_FALSE(f.modem.disconnectPending());
     EXPECT_EQ(f.modem.phase(), ModemPhase::Idle);
     EXPECT_EQ(f.modem.caption(), "Modem gotowy");
-    EXPECT_FALSE(f.ws.sessionFlag);
+    // The session flag stays until the next header check: a conversion is refused until then.
+    EXPECT_TRUE(f.ws.sessionFlag);
     f.run(Millis(10'000));
     EXPECT_TRUE(tarnMiraCommands(f.writtenBytes()).empty());
+    f.answerIncoming();
+    f.feed(tarnMiraHeader(kind::TarnV6, kPanel, 0x35, false));
+    EXPECT_FALSE(f.ws.sessionFlag);
+}
+
+// A panel that never confirms the disconnect is not asked for ever: after five repeats the line is dropped.
+TEST_F(SessionTest, anUnconfirmedDisconnectEndsInAHangUp) {
+    openByAnswering();
+    f.modem.pressClose();
+    f.run(Millis(60'000));
+    const std::string sent(reinterpret_cast<const char*>(f.device.writes.back().bytes.data()),
+                           f.device.writes.back().bytes.size());
+    std::size_t disconnects = 0;
+    for (const auto& write : f.device.writes) {
+        for (const auto& frame : tarnMiraCommands(write.bytes))
+            disconnects += frame[3] == 'A' ? 1 : 0;
+    }
+    EXPECT_EQ(disconnects, 6u);
+    EXPECT_EQ(sent, "ATH\r");
+    EXPECT_EQ(f.modem.phase(), ModemPhase::Idle);
+    EXPECT_FALSE(f.modem.disconnectPending());
+    EXPECT_FALSE(f.port.responseTimer().running());
+}
+
+// The modem says the carrier is gone, by its result or by the carrier-detect line: the session ends with its
+// message and the line is dropped.
+TEST_F(SessionTest, aLostCarrierEndsTheSession) {
+    for (const bool detectLine : {false, true}) {
+        SCOPED_TRACE(detectLine ? "DCD" : "NO CARRIER");
+        ModemFixture g;
+        g.setField("has_cent", kPanel);
+        g.setField("has_komp", kComputer);
+        g.initialise();
+        g.answerIncoming();
+        g.feed(tarnMiraHeader(kind::TarnV6, kPanel));
+        g.run(Millis(400));
+        g.feed(tarnMiraReply("ST", '1'));
+        ASSERT_EQ(g.ws.transferState(), TransferState::ModemReady);
+        g.writtenBytes();
+        if (detectLine) {
+            g.port.carrierChanged(false);
+        } else {
+            g.feed("\r\nNO CARRIER\r\n");
+        }
+        EXPECT_EQ(g.modem.phase(), ModemPhase::Idle);
+        EXPECT_EQ(g.ws.transferState(), TransferState::Modem);
+        EXPECT_EQ(g.ws.pendingError(), "Utracono połączenie z centralą.");
+        EXPECT_TRUE(g.memoHas("Utracono połączenie z centralą."));
+        g.run(Millis(60'000));
+        // Only the hang-up went out: no keepalive for a line that is gone.
+        EXPECT_EQ(g.written(), "ATH\r");
+    }
+}
+
+// "ST" is the panel's start reply after the computer answered its call: the answered call is over with it.
+TEST_F(SessionTest, theStartReplyClearsTheAnsweredCall) {
+    f.answerIncoming();
+    EXPECT_TRUE(f.modem.answeredCall());
+    f.feed(tarnMiraHeader(kind::TarnV6, kPanel));
+    f.feed(tarnMiraReply("ST", '1'));
+    EXPECT_EQ(f.ws.transferState(), TransferState::ModemReady);
+    EXPECT_FALSE(f.modem.answeredCall());
+}
+
+// A data file replaced by another program after the list was built: the file chosen from the list is checked
+// against the header before the session opens with it.
+TEST_F(SessionTest, aChosenFileThatNoLongerBelongsToThePanelIsRefused) {
+    f.setField("has_cent", std::array<uint8_t, 3>{9, 9, 9});
+    auto record = testing::sampleRecord(kind::TarnV6);
+    const auto file = f.ws.dataFolder / "panel.CT6";
+    testing::writeRecordFile(file, *record, "1234");
+    rebuildDataFileList(f.ws);
+    ASSERT_EQ(f.ws.dataFileList.size(), 1u);
+    const auto panel = f.ws.dataFileList[0].panelPassword;
+    // Another installation's file now stands under the same name.
+    record->at(record_layout::kWorkImage + f.ws.definitions.offset("has_cent")) ^= 0xFF;
+    testing::writeRecordFile(file, *record, "1234");
+
+    f.answerIncoming();
+    f.feed(tarnMiraHeader(kind::TarnV6, {panel[0], panel[1], panel[2]}));
+    ASSERT_TRUE(f.ui.pendingChoice);
+    f.ui.answerChoice(0);
+    EXPECT_EQ(f.modem.phase(), ModemPhase::Idle);
+    EXPECT_NE(f.ws.pendingError().find("W KATALOGU DANYCH NIE MA CENTRALI"), std::string::npos);
+    f.run(Millis(400));
+    EXPECT_NE(f.written().find("ATH\r"), std::string::npos);
 }
 
 TEST_F(SessionTest, aConfirmedSuspensionCountsDownFourHours) {
@@ -383,7 +470,33 @@ TEST_F(VelaSessionTest, refusalsAndNewerPanels) {
         g.feed(c.header);
         EXPECT_NE(g.ws.pendingError().find(c.notice), std::string::npos) << g.ws.pendingError();
         EXPECT_EQ(g.ws.transferState(), c.state);
+        // Every refusal drops the line, the newer Vela's too.
+        EXPECT_EQ(g.modem.phase(), ModemPhase::Idle);
+        g.run(Millis(500));
+        EXPECT_NE(g.written().find("ATH\r"), std::string::npos);
+        EXPECT_FALSE(g.port.responseTimer().running());
     }
+}
+
+// A Vela that answers every keepalive is asked about every ten seconds, not every three.
+TEST_F(VelaSessionTest, keepalivesToAnAnsweringVelaKeepTheRestingInterval) {
+    f.answerIncoming();
+    f.feed(velaFrame13("c5", kPanel8, 8));
+    f.run(Millis(400));
+    f.feed(velaFrame13("st", {}, 8));
+    ASSERT_EQ(f.ws.transferState(), TransferState::ModemReady);
+    f.writtenBytes();
+    int keepalives = 0;
+    for (int second = 0; second < 60; ++second) {
+        f.run(Millis(1000));
+        if (!f.writtenBytes().empty()) {
+            ++keepalives;
+            f.feed(velaFrame13("st", {}, 8));
+        }
+    }
+    EXPECT_GE(keepalives, 5);
+    EXPECT_LE(keepalives, 6);
+    EXPECT_EQ(f.ws.transferState(), TransferState::ModemReady);
 }
 
 }  // namespace

@@ -7,11 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "core/data_file_open.h"
+#include "core/new_device.h"
+#include "core/scramble.h"
+#include "core/tarn_conversion.h"
 #include "events/event_store.h"
 #include "sim/hayes_modem_model.h"
+#include "tests/modem/modem_fixture.h"
 #include "tests/modem/simulated_modem_line.h"
 #include "tests/support/test_workspace.h"
 
@@ -505,6 +511,193 @@ TEST(SessionTransfersLostPort, theTransferEndsWithThePortsMessageAndTheImagesAsT
         if (!writing) {
             EXPECT_EQ(ws.panelImage, panel);
         }
+    }
+}
+
+}  // namespace
+}  // namespace panlink
+
+namespace panlink {
+namespace {
+
+// A Tarn or Mira reply to 'u' as a forger or a damaged line could send it: any WB and NB, with data.
+std::vector<uint8_t> unitReply(DeviceKind kind, uint8_t wb, uint8_t nb, std::size_t dataBytes) {
+    std::vector<uint8_t> reply(16 + dataBytes, 0x5A);
+    reply[0] = 0x01;
+    reply[1] = 'O';
+    reply[2] = 'K';
+    reply[3] = kind;
+    reply[4] = 0x33;
+    reply[8] = 'u';
+    reply[9] = wb;
+    reply[10] = nb;
+    DescrambleReply(reply, reply.size() - 1, 4);
+    return reply;
+}
+
+void writeHistory(Workspace& ws, std::initializer_list<StoredEvent> oldestFirst) {
+    const std::vector<StoredEvent> events(oldestFirst);
+    const auto bytes = encodeEventFile(events);
+    std::ofstream(eventFilePath(ws), std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Nothing may wait for ever on the line: an event read whose start unit is 64 and whose ring no longer
+// continues the list goes once round the ring and ends.
+TEST(SessionEventsEnd, aReadFromUnit64ThatFindsNoContinuationGoesOnceRoundAndEnds) {
+    SessionLine line("mira6", kind::MiraV6);
+    auto& ring = line.panel->events();
+    ring.fill(0);
+    for (uint8_t i = 0; i < 3; ++i)
+        line.panel->addEvent({0x31, i, 0x0C, 0x21});
+    ASSERT_TRUE(line.readEvents());
+    ASSERT_EQ(newestEventPosition(line.host.ws, eventFilePath(line.host.ws)), 8);
+    // The stored newest event is no longer where it was, and the ring has no empty record at all.
+    std::fill(ring.begin(), ring.end(), uint8_t{0x47});
+    const std::size_t sent = line.panel->commands.size();
+    ASSERT_TRUE(line.readEvents()) << "the read never ends";
+    EXPECT_TRUE(line.host.trace.contains("ZDARZENIA - brak ciągłości"));
+    // Eight ranges of eight units, each read twice.
+    EXPECT_EQ(line.panel->commands.size() - sent, 16u);
+}
+
+// A busy panel whose ring refilled almost once round: the end met in the first unit lies before the stored
+// newest event in ring order, so the read goes round to it and keeps every new event.
+TEST(SessionEventsEnd, aRingRefilledAlmostOnceRoundKeepsEveryNewEvent) {
+    SessionLine line("tarn6", kind::TarnV6);
+    ASSERT_TRUE(line.readEvents());
+    ASSERT_EQ(line.storedEvents().size(), 40u);
+    for (int n = 0; n < 253; ++n)
+        line.panel->addEvent({0x21, static_cast<uint8_t>(n), static_cast<uint8_t>(n >> 8), 0x0D});
+    ASSERT_TRUE(line.readEvents());
+    EXPECT_EQ(line.host.ws.pendingInfo(), "Odczytano listę zdarzeń centrali.");
+    EXPECT_EQ(line.storedEvents().size(), 293u);
+    EXPECT_FALSE(line.host.trace.contains("ZDARZENIA - brak ciągłości"));
+}
+
+// A forged reply naming a larger range than the one asked for (unit 127 with eight units) would store past
+// the event memory: it is refused as an error and the range is asked for again.
+TEST(SessionReplyChecks, aReplyWhoseWbOrNbDiffersFromTheRequestIsRefusedAndAskedAgain) {
+    SessionLine line("tarn6", kind::TarnV6);
+    Workspace& ws = line.host.ws;
+    writeHistory(ws, {StoredEvent{{0x10, 1, 0x0C, 0x21}, 1020}});
+    ASSERT_EQ(line.transfers->readEvents(), SessionTransfers::Refusal::None);
+    ASSERT_EQ(line.transfers->nb(), 127);
+    ASSERT_EQ(line.transfers->wb(), 0);
+    line.port->bytesReceived(unitReply(ws.deviceKind, 3, 127, 128));
+    EXPECT_TRUE(line.host.trace.contains("RxRD: bad WB or NB"));
+    EXPECT_EQ(line.transfers->errorCount(), 1);
+    ASSERT_TRUE(line.finish());
+    EXPECT_EQ(ws.pendingInfo(), "Odczytano listę zdarzeń centrali.");
+
+    // The same for a configuration read: a reply for the last range that claims eight units (past the last
+    // one) is not taken.
+    ASSERT_EQ(line.transfers->read(), SessionTransfers::Refusal::None);
+    ASSERT_TRUE(line.host.clock.runUntil([&] { return line.transfers->nb() == 48; }, Millis(600'000)));
+    ASSERT_EQ(line.transfers->wb(), 2);
+    const Image before = ws.workImage;
+    line.port->bytesReceived(unitReply(ws.deviceKind, 3, 48, 128));
+    EXPECT_EQ(ws.workImage, before);
+    ASSERT_TRUE(line.finish());
+    EXPECT_TRUE(line.imageMatchesPanel(52));
+    EXPECT_TRUE(std::equal(ws.workImage.span(52 * 16, 1024 - 52 * 16).begin(),
+                           ws.workImage.span(52 * 16, 1024 - 52 * 16).end(),
+                           before.span(52 * 16, 1024 - 52 * 16).begin()));
+}
+
+// A stored position outside the ring (a damaged event file) is not asked for as a unit: the whole ring is
+// read as for a new file.
+TEST(SessionReplyChecks, aStoredPositionOutsideTheRingReadsTheWholeRing) {
+    for (const uint16_t position : {uint16_t{0xFFFF}, uint16_t{1024}, uint16_t{6}}) {
+        SCOPED_TRACE(position);
+        SessionLine line("mira6", kind::MiraV6);
+        writeHistory(line.host.ws, {StoredEvent{{0x10, 1, 0x0C, 0x21}, position}});
+        ASSERT_TRUE(line.readEvents());
+        EXPECT_TRUE(line.host.trace.contains("ODCZYT 1, NB=40 WB=3"));
+        EXPECT_EQ(std::count(line.panel->commands.begin(), line.panel->commands.end(), 'u'), 16);
+        EXPECT_EQ(line.host.ws.pendingInfo(), "Odczytano listę zdarzeń centrali.");
+    }
+}
+
+// An "NG" whose echoed command was damaged on the line stops the timer: the state's retry must follow, or a
+// read whose request went unanswered waits for ever.
+TEST(SessionReplyChecks, aRefusalWithADamagedEchoRunsTheRetry) {
+    SessionLine line("mira6", kind::MiraV6);
+    line.panel->ignoreNext = 1;
+    const std::size_t sent = line.panel->commands.size();
+    ASSERT_EQ(line.transfers->read(), SessionTransfers::Refusal::None);
+    ASSERT_TRUE(
+        line.host.clock.runUntil([&] { return line.panel->commands.size() == sent + 1; }, Millis(10'000)));
+    std::vector<uint8_t> refusal = testing::tarnMiraReply("NG", 'x');
+    line.port->bytesReceived(refusal);
+    ASSERT_TRUE(line.finish(Millis(60'000)));
+    EXPECT_TRUE(line.transfers->lastCompleted());
+    EXPECT_TRUE(line.imageMatchesPanel(32));
+}
+
+// What an event read says when the panel had nothing to store.
+TEST(SessionEventsEnd, aRingWithoutANewestEventSaysThatNothingWasStored) {
+    SessionLine line("mira6", kind::MiraV6);
+    line.panel->events().fill(0);
+    ASSERT_TRUE(line.readEvents());
+    EXPECT_EQ(line.host.ws.pendingInfo(),
+              "Nie zapisano zdarzeń: w pamięci centrali nie znaleziono ostatniego zdarzenia.");
+    EXPECT_FALSE(std::filesystem::exists(eventFilePath(line.host.ws)));
+}
+
+// The data file is pinned while a transfer runs: opening, creating or converting is refused, and the events
+// join the history of the file the read started with.
+TEST(SessionTransfersPinnedFile, anotherFileCannotReplaceTheOneATransferWorksFor) {
+    SessionLine line("tarn6", kind::TarnV6);
+    Workspace& ws = line.host.ws;
+    const std::filesystem::path started = eventFilePath(ws);
+    ASSERT_EQ(line.transfers->readEvents(), SessionTransfers::Refusal::None);
+    EXPECT_EQ(openDataFileCommand(ws, ws.dataFolder / "inny.CT6"), OpenCommandResult::Failed);
+    EXPECT_FALSE(ws.pendingError().empty());
+    ws.takePendingMessage();
+    EXPECT_FALSE(selectNewDevice(ws, 6));
+    EXPECT_FALSE(convertTarnVersion(ws, 5));
+    ws.takePendingMessage();
+    // Whatever else changes the name meanwhile, the read merges where it started.
+    ws.eventFileName = "inny.ET6";
+    ASSERT_TRUE(line.finish());
+    EXPECT_TRUE(std::filesystem::exists(started));
+    EXPECT_FALSE(std::filesystem::exists(eventFilePath(ws)));
+}
+
+// The call under the session ends abruptly: the carrier is lost in the middle of a read, or the panel stops
+// answering a transfer. The read is abandoned with the images as they were, the call is dropped and the
+// procedure is back at rest, with a message; nothing waits for ever.
+TEST(SessionLineLost, aLostCarrierOrASilentPanelEndsTheCallAndTheTransfer) {
+    for (const bool carrier : {true, false}) {
+        SCOPED_TRACE(carrier ? "NO CARRIER" : "silent panel");
+        SessionLine line("tarn6", kind::TarnV6);
+        Workspace& ws = line.host.ws;
+        const Image before = ws.workImage;
+        ASSERT_EQ(line.transfers->read(), SessionTransfers::Refusal::None);
+        ASSERT_TRUE(line.host.clock.runUntil([&] { return line.transfers->nb() >= 16; }, Millis(600'000)));
+        if (carrier) {
+            // The modem's result, split over two receives.
+            for (const std::string_view piece :
+                 {std::string_view("\r\nNO CAR"), std::string_view("RIER\r\n")})
+                line.port->bytesReceived(
+                    std::span(reinterpret_cast<const uint8_t*>(piece.data()), piece.size()));
+        } else {
+            line.panel->ignoreNext = 100;
+        }
+        ASSERT_TRUE(line.host.clock.runUntil(
+            [&] { return line.session->phase() == ModemPhase::Idle && !line.transfers->busy(); },
+            Millis(120'000)));
+        EXPECT_EQ(ws.transferState(), TransferState::Modem);
+        EXPECT_EQ(ws.sessionMode, SessionMode::Ready);
+        EXPECT_EQ(ws.workImage, before);
+        EXPECT_FALSE(line.transfers->lastCompleted());
+        EXPECT_TRUE(line.memoHas("Rozłączono."));
+        EXPECT_EQ(ws.pendingError(),
+                  carrier ? "Utracono połączenie z centralą." : "Centrala alarmowa nie odpowiada.");
+        // The hang-up reached the modem.
+        line.host.clock.advance(Millis(1000));
+        EXPECT_FALSE(line.modem->inDataMode());
     }
 }
 

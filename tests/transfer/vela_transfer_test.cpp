@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <numeric>
 
 #include "core/data_file_open.h"
@@ -232,6 +233,67 @@ TEST_F(VelaTransferTest, CommandsAreRefusedOutsideAnIdleVelaSession) {
     EXPECT_EQ(vela.startRead(), VelaBlockTransfer::Refusal::NotVela);
 }
 
+// A status block (the keypad's live data) arriving during a read stops the timer like any "rd" frame; the
+// block the read waits for is still due, so a lost answer is asked for again.
+TEST_F(VelaTransferTest, AStatusBlockDuringAReadKeepsTheAwaitedBlockTimed) {
+    const std::size_t row = panel->panel().keyRow();
+    wire.editNextReply([this, row](std::vector<uint8_t>& reply) {
+        reply = velaMemory().answer(vela_frame::readRequest(0x41, 0x10, row), row);
+    });
+    ASSERT_EQ(vela.startRead(), VelaBlockTransfer::Refusal::None);
+    ASSERT_TRUE(runTransfer(Millis(120'000))) << "the read waits for ever";
+    EXPECT_TRUE(memoHas("Brak odpowiedzi."));
+    EXPECT_EQ(t.ws.pendingInfo(), "Odczytano dane centrali.");
+}
+
+// The snapshot a configuration read takes belongs to that read: a later transfer that loses its port never
+// puts it back over what the user has edited since.
+TEST_F(VelaTransferTest, ALostPortUnderALaterTransferKeepsTheEditsMadeAfterAnEndedRead) {
+    ASSERT_EQ(vela.startRead(), VelaBlockTransfer::Refusal::None);
+    ASSERT_TRUE(pumpUntil([&] { return velaMemory().blocksRead.size() >= 3; }));
+    // The panel falls silent: the read gives up without completing, and the session with it.
+    wire.toHost.silent = true;
+    ASSERT_TRUE(pumpUntil([&] { return t.ws.transferState() == TransferState::Idle; }, Millis(120'000)));
+    EXPECT_EQ(t.ws.pendingError(), "Centrala alarmowa nie odpowiada.");
+    wire.toHost.silent = false;
+    openSession();
+    t.ws.workImage.at(0x45) ^= 0x5A;
+    const Image edited = t.ws.workImage;
+    ASSERT_EQ(vela.startEventRead(), VelaBlockTransfer::Refusal::None);
+    ASSERT_TRUE(pumpUntil([&] { return velaMemory().blocksRead.size() >= 8; }));
+    t.engine.port().deviceLost();
+    EXPECT_EQ(t.ws.workImage, edited);
+}
+
+// Over the cable there is no modem: ending or suspending the session sends no modem command to the panel's
+// service port.
+TEST_F(VelaTransferTest, NoModemCommandGoesDownTheCable) {
+    session.pressSuspend();
+    ASSERT_TRUE(pumpUntil([&] { return memoHas("Zawieszono połączenie."); }));
+    pump(Millis(2000));
+    const auto& sent = wire.sentByHost();
+    const std::string text(sent.begin(), sent.end());
+    EXPECT_EQ(text.find("ATH"), std::string::npos);
+}
+
+// While the "identical data" question is open the session is idle, so that its keepalives hold the line.
+TEST_F(VelaTransferTest, TheIdenticalDataQuestionHoldsTheSessionIdle) {
+    ASSERT_EQ(vela.startRead(), VelaBlockTransfer::Refusal::None);
+    ASSERT_TRUE(runTransfer());
+    host.ui.holdQuestions = true;
+    ASSERT_EQ(vela.startWrite(), VelaBlockTransfer::Refusal::None);
+    ASSERT_TRUE(host.ui.hasOpenQuestion());
+    EXPECT_EQ(t.ws.transferState(), TransferState::ModemReady);
+    // A minute with the question open: the keepalives hold the session.
+    pump(Millis(60'000));
+    EXPECT_EQ(t.ws.transferState(), TransferState::ModemReady);
+    EXPECT_TRUE(session.sessionOpen());
+    host.ui.answerOpenQuestion(Answer::Yes);
+    EXPECT_EQ(t.ws.transferState(), TransferState::ModemWrite);
+    ASSERT_TRUE(runTransfer());
+    EXPECT_EQ(velaMemory().blocksWritten, range(0, 13));
+}
+
 // The event ring of the panel: records written in order, an empty record after the newest.
 class VelaEventReadTest : public VelaTransferTest {
 protected:
@@ -285,6 +347,24 @@ TEST_F(VelaEventReadTest, AStoredNewestNoLongerInThePanelMakesTheWholeRingNew) {
         expected.push_back(block);
     EXPECT_EQ(eventRead(), expected);
     EXPECT_EQ(newestStored(), 49 * 4);
+}
+
+// A busy panel whose ring refilled almost once round: the end met in the first block lies before the stored
+// newest event in ring order, so the read goes round to it and keeps every new event.
+TEST_F(VelaEventReadTest, ARingRefilledAlmostOnceRoundKeepsEveryNewEvent) {
+    for (const int added : {248, 254}) {
+        SCOPED_TRACE(added);
+        std::filesystem::remove(eventFilePath(t.ws));
+        panel->panel().events().fill(0);
+        for (int n = 0; n < 40; ++n)
+            panel->panel().addEvent({0x10, static_cast<uint8_t>(n), 0x0C, 0x21});
+        ASSERT_EQ(eventRead(), range(32, 63));
+        ASSERT_EQ(storedEvents(), 40u);
+        for (int n = 0; n < added; ++n)
+            panel->panel().addEvent({0x22, static_cast<uint8_t>(n), 0x33, static_cast<uint8_t>(n >> 8)});
+        eventRead();
+        EXPECT_EQ(storedEvents(), 40u + static_cast<std::size_t>(added));
+    }
 }
 
 }  // namespace

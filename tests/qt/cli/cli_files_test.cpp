@@ -118,6 +118,12 @@ TEST_F(CliFiles, convertListAndRecode) {
     EXPECT_EQ(list.status, 0);
     EXPECT_EQ(list.out.count('\n'), 2) << list.out.toStdString();
     EXPECT_TRUE(list.out.startsWith("05")) << list.out.toStdString();
+    // The computer passwords are masked, as `dump` masks them.
+    for (const QByteArray& entry : list.out.split('\n')) {
+        if (!entry.isEmpty()) {
+            EXPECT_EQ(entry.mid(18, 16), QByteArray(16, '*')) << entry.toStdString();
+        }
+    }
 
     const CliRun recode = cli({"recode", "--old", "hasło1", "--new", "hasło2"});
     EXPECT_EQ(recode.status, 0);
