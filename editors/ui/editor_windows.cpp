@@ -4,6 +4,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <string_view>
 
 #include "core/device_kind.h"
 #include "editors/ui/lcd_inputs_window.h"
@@ -18,7 +19,8 @@ namespace panlink {
 
 namespace {
 
-TFormDn* openEditor(TForm1& main) {
+// The keypad memory table belongs to the service mode; its screenshot asks for it.
+TFormDn* openEditor(TForm1& main, bool serviceMode) {
     for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) {
         if (auto* editor = qobject_cast<TFormDn*>(sub->widget())) {
             main.mdiArea()->setActiveSubWindow(sub);
@@ -26,7 +28,8 @@ TFormDn* openEditor(TForm1& main) {
         }
     }
     ShellServices& services = main.services();
-    auto* editor = new TFormDn(services.ws(), TarnEditorLinks{&services.transfers(), &services.port(), true});
+    auto* editor = new TFormDn(services.ws(),
+                               TarnEditorLinks{&services.transfers(), &services.port(), serviceMode});
     main.addChild(editor);
     editor->parentWidget()->showMaximized();
     return editor;
@@ -58,20 +61,21 @@ const struct {
 const bool registered = [] {
     for (const auto& page : kPages) {
         registerWindow(QString::fromLatin1(page.name), [page](WindowContext& c) -> QWidget* {
-            TFormDn* editor = openEditor(c.mainWindow);
+            const bool servicePage = std::string_view(page.page) == "_LCD_";
+            TFormDn* editor = openEditor(c.mainWindow, servicePage || c.mainWindow.serviceMode());
             editor->showPage(QString::fromUtf8(page.page), QString::fromUtf8(page.subPage));
             return editor;
         });
     }
     // The two small windows the editor opens, over the editor as the installer sees them.
     registerWindow(QStringLiteral("lcd-we"), [](WindowContext& c) -> QWidget* {
-        TFormDn* editor = openEditor(c.mainWindow);
+        TFormDn* editor = openEditor(c.mainWindow, c.mainWindow.serviceMode());
         editor->showPage(QStringLiteral("Manipulatory LCD"), QStringLiteral("Opcje"));
         return new TFormLcdWe(editor->binding(), editor->binding().currentKeypad(),
                               QObject::tr("Wyświetlanie wejść"), editor);
     });
     registerWindow(QStringLiteral("pager"), [](WindowContext& c) -> QWidget* {
-        TFormDn* editor = openEditor(c.mainWindow);
+        TFormDn* editor = openEditor(c.mainWindow, c.mainWindow.serviceMode());
         editor->showPage(QStringLiteral("Powiadamianie"), {});
         return new TFormPager(editor->binding(), editor);
     });
@@ -84,7 +88,7 @@ const bool registered = [] {
 
 void showTarnEditor(TForm1& main) {
     if (isTarn(main.services().ws().deviceKind))
-        openEditor(main);
+        openEditor(main, main.serviceMode());
 }
 
 void showMemoryTable(TForm1& main) {

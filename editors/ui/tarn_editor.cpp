@@ -13,6 +13,7 @@
 #include "editors/monitoring_import.h"
 #include "editors/tarn_map.h"
 #include "editors/ui/memory_table_window.h"
+#include "transfer/direct_transfers.h"
 
 namespace panlink {
 
@@ -161,7 +162,10 @@ void TFormDn::refreshView(int view) {
             refillAll();
             break;
         case View::EditorKeypadPage:
-            binding_->markKeypadsUnchanged();
+            // A keypad transfer ended: that keypad's memory is the keypad's own now.
+            if (links_.transfers != nullptr)
+                binding_->markKeypadUnchanged(links_.transfers->keypadTransfer().keypad());
+            binding_->followKeypads();
             refillAll();
             break;
         case View::Progress:

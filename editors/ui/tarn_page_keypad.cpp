@@ -81,16 +81,22 @@ QWidget* TarnPageBuilder::keypadPage() {
             transfers->writeKeypad(binding.currentKeypad());
         }
     });
-    QObject::connect(stop, &QPushButton::clicked, result, [transfers] {
-        if (transfers != nullptr)
+    // "Przerwij" stops a keypad transfer only: in any other state it would drop a panel transfer or a
+    // session part way.
+    const auto keypadTransferRuns = [this] {
+        const TransferState state = ws.transferState();
+        return state == TransferState::LcdRead || state == TransferState::LcdWrite;
+    };
+    QObject::connect(stop, &QPushButton::clicked, result, [transfers, keypadTransferRuns] {
+        if (transfers != nullptr && keypadTransferRuns())
             transfers->cancel();
     });
     TSerialPort* port = links.port;
-    result->onRefill([this, read, write, stop, progress, port, transfers] {
+    result->onRefill([this, read, write, stop, progress, port, transfers, keypadTransferRuns] {
         const bool idle = ws.transferState() == TransferState::Idle;
         read->setEnabled(transfers != nullptr && idle);
         write->setEnabled(transfers != nullptr && idle);
-        stop->setEnabled(transfers != nullptr && !idle);
+        stop->setEnabled(transfers != nullptr && keypadTransferRuns());
         if (port != nullptr && !idle)
             progress->setValue(port->indicators().progress.position);
     });

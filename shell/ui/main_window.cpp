@@ -88,6 +88,7 @@ TForm1::TForm1(ShellServices& services, StartOptions options, QWidget* parent)
 
     // The log always exists, so the protocols' trace is kept whether the window shows or not.
     diagnostics_ = new TFormDiag(services_, this);
+    diagnostics_->showEventList = [this] { showEventList(*this, options_.serviceToolbar); };
 
     connect(&services_, &ShellServices::refreshRequested, this, &TForm1::onRefresh);
     connect(&services_, &ShellServices::imageRefreshRequested, this, &TForm1::onImageRefresh);

@@ -64,6 +64,8 @@ public:
     QString portIndicatorText() const;
     QString modelIndicatorText() const;
     TFormDiag* diagnostics() const { return diagnostics_; }
+    // Started with "/serw": the service toolbar and the service pages of the editors show.
+    bool serviceMode() const { return options_.serviceToolbar; }
 
     // Adds a subsystem window as an MDI child and shows it.
     void addChild(QWidget* window);

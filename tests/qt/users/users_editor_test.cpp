@@ -1,0 +1,38 @@
+// The users editor as user 1 uses it: a password is stored only once it could log in.
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+
+#include "tests/qt/shell/shell_fixture.h"
+#include "users/ui/users_editor.h"
+
+namespace panlink {
+namespace {
+
+// Item 15: a password of 1 to 3 characters can never log in, so it is not stored and the editor says why.
+TEST(UsersEditor, aPasswordIsStoredOnlyFromFourCharacters) {
+    testing::ShellFixture shell;
+    shell.services->users().users[1].name = "Serwis";
+    shell.services->users().users[1].password.clear();
+    TFormProgUser editor(*shell.services, shell.window.get());
+    editor.show();
+    editor.table()->setCurrentCell(1, 1);
+    QLineEdit* password = editor.passwordEdit();
+    ASSERT_TRUE(password->isEnabled());
+    password->setFocus();
+    QTest::keyClicks(password, QStringLiteral("abc"));
+    EXPECT_EQ(shell.services->users().users[1].password, "");
+    EXPECT_TRUE(editor.passwordNote()->isVisible());
+    QTest::keyClick(password, Qt::Key_D);
+    EXPECT_EQ(shell.services->users().users[1].password, "abcd");
+    EXPECT_FALSE(editor.passwordNote()->isVisible());
+    QTest::keyClick(password, Qt::Key_Backspace);
+    EXPECT_EQ(shell.services->users().users[1].password, "");
+}
+
+}  // namespace
+}  // namespace panlink
