@@ -219,8 +219,10 @@ void BoundGrid::refillCell(int row, int column, const GridCell& cell, const Colo
         changedCell = binding_.memberChanged(cell.field, cell.member);
     else if (exists && !cell.field.empty())
         changedCell = binding_.changed(cell.field);
+    // A background of the cell's own (a selected trigger) shows over the change highlight; the highlight
+    // still shows on the cells that are not selected.
     QColor background = changedCell ? changedColour() : look.normal;
-    if (!changedCell && cell.colour) {
+    if (cell.colour) {
         const QColor own = cell.colour();
         if (own.isValid())
             background = own;

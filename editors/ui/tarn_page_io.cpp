@@ -250,6 +250,7 @@ public:
             if (row >= 0 && row != output_ - 1) {
                 output_ = row + 1;
                 chosen_ = -1;
+                mode_ = -1;  // another output: nothing carries over
                 refill();
             }
         });
@@ -273,6 +274,7 @@ public:
     }
 
     void refill() override {
+        const int previous = mode_;
         const int stored = modeFromImage();
         if (stored != 0)
             chosen_ = -1;
@@ -282,8 +284,13 @@ public:
         const bool inputs = (can & capability::Inputs) != 0;
         const bool everything = (can & 0xE0) != 0;
         const bool allowed[3] = {everything, partitions, inputs};
+        if (previous == 2 && !inputs && partitions && stored == 0) {
+            // A function that no longer takes inputs (its input set was cleared) leaves the output to its
+            // partitions.
+            mode_ = 1;
+            chosen_ = 1;
+        }
         if (!allowed[mode_]) {
-            // A function that no longer takes inputs leaves the output to its partitions.
             mode_ = (mode_ == 2 && partitions) ? 1 : 0;
             chosen_ = -1;
         }

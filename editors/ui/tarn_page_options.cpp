@@ -204,9 +204,8 @@ QWidget* TarnPageBuilder::optionsPage() {
         }
         const std::string function = "tim_fun[" + std::to_string(timer + 1) + "]";
         // The function is typed as its one hex digit; C to F lie above the list and become 0.
-        GridCell pick = GridCell::picked(function, QStringLiteral("A"));
+        GridCell pick = GridCell::picked(function, QStringLiteral(">A"));
         pick.hexCode = true;
-        pick.upperCase = true;
         timers->setCell(timer, 2, pick);
         timers->setCell(timer, 3, GridCell::toggled("ee_swtch4." + std::to_string(3 - timer)));
     }

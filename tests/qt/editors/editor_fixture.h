@@ -79,6 +79,8 @@ inline bool typeIntoCell(BoundGrid* grid, int row, int column, const QString& te
         return false;
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
+    // The view closes the editor from its event queue.
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return true;
 }

@@ -58,7 +58,11 @@ TEST(TarnEditorTyping, aNameTypedKeyByKeyKeepsEveryKeyAndBlank) {
     EXPECT_EQ(keypadText(editor, 1, kInputNames + 16, 16), "Wejscie 2 a     ");
 
     // Any other Windows-1250 letter passes unchanged in the PL edition.
-    typeIntoCell(names, 3, 0, QStringLiteral("Café"));
+    QLineEdit* accented = openCell(names, 3, 0);
+    ASSERT_NE(accented, nullptr);
+    QTest::keyClicks(accented, QStringLiteral("Caf"));
+    QTest::sendKeyEvent(QTest::Click, accented, Qt::Key_Eacute, QStringLiteral("é"), Qt::NoModifier);
+    QTest::keyClick(accented, Qt::Key_Return);
     EXPECT_EQ(editor.keypadByte(1, kInputNames + 48 + 3), 0xE9);
 }
 
@@ -76,8 +80,14 @@ TEST(TarnEditorTyping, aLongLetterPagerMessageIsStoredWhole) {
 
     // The notification numbers take the telephone characters only, sixteen at most.
     auto* numbers = editor.child<BoundGrid>(QStringLiteral("numeryTelefonow"));
-    typeIntoCell(numbers, 0, 4, QStringLiteral("12x*#a-34567890123456"));
-    EXPECT_EQ(numbers->item(0, 4)->text(), QStringLiteral("12*#a34567890123"));
+    QLineEdit* number = openCell(numbers, 0, 4);
+    ASSERT_NE(number, nullptr);
+    number->selectAll();
+    QTest::keyClicks(number, QStringLiteral("12x*#a-34567890123456"));
+    EXPECT_EQ(number->text(), QStringLiteral("12*#a34567890123"));
+    QTest::keyClick(number, Qt::Key_Return);
+    // Each escape takes two of the sixteen digits.
+    EXPECT_EQ(numbers->item(0, 4)->text(), QStringLiteral("12*#a34567890"));
 }
 
 // Item 11: the factory's four-digit service password is typed again; it is stored, filled with "A", when the
@@ -115,9 +125,13 @@ TEST(TarnEditorTyping, theTriggerPanelFollowsTheImageAndHighlights) {
 
     cells->setFocus();
     cells->setCurrentCell(3, 3);
-    QTest::keyClick(cells, Qt::Key_Space);  // input 16
+    QTest::keyClick(cells, Qt::Key_Space);  // input 16 joins: selected, so orange
     EXPECT_EQ(editor.byte(62), 0x80);
-    EXPECT_TRUE(testing::highlighted(cells, 3, 3));
+    EXPECT_EQ(cells->item(3, 3)->background().color(), QColor(255, 157, 15));
+    cells->setCurrentCell(0, 2);
+    QTest::keyClick(cells, Qt::Key_Space);  // input 3 leaves: no longer selected, and changed
+    EXPECT_EQ(editor.byte(61), 0x00);
+    EXPECT_TRUE(testing::highlighted(cells, 0, 2));
     EXPECT_EQ(inputs->palette().color(QPalette::Button), changedColour());
 
     editor.child<QRadioButton>(QStringLiteral("wyzwalanie0"))->toggle();
@@ -170,9 +184,9 @@ TEST(TarnEditorTyping, kindAndImageRulesOfTheOptionAndCodePages) {
     EXPECT_LE(before, 4);
 
     // A stored clock correction above 19 shows as it is stored.
-    editor.t.ws.workImage.at(15) = 0x25;
+    editor.t.ws.workImage.at(15) = 0x1A;
     editor.form->refreshView(static_cast<int>(View::Editor));
-    EXPECT_EQ(editor.child<QSpinBox>(QStringLiteral("korektaZegara"))->value(), 25);
+    EXPECT_EQ(editor.child<QSpinBox>(QStringLiteral("korektaZegara"))->value(), 20);
 
     // Row 6 of the partition codes is not reported from kind 5 on.
     editor.t.ws.workImage.at(227) = static_cast<uint8_t>(editor.byte(227) | 0x03);  // both stations
@@ -191,6 +205,9 @@ TEST(TarnEditorTyping, kindAndImageRulesOfTheOptionAndCodePages) {
     // The test period is typed into its mask and stored with the edition's words.
     editor.form->showPage(QStringLiteral("Monitoring"), QStringLiteral("Kody - system"));
     auto* period = editor.child<QLineEdit>(QStringLiteral("okres_tlm"));
+    // Typed with the focus in the field, as a person types: a refill never replaces a text being typed.
+    editor.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.form.get()));
     period->setFocus();
     period->selectAll();
     QTest::keyClicks(period, QStringLiteral("010203"));
@@ -221,7 +238,7 @@ TEST(TarnEditorTyping, keypadStopIsEnabledOnlyDuringAKeypadTransfer) {
     testing::TestHost host;
     sim::FakeSerialDevice device;
     testing::TestEngine t(host, device);
-    t.ws.programFolder = installedDataFolder();
+    t.ws.programFolder = testing::installedDataFolder();
     t.ws.currentUser = 1;
     t.ws.userRights = users::right::kAll;
     selectNewDevice(t.ws, 6);

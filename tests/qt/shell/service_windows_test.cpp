@@ -11,9 +11,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <fstream>
 
@@ -24,6 +26,7 @@
 #include "shell/ui/config_dialog.h"
 #include "shell/ui/diagnostics_window.h"
 #include "shell/ui/file_choice_dialog.h"
+#include "shell/ui/window_positions.h"
 #include "sim/process/sim_process.h"
 #include "tests/qt/shell/shell_fixture.h"
 
@@ -208,6 +211,33 @@ TEST(DiagnosticsWindow, theToolsConvertListingsAndImages) {
     QTest::mouseClick(diagnostics->toolButton(QStringLiteral("pc->ca")), Qt::LeftButton);
     EXPECT_EQ(ws.panelImage.at(5), 0x22);
     diagnostics->close();
+}
+
+}  // namespace
+}  // namespace panlink
+
+namespace panlink {
+namespace {
+
+// Item 15: a window saved and restored run after run stays where it was, with its frame.
+TEST(WindowPositions, aRestoredWindowStaysWhereItWasSaved) {
+    testing::widgetApplication();
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("pos.ini"), QSettings::IniFormat);
+    QPoint previous;
+    for (int run = 0; run < 3; ++run) {
+        QWidget window;
+        window.setWindowTitle(QStringLiteral("Dane"));
+        window.resize(400, 300);
+        window.move(120, 90);
+        restoreWindowPosition(settings, window, true);
+        window.show();
+        QCoreApplication::processEvents();
+        if (run > 0)
+            EXPECT_EQ(window.pos(), previous) << run;
+        previous = window.pos();
+        saveWindowPosition(settings, window);
+    }
 }
 
 }  // namespace
