@@ -124,6 +124,8 @@ int runSet(Context& context, std::span<const std::string> args) {
         context.err << "panlink-cli: nothing was written\n";
         return kFailed;
     }
+    for (const auto& note : outcome.notes)
+        context.err << "panlink-cli: note: " << note << '\n';
     return saveBesideOpened(context, opened);
 }
 

@@ -6,11 +6,12 @@
 
 namespace panlink {
 
-std::vector<ResolvedField> resolveFields(const FieldMap& map, DeviceKind kind, const OffsetLookup& lookup) {
+std::vector<ResolvedField> resolveFields(const FieldMap& map, DeviceKind kind, const OffsetLookup& lookup,
+                                         int velaMinor) {
     std::vector<ResolvedField> fields;
     for (const auto* table : map.imageTables) {
         for (const auto& descriptor : *table) {
-            auto placed = resolveDescriptor(descriptor, kind, lookup);
+            auto placed = resolveDescriptor(descriptor, kind, lookup, 0, velaMinor);
             fields.insert(fields.end(), std::make_move_iterator(placed.begin()),
                           std::make_move_iterator(placed.end()));
         }
@@ -18,7 +19,7 @@ std::vector<ResolvedField> resolveFields(const FieldMap& map, DeviceKind kind, c
     if (map.keypadTable != nullptr) {
         for (int keypad = 1; keypad <= map.keypadCount; ++keypad) {
             for (const auto& descriptor : *map.keypadTable) {
-                auto placed = resolveDescriptor(descriptor, kind, lookup, keypad);
+                auto placed = resolveDescriptor(descriptor, kind, lookup, keypad, velaMinor);
                 fields.insert(fields.end(), std::make_move_iterator(placed.begin()),
                               std::make_move_iterator(placed.end()));
             }
@@ -28,13 +29,20 @@ std::vector<ResolvedField> resolveFields(const FieldMap& map, DeviceKind kind, c
 }
 
 FieldContext mapContext(const FieldMap& map, DeviceKind kind, std::string_view editionCode,
-                        std::span<const uint8_t> image, const OffsetLookup& lookup) {
-    if (map.context)
-        return map.context(kind, editionCode, image, lookup);
+                        std::span<const uint8_t> image, const OffsetLookup& lookup, int velaMinor) {
     FieldContext context;
     context.kind = kind;
     context.editionCode = editionCode;
+    context.velaMinor = velaMinor;
+    if (map.context)
+        return map.context(context, image, lookup);
     return context;
+}
+
+PanelTransfer panelTransfer(const FieldMap& map, const ResolvedField& field) {
+    if (field.descriptor->area != MemoryArea::Image || !map.transfer)
+        return PanelTransfer::ReadAndWritten;
+    return map.transfer(field);
 }
 
 FieldAvailability fieldAvailability(const FieldMap& map, const ResolvedField& field,
@@ -47,7 +55,8 @@ FieldAvailability fieldAvailability(const FieldMap& map, const ResolvedField& fi
 }
 
 NamedAvailability fieldAvailability(const FieldMap& map, std::string_view name, DeviceKind kind,
-                                    std::span<const uint8_t> image, const OffsetLookup& lookup) {
+                                    std::span<const uint8_t> image, const OffsetLookup& lookup,
+                                    int velaMinor) {
     // Only the descriptors whose name starts the asked one are placed, not the whole map.
     NamedAvailability result;
     int keypad = 0;
@@ -67,7 +76,7 @@ NamedAvailability fieldAvailability(const FieldMap& map, std::string_view name, 
         for (const auto& descriptor : *table) {
             if (!startsWithIgnoringCase(local, descriptor.name))
                 continue;
-            const auto placed = resolveDescriptor(descriptor, kind, lookup, keypad);
+            const auto placed = resolveDescriptor(descriptor, kind, lookup, keypad, velaMinor);
             const ResolvedField* field = findField(placed, name);
             if (field == nullptr)
                 continue;

@@ -1,6 +1,8 @@
 #include "editors/field_commands.h"
 
+#include "editors/mira_map.h"
 #include "editors/tarn_map.h"
+#include "editors/vela_map.h"
 
 namespace panlink {
 
@@ -14,11 +16,12 @@ std::span<const uint8_t> memoryOf(const Workspace& ws, const ResolvedField& fiel
 }
 
 std::vector<ResolvedField> fieldsOf(const Workspace& ws, const FieldMap& map) {
-    return resolveFields(map, ws.deviceKind, lookupIn(ws.definitions));
+    return resolveFields(map, ws.deviceKind, lookupIn(ws.definitions), ws.velaVersionIndex);
 }
 
 FieldContext contextOf(const Workspace& ws, const FieldMap& map, std::span<const uint8_t> image) {
-    return mapContext(map, ws.deviceKind, ws.edition.code, image, lookupIn(ws.definitions));
+    return mapContext(map, ws.deviceKind, ws.edition.code, image, lookupIn(ws.definitions),
+                      ws.velaVersionIndex);
 }
 
 // Whether two placed fields hold the same value. They may lie at different offsets in different kinds;
@@ -43,6 +46,10 @@ bool sameValue(const ResolvedField& a, std::span<const uint8_t> memoryA, const F
 const FieldMap* mapForKind(DeviceKind kind) {
     if (isTarn(kind))
         return &tarnMap();
+    if (isMira(kind))
+        return &miraMap();
+    if (isVela(kind))
+        return &velaMap();
     return nullptr;
 }
 
@@ -67,6 +74,7 @@ std::vector<FieldDump> dumpFields(const Workspace& ws) {
         if (line.availability != FieldAvailability::Hidden)
             line.value = fieldText(field, memory, context);
         line.changed = field.keypad == 0 && fieldDiffers(field, ws.workImage.all(), ws.panelImage.all());
+        line.transfer = panelTransfer(*map, field);
         dump.push_back(std::move(line));
     }
     return dump;
@@ -136,7 +144,7 @@ AssignmentOutcome applyAssignments(Workspace& ws, std::span<const Assignment> as
             outcome.errors.push_back(assignment.name + ": " + ws.tr("no such field in this configuration"));
             continue;
         }
-        const FieldContext context = mapContext(*map, ws.deviceKind, ws.edition.code, image.all(), lookup);
+        const FieldContext context = contextOf(ws, *map, image.all());
         const std::size_t keypad = field->keypad > 0 ? static_cast<std::size_t>(field->keypad - 1) : 0;
         const StoreResult result = storeMapField(*map, *field, image.all(), keypads.keypad(keypad),
                                                  assignment.value, context, lookup);
@@ -150,14 +158,31 @@ AssignmentOutcome applyAssignments(Workspace& ws, std::span<const Assignment> as
     for (const ResolvedField* field : assigned) {
         if (field->keypad == 0 &&
             fieldAvailability(*map, *field, image.all(), lookup) != FieldAvailability::Enabled) {
-            outcome.errors.push_back(field->name + ": " +
-                                     ws.tr(field->descriptor->enable == EnableRule::BothStations
-                                               ? "only while both stations are used (Stacje: Stacja1 i Stacja2)"
-                                               : "the output's function does not use it"));
+            outcome.errors.push_back(
+                field->name + ": " +
+                ws.tr(field->descriptor->enable == EnableRule::BothStations
+                          ? "only while both stations are used (Stacje: Stacja1 i Stacja2)"
+                          : "the output's function does not use it"));
         }
     }
     if (!outcome.errors.empty())
         return outcome;
+    for (const ResolvedField* field : assigned) {
+        switch (panelTransfer(*map, *field)) {
+            case PanelTransfer::ReadAndWritten:
+                break;
+            case PanelTransfer::ReadOnly:
+                outcome.notes.push_back(field->name + ": " +
+                                        ws.tr("kept in the data file; the panel sends it but a write never "
+                                              "changes it there"));
+                break;
+            case PanelTransfer::Never:
+                outcome.notes.push_back(
+                    field->name + ": " +
+                    ws.tr("kept in the data file only; it never travels to or from the panel"));
+                break;
+        }
+    }
     ws.workImage = image;
     ws.keypadMemories = keypads;
     outcome.stored = true;

@@ -27,6 +27,7 @@ struct FieldDump {
     std::string value;     // shown value, masked for a password; empty where the editor hides it
     bool changed = false;  // the image field differs from `PanelImage` (the editors' highlight)
     FieldAvailability availability = FieldAvailability::Enabled;
+    PanelTransfer transfer = PanelTransfer::ReadAndWritten;
 };
 
 // Every field of the workspace's current kind, image fields first, then the keypad memories.
@@ -56,6 +57,9 @@ std::optional<Assignment> parseAssignment(std::string_view text);
 struct AssignmentOutcome {
     bool stored = false;
     std::vector<std::string> errors;  // one line per refused assignment: the name and why
+    // One line per stored field that a write will not send to the panel (a Vela block that is never
+    // written): the name and why.
+    std::vector<std::string> notes;
 };
 
 // Stores the assignments in order into `WorkImage` and the keypad memories, each through its field's codec

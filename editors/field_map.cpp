@@ -19,7 +19,7 @@ FieldDescriptor field(std::string_view name, Codec codec, std::string_view label
 FieldDescriptor& FieldDescriptor::at(std::string_view definitionEntry, int delta) {
     source = OffsetSource::Definition;
     entry = definitionEntry;
-    offset = static_cast<uint16_t>(delta);
+    offset = delta;
     return *this;
 }
 
@@ -50,6 +50,21 @@ FieldDescriptor& FieldDescriptor::range(int minimum, int maximum, Overflow above
 
 FieldDescriptor& FieldDescriptor::fromKind(DeviceKind first, DeviceKind last) {
     kinds = {first, last};
+    return *this;
+}
+
+FieldDescriptor& FieldDescriptor::fromMinor(int first, int last) {
+    minors = {first, last};
+    return *this;
+}
+
+FieldDescriptor& FieldDescriptor::straight() {
+    nibbles = NibbleOrder::Straight;
+    return *this;
+}
+
+FieldDescriptor& FieldDescriptor::unconverted() {
+    convertsCharacters = false;
     return *this;
 }
 
@@ -170,17 +185,20 @@ std::string elementTag(const FieldDescriptor& d, int element) {
 }  // namespace
 
 std::vector<ResolvedField> resolveDescriptor(const FieldDescriptor& d, DeviceKind kind,
-                                             const OffsetLookup& lookup, int keypad) {
+                                             const OffsetLookup& lookup, int keypad, int velaMinor) {
     std::vector<ResolvedField> fields;
-    if (!d.kinds.contains(kind))
+    if (!d.kinds.contains(kind) || !d.minors.contains(velaMinor))
         return fields;
-    std::size_t base = d.offset;
+    long start = d.offset;
     if (d.source == OffsetSource::Definition) {
         const uint16_t entryOffset = lookup(d.entry);
         if (entryOffset == kAbsentOffset)
             return fields;
-        base += entryOffset;
+        start += entryOffset;
     }
+    if (start < 0)
+        return fields;
+    const auto base = static_cast<std::size_t>(start);
     const bool isArray = d.count > 1 || !d.tags.empty();
     for (int element = 0; element < d.count; ++element) {
         const std::size_t first = base + static_cast<std::size_t>(element) * d.step;

@@ -10,6 +10,7 @@
 
 #include "core/definitions.h"
 #include "core/device_kind.h"
+#include "editors/hex_codecs.h"
 #include "editors/vocabularies.h"
 
 namespace panlink {
@@ -49,6 +50,7 @@ enum class Codec : uint8_t {
     Out56Transmission,      // bit 2.1 with the format bits 3.1..0 (the companion): one of four items
     OutputTriggerSummary,   // the output's input set with its partition nibble (the companion), read-only
     OutputTime,             // BCD operating time, in minutes when the companion bit is set
+    FourSecondUnits,        // a time in seconds kept in units of 4 seconds (the Vela outputs)
 };
 
 enum class MemoryArea : uint8_t { Image, Keypad };
@@ -95,6 +97,15 @@ struct KindRange {
     constexpr bool contains(DeviceKind kind) const { return kind >= first && kind <= last; }
 };
 
+// The Vela firmware revisions (`VelaVersionIndex`, the minor version 0..11) in which a field exists; the
+// other families ignore it. The workspace starts at 8, and so do maps asked without a revision.
+inline constexpr int kDefaultVelaMinor = 8;
+struct MinorRange {
+    int first = 0;
+    int last = 255;
+    constexpr bool contains(int minor) const { return minor >= first && minor <= last; }
+};
+
 struct FieldDescriptor {
     std::string name;   // the definition name where there is one; arrays add "[n]"
     std::string label;  // the caption under which the engineer sees it, composed from the parts below
@@ -109,7 +120,9 @@ struct FieldDescriptor {
     MemoryArea area = MemoryArea::Image;
     OffsetSource source = OffsetSource::Definition;
     std::string entry;  // the definition entry (Definition source)
-    uint16_t offset = 0;
+    // The fixed offset, or for a Definition source the distance from the entry's offset (a field may start
+    // before its entry: Vela's option group 8 is the byte before `iOpcje4`).
+    int offset = 0;
     uint16_t width = 1;   // bytes of one element
     uint16_t stride = 1;  // distance between the bytes of one element
     uint8_t mask = 0xFF;  // bits of each byte that belong to the field
@@ -118,6 +131,12 @@ struct FieldDescriptor {
     int max = 255;
     Overflow overflow = Overflow::Clamp;
     KindRange kinds;
+    MinorRange minors;
+    // The order of the two digits of each byte for telephone numbers, codes, identifiers and communication
+    // passwords (Tarn and Mira keep the low nibble first, Vela the high one), and whether names go through
+    // the edition's character conversion (keypad names) or pass unchanged (Vela).
+    NibbleOrder nibbles = NibbleOrder::Swapped;
+    bool convertsCharacters = true;
     Vocabulary vocabulary = Vocabulary::LineType;
     std::vector<ChoiceItem> choices;
     int firstNumber = 1;            // the number of the first bit of a BitSet
@@ -149,6 +168,9 @@ struct FieldDescriptor {
     FieldDescriptor& bits(uint8_t bitMask);
     FieldDescriptor& range(int minimum, int maximum, Overflow above = Overflow::Clamp);
     FieldDescriptor& fromKind(DeviceKind first, DeviceKind last = 0x0F);
+    FieldDescriptor& fromMinor(int first, int last = 255);
+    FieldDescriptor& straight();     // digits in the straight nibble order
+    FieldDescriptor& unconverted();  // a name's bytes pass without character conversion
     FieldDescriptor& array(uint16_t elements, uint16_t distance, int first = 1);
     FieldDescriptor& named(std::vector<std::string> elementTags);
     FieldDescriptor& choose(std::vector<ChoiceItem> items);
@@ -193,11 +215,12 @@ struct ResolvedField {
 };
 
 // Places one descriptor (all its elements; keypad descriptors for the keypad given). A field is left out
-// when its kind range excludes the kind, its definition entry is absent (1023), or any of its bytes would
-// fall outside its memory (1024 image bytes, 2048 keypad bytes): a hostile or old definition file can never
-// make a codec read outside the image.
+// when its kind range excludes the kind (or its revision range the Vela minor version), its definition
+// entry is absent (1023), or any of its bytes would fall outside its memory (1024 image bytes, 2048 keypad
+// bytes): a hostile or old definition file can never make a codec read outside the image.
 std::vector<ResolvedField> resolveDescriptor(const FieldDescriptor& descriptor, DeviceKind kind,
-                                             const OffsetLookup& lookup, int keypad = 0);
+                                             const OffsetLookup& lookup, int keypad = 0,
+                                             int velaMinor = kDefaultVelaMinor);
 
 // The resolved field of a name, compared without regard to case; nullptr when there is none.
 const ResolvedField* findField(const std::vector<ResolvedField>& fields, std::string_view name);

@@ -56,7 +56,9 @@ VocabularyContext vocabularyContext(const FieldContext& context) {
     return {context.kind, context.velaMinor};
 }
 
-NameConversion nameConversion(const FieldContext& context) {
+NameConversion nameConversion(const ResolvedField& field, const FieldContext& context) {
+    if (!field.descriptor->convertsCharacters)
+        return NameConversion::raw();
     return NameConversion::edition(context.editionCode);
 }
 
@@ -120,8 +122,8 @@ std::string_view outputTimeUnit(const ResolvedField& field, std::span<const uint
 
 std::string outputTriggerSummary(const ResolvedField& field, std::span<const uint8_t> memory) {
     const auto inputs = bytesOf(field, memory);
-    if (inputs[0] != 0 || inputs[1] != 0)
-        return "Wejścia: " + BitListText(inputs, 2, 1);
+    if (std::any_of(inputs.begin(), inputs.end(), [](uint8_t byte) { return byte != 0; }))
+        return "Wejścia: " + BitListText(inputs, static_cast<int>(inputs.size()), 1);
     const auto partitions = static_cast<uint8_t>(companionValue(field, memory));
     if (partitions != 0) {
         const uint8_t set[] = {partitions};
@@ -172,6 +174,7 @@ std::string unmaskedText(const ResolvedField& field, std::span<const uint8_t> me
         case Codec::Sensitivity:
         case Codec::ClockCorrection:
         case Codec::NotificationMessage:
+        case Codec::FourSecondUnits:
             return std::to_string(readNumber(field, memory).value_or(0));
         case Codec::Flag:
             return readFlag(field, memory).value_or(false) ? "Tak" : "Nie";
@@ -192,7 +195,7 @@ std::string unmaskedText(const ResolvedField& field, std::span<const uint8_t> me
             return numberListText(numbers);
         }
         case Codec::Phone:
-            return PhoneFromPanel(memory, at, NibbleOrder::Swapped, context.phoneReader);
+            return PhoneFromPanel(memory, at, d.nibbles, context.phoneReader);
         case Codec::Time:
             return TimeFromPanel(memory, at);
         case Codec::Duration:
@@ -200,7 +203,8 @@ std::string unmaskedText(const ResolvedField& field, std::span<const uint8_t> me
                                 d.width == 3 ? DurationUnits::DaysHoursMinutes : DurationUnits::HoursMinutes,
                                 durationWords(context.editionCode), d.stride);
         case Codec::Code: {
-            const auto cells = KodToSG(memory, at, NibbleOrder::Swapped, context.codeDisplay, 1, 1).cells;
+            const auto cells =
+                KodToSG(memory, at, d.nibbles, context.codeDisplay, static_cast<int>(d.width), 1).cells;
             std::string code = cells.empty() ? std::string() : cells.front();
             if (d.appendsUserNumber && context.userNumberInCodes &&
                 std::count_if(code.begin(), code.end(), [](char c) { return c != ' '; }) == 1) {
@@ -210,16 +214,23 @@ std::string unmaskedText(const ResolvedField& field, std::span<const uint8_t> me
         }
         case Codec::Identifier: {
             const IdDigits digits = context.idDigits[d.station == 2 ? 1 : 0];
-            const auto cells = IdToGrid(memory, at, NibbleOrder::Swapped, digits, 1);
+            const auto cells = IdToGrid(memory, at, d.nibbles, digits, 1);
             return cells.empty() ? std::string() : cells.front();
         }
         case Codec::ServicePassword:
         case Codec::ServicePasswordDigits:
             return servicePasswordText(bytesOf(field, memory), d.codec);
-        case Codec::CommunicationPassword:
-            return SwappedHex(bytesOf(field, memory));
+        case Codec::CommunicationPassword: {
+            const auto bytes = bytesOf(field, memory);
+            if (d.nibbles == NibbleOrder::Swapped)
+                return SwappedHex(bytes);
+            std::string text;
+            for (uint8_t byte : bytes)
+                text += HexText(byte);
+            return text;
+        }
         case Codec::Name:
-            return readName(memory, at, nameConversion(context));
+            return readName(memory, at, nameConversion(field, context));
         case Codec::Pager:
             return PagerFromPanel(memory, at);
         case Codec::SwappedHexByte:
@@ -366,9 +377,20 @@ StoreResult storeCode(const ResolvedField& field, std::span<uint8_t> memory, std
             return refuse("a code holds hex digits only");
         }
     }
+    const FieldDescriptor& d = *field.descriptor;
+    if (d.width == 2) {
+        // A code of two bytes (the Mira's station identifiers): four digits, the first pair in the first
+        // byte.
+        if (digits.size() > 4)
+            return refuse("a code has at most four digits");
+        const uint16_t code = KodFromText(upper, d.nibbles);
+        memory[field.byteAt(0)] = static_cast<uint8_t>(code >> 8);
+        memory[field.byteAt(1)] = static_cast<uint8_t>(code & 0xFF);
+        return stored();
+    }
     if (digits.size() > 2)
         return refuse("a code has at most two digits");
-    uint8_t byte = static_cast<uint8_t>(KodFromText(upper, NibbleOrder::Swapped) & 0xFF);
+    uint8_t byte = static_cast<uint8_t>(KodFromText(upper, d.nibbles) & 0xFF);
     // In the Telim display a code cannot start with C..F; the editor stores such a code as none.
     if (context.codeDisplay == CodeDisplay::Extended && !digits.empty() && digits[0] >= 'C' &&
         digits[0] <= 'F') {
@@ -378,14 +400,15 @@ StoreResult storeCode(const ResolvedField& field, std::span<uint8_t> memory, std
     return stored();
 }
 
-StoreResult storePhone(const ResolvedField& field, std::span<uint8_t> memory, std::string_view text) {
+StoreResult storePhone(const ResolvedField& field, std::span<uint8_t> memory, std::string_view text,
+                       const FieldContext& context) {
     if (text.size() > kPhoneDigits)
         return refuse("a telephone number has at most 16 characters");
     for (char c : text) {
-        if (!isDialCharacter(c, DialSet::Extended))
+        if (!isDialCharacter(c, context.dialSet))
             return refuse("a telephone number cannot hold \"%1\"", {std::string(1, c)});
     }
-    PhoneToPanel(memory, field.offset, NibbleOrder::Swapped, text);
+    PhoneToPanel(memory, field.offset, field.descriptor->nibbles, text);
     return stored();
 }
 
@@ -407,7 +430,7 @@ StoreResult storeIdentifier(const ResolvedField& field, std::span<uint8_t> memor
     }
     if (characters.size() < 3 || characters.size() > 4)
         return refuse("an identifier has 3 or 4 hexadecimal digits");
-    IdFromText(memory, field.offset, NibbleOrder::Swapped, upperAscii(text));
+    IdFromText(memory, field.offset, field.descriptor->nibbles, upperAscii(text));
     return stored();
 }
 
@@ -415,12 +438,12 @@ StoreResult storeName(const ResolvedField& field, std::span<uint8_t> memory, std
                       const FieldContext& context) {
     if (decodeUtf8(text).size() > kNameLength)
         return refuse("a name has at most 16 characters");
-    if (const auto character = unstorableNameCharacter(text, nameConversion(context))) {
+    if (const auto character = unstorableNameCharacter(text, nameConversion(field, context))) {
         std::string shown;
         appendUtf8(shown, *character);
         return refuse("the panel cannot show \"%1\" in a name", {shown});
     }
-    writeName(memory, field.offset, text, nameConversion(context));
+    writeName(memory, field.offset, text, nameConversion(field, context));
     return stored();
 }
 
@@ -449,15 +472,21 @@ StoreResult storeServicePassword(const ResolvedField& field, std::span<uint8_t> 
 
 StoreResult storeCommunicationPassword(const ResolvedField& field, std::span<uint8_t> memory,
                                        std::string_view text) {
+    // Two digits a byte: six for the Tarn and Mira, sixteen for the Vela; stored only when complete.
+    const FieldDescriptor& d = *field.descriptor;
     const std::string upper = upperAscii(text);
-    if (upper.size() != 6 || !std::all_of(upper.begin(), upper.end(), [](char c) {
+    const std::size_t length = 2u * d.width;
+    if (upper.size() != length || !std::all_of(upper.begin(), upper.end(), [](char c) {
             return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
         })) {
-        return refuse("a communication password is exactly 6 characters 0-9, A-F");
+        if (length == 6)
+            return refuse("a communication password is exactly 6 characters 0-9, A-F");
+        return refuse("a communication password is exactly %1 characters 0-9, A-F", {std::to_string(length)});
     }
-    for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < d.width; ++i) {
         std::string pair = upper.substr(2 * i, 2);
-        std::swap(pair[0], pair[1]);
+        if (d.nibbles == NibbleOrder::Swapped)
+            std::swap(pair[0], pair[1]);
         memory[field.byteAt(i)] = static_cast<uint8_t>(HexValue(pair));
     }
     return stored();
@@ -549,7 +578,7 @@ StoreResult storeUnchecked(const ResolvedField& field, std::span<uint8_t> memory
         return storeTypedValue(field, memory, text, context);
     switch (d.codec) {
         case Codec::Phone:
-            return storePhone(field, memory, text);
+            return storePhone(field, memory, text, context);
         case Codec::Time:
             return storeTime(field, memory, text);
         case Codec::Duration:

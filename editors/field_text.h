@@ -26,6 +26,9 @@ struct FieldContext {
     std::string_view editionCode = "PL";
     int velaMinor = 8;
     PhoneReader phoneReader = PhoneReader::Plain;
+    // The characters a telephone number may be typed with (`DialCharSet`): the Tarn editor always takes the
+    // larger set, Mira 6 and the newest Vela firmware too, the others only digits and B-F.
+    DialSet dialSet = DialSet::Extended;
     CodeDisplay codeDisplay = CodeDisplay::Plain;
     std::array<IdDigits, 2> idDigits{IdDigits::WithoutZeros, IdDigits::WithoutZeros};  // stations 1 and 2
     bool userNumberInCodes = false;  // "Dodaj nr użytk. do kodu strefy": one-digit user event codes show "+"

@@ -26,13 +26,29 @@ constexpr int kOut56Off = 0;
 constexpr int kOut56MxOut = 1;
 constexpr int kOut56Ua = 2;
 constexpr int kOut56LvBy = 3;
-constexpr uint8_t kOut56UaBit = 0x02;  // of the companion's two bits
+// The format bits of option byte 3: the Tarn has both, the Mira only the UA bit (its companion mask).
+constexpr uint8_t kOut56UaBit = 0x02;
 constexpr uint8_t kOut56LvByBit = 0x01;
+
+// The companion's bits where they lie in their byte (not shifted down).
+uint8_t companionBits(const ResolvedField& field, std::span<const uint8_t> memory) {
+    if (!companionFits(field, memory.size()))
+        return 0;
+    return static_cast<uint8_t>(memory[field.companionOffset] & field.descriptor->companionMask);
+}
+
+void writeCompanionBits(const ResolvedField& field, std::span<uint8_t> memory, uint8_t bits) {
+    if (!companionFits(field, memory.size()))
+        return;
+    const uint8_t mask = field.descriptor->companionMask;
+    uint8_t& byte = memory[field.companionOffset];
+    byte = static_cast<uint8_t>((byte & ~mask) | (bits & mask));
+}
 
 int out56Value(const ResolvedField& field, std::span<const uint8_t> memory) {
     if (maskedValue(field, memory) == 0)
         return kOut56Off;
-    const int format = companionValue(field, memory);
+    const int format = companionBits(field, memory);
     if ((format & kOut56UaBit) != 0)
         return kOut56Ua;
     if ((format & kOut56LvByBit) != 0)
@@ -77,6 +93,8 @@ std::vector<int> offeredValues(const ResolvedField& field, const FieldContext& c
             // Before kind 3 there are no format bits: only plain MX-OUT transmission can be chosen.
             if (field.companionOffset == kAbsentOffset)
                 return {kOut56Off, kOut56MxOut};
+            if ((d.companionMask & kOut56LvByBit) == 0)
+                return {kOut56Off, kOut56MxOut, kOut56Ua};
             return {kOut56Off, kOut56MxOut, kOut56Ua, kOut56LvBy};
         default:
             return values;
@@ -131,6 +149,7 @@ ValueKind valueKind(Codec codec) {
         case Codec::ClockCorrection:
         case Codec::NotificationMessage:
         case Codec::OutputTime:
+        case Codec::FourSecondUnits:
             return ValueKind::Number;
         case Codec::Flag:
             return ValueKind::Flag;
@@ -149,8 +168,9 @@ ValueKind valueKind(Codec codec) {
 
 NumberRange numberRange(const ResolvedField& field) {
     const FieldDescriptor& d = *field.descriptor;
+    // Four pager messages on the Tarn; a family with fewer says so by its range.
     if (d.codec == Codec::NotificationMessage)
-        return {0, 4};
+        return {0, std::min(4, d.max)};
     return {d.min, d.max};
 }
 
@@ -164,13 +184,15 @@ std::optional<long> readNumber(const ResolvedField& field, std::span<const uint8
             return BcdToBin(byte);
         case Codec::Sensitivity:
             return (byte == 0 ? 1 : byte) * 16L;
+        case Codec::FourSecondUnits:
+            return byte * 4L;
         case Codec::ClockCorrection: {
             // Magnitudes above 25 show as 25, as the panel's own display does.
             const long magnitude = std::min(25, int{BcdToBin(byte & 0x1F)});
             return (byte & 0x80) != 0 ? -magnitude : magnitude;
         }
         case Codec::NotificationMessage:
-            for (int message = 1; message <= 4; ++message) {
+            for (int message = 1; message <= numberRange(field).max; ++message) {
                 if ((byte >> (4 - message)) & 1)
                     return message;
             }
@@ -213,14 +235,26 @@ StoreResult storeNumber(const ResolvedField& field, std::span<uint8_t> memory, l
         case Codec::Sensitivity:
             byte = static_cast<uint8_t>((value + 8) / 16);
             break;
+        case Codec::FourSecondUnits: {
+            // A quarter of the seconds, rounded to the nearest unit with halves to the even one; a time
+            // that is not zero never becomes zero.
+            long units = value / 4;
+            const long rest = value % 4;
+            if (rest > 2 || (rest == 2 && units % 2 == 1))
+                ++units;
+            if (units == 0 && value != 0)
+                units = 1;
+            byte = static_cast<uint8_t>(units);
+            break;
+        }
         case Codec::ClockCorrection: {
             const auto magnitude = static_cast<unsigned>(value < 0 ? -value : value);
             byte = static_cast<uint8_t>(BinToBcd(magnitude) | (value < 0 ? 0x80 : 0x00));
             break;
         }
         case Codec::NotificationMessage:
-            // Voice (0) clears the four message bits; a pager message sets its own bit alone.
-            byte = static_cast<uint8_t>(byte & 0xF0);
+            // Voice (0) clears the message bits; a pager message sets its own bit alone.
+            byte = static_cast<uint8_t>(byte & ~field.descriptor->mask);
             if (value > 0)
                 byte = static_cast<uint8_t>(byte | (1u << (4 - value)));
             break;
@@ -262,7 +296,9 @@ std::string choiceText(const ResolvedField& field, int value, const FieldContext
             std::string text =
                 vocabularyText(d.vocabulary, value, vocabularyContext(context), VocabularyForm::Numbered);
             // A timer that walks the guard round does so in the partition of its own number.
-            if (d.vocabulary == Vocabulary::TarnTimerFunction && value == 7 && d.timer >= 1 && d.timer <= 4)
+            const bool timers = d.vocabulary == Vocabulary::TarnTimerFunction ||
+                                d.vocabulary == Vocabulary::MiraTimerFunction;
+            if (timers && value == 7 && d.timer >= 1 && d.timer <= 4)
                 text += ' ' + std::string(1, static_cast<char>('A' + d.timer - 1));
             return text;
         }
@@ -330,10 +366,10 @@ StoreResult storeChoice(const ResolvedField& field, std::span<uint8_t> memory, i
             break;
         case Codec::Out56Transmission:
             writeMasked(field, memory, value == kOut56Off ? 0 : 1);
-            writeCompanion(field, memory,
-                           value == kOut56Ua     ? kOut56UaBit
-                           : value == kOut56LvBy ? kOut56LvByBit
-                                                 : 0);
+            writeCompanionBits(field, memory,
+                               value == kOut56Ua     ? kOut56UaBit
+                               : value == kOut56LvBy ? kOut56LvByBit
+                                                     : 0);
             break;
         default:
             writeMasked(field, memory, value);

@@ -6,7 +6,7 @@
 
 #include "editors/field_map.h"
 
-// Row helpers shared by the Tarn map tables (internal to the map files).
+// Row helpers shared by the panel map tables (internal to the map files).
 namespace panlink::tarn_rows {
 
 inline const std::vector<std::string> kPartitionLetters = {"A", "B", "C", "D"};

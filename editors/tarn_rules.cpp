@@ -264,7 +264,10 @@ const FieldMap& tarnMap() {
                             &tarnMonitoringFields(), &tarnEventCodeFields(), &tarnFixedFields()};
         tarn.keypadTable = &tarnKeypadFields();
         tarn.keypadCount = 4;
-        tarn.context = tarnFieldContext;
+        tarn.context = [](const FieldContext& base, std::span<const uint8_t> image,
+                          const OffsetLookup& lookup) {
+            return tarnFieldContext(base.kind, base.editionCode, image, lookup);
+        };
         tarn.availability = tarnFieldAvailability;
         tarn.afterStore = [](const ResolvedField& field, std::span<uint8_t> image,
                              const OffsetLookup& lookup) {

@@ -254,18 +254,23 @@ std::vector<int> vocabularyCodes(Vocabulary vocabulary, const VocabularyContext&
         case Vocabulary::LineType:
             return range(0, 5);
         case Vocabulary::TarnReaction:
-            return range(0, context.kind >= 6 ? 20 : 19);
+            // The Mira lists 0..19 whatever its kind.
+            return range(0, isTarnFrom6(context.kind) ? 20 : 19);
         case Vocabulary::VelaReaction:
             return range(0, 10);
         case Vocabulary::TarnOutputFunction:
             return range(0, 41);
         case Vocabulary::VelaOutputFunction:
-            return range(0, 16);
+            // 15 functions in the first firmware, 16 up to revision 7, 17 from revision 8.
+            return range(0, context.velaMinor == 0 ? 14 : context.velaMinor < 8 ? 15 : 16);
         case Vocabulary::TarnTimerFunction:
             return range(0, 11);
         case Vocabulary::MiraTimerFunction:
             return range(0, 9);
         case Vocabulary::TransmissionFormat: {
+            // Of the Mira kinds only the Mira+ knows the formats 13..15.
+            if (isMira(context.kind) && context.kind != kind::MiraPlus)
+                return range(0, 12);
             auto codes = range(0, 15);
             if (isTarnFrom6(context.kind))
                 codes.push_back(kTelimSilentFormat);

@@ -191,6 +191,93 @@ TEST_F(CliLocal, aPanelOnTheCableIsReadChangedWrittenAndReadBack) {
     }
 }
 
+TEST_F(CliLocal, twoFieldsSetByNameAreTheOnlyBytesThatChangeInThePanel) {
+    struct Field {
+        const char* assignment;
+        std::size_t offset;
+        std::size_t width;
+    };
+    struct Case {
+        const char* device;
+        const char* speed;
+        const char* family;
+        int tag;
+        const char* panelPassword;
+        const char* computerPassword;
+        std::size_t configuration;
+        Field first;
+        Field second;
+    };
+    for (const Case& c : {Case{"mira6",
+                               "2400",
+                               "mira",
+                               102,
+                               "123456",
+                               "654321",
+                               512,
+                               {"ee_gt_we=45", 29, 1},
+                               {"nr_tel0=0*12", 376, 8}},
+                          Case{"vela100",
+                               "4800",
+                               "vela",
+                               88,
+                               "123456789ABCDEF0",
+                               "6543210FEDCBA987",
+                               512,
+                               {"iCzasNaWy=45", 16, 1},
+                               {"KodyAlWe[3]=1A", 66, 1}}}) {
+        SCOPED_TRACE(c.device);
+        const fs::path file =
+            dataFile(c.tag, c.panelPassword, c.computerPassword, std::string("pola_") + c.family);
+        LocalPanel panel({"--device", c.device, "--service-function", "--speed", c.speed, "--pace"});
+        const std::vector<std::string> line{"--port", panel.path(), "--local", c.family};
+        auto with = [&](std::vector<std::string> args) {
+            args.insert(args.begin() + 1, line.begin(), line.end());
+            return cli(args);
+        };
+        // The file commands take no time limit.
+        auto onFile = [&](std::vector<std::string> args) {
+            args.insert(args.begin(), {"--settings", settings.string(), "--password", kPassword});
+            return run(PANLINK_CLI_PROGRAM, args, dir.path());
+        };
+        const Finished read = with({"read", "--out", file.string()});
+        ASSERT_EQ(read.status, 0) << read.out << read.err;
+        auto asRead = open(file);
+
+        const Finished set = onFile({"set", file.string(), c.first.assignment, c.second.assignment});
+        ASSERT_EQ(set.status, 0) << set.out << set.err;
+        const Finished dump = onFile({"dump", file.string()});
+        ASSERT_EQ(dump.status, 0) << dump.err;
+        const std::string firstName =
+            std::string(c.first.assignment).substr(0, std::string(c.first.assignment).find('='));
+        EXPECT_NE(dump.out.find(firstName + "\t" + std::to_string(c.first.offset) + "\t"), std::string::npos)
+            << dump.out;
+
+        const Finished write = with({"write", file.string()});
+        ASSERT_EQ(write.status, 0) << write.out << write.err;
+        const fs::path again = data / (std::string("znowu_") + c.family + file.extension().string());
+        fs::copy_file(file, again);
+        const Finished reread = with({"read", "--out", again.string()});
+        ASSERT_EQ(reread.status, 0) << reread.out << reread.err;
+
+        auto after = open(again);
+        auto inside = [](const Field& f, std::size_t i) { return i >= f.offset && i < f.offset + f.width; };
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < c.configuration; ++i) {
+            if (inside(c.first, i) || inside(c.second, i)) {
+                changed += after->ws.panelImage.at(i) != asRead->ws.panelImage.at(i);
+                continue;
+            }
+            ASSERT_EQ(after->ws.panelImage.at(i), asRead->ws.panelImage.at(i)) << i;
+        }
+        EXPECT_GE(changed, 2u);
+        const Finished shown = onFile({"dump", again.string()});
+        EXPECT_NE(shown.out.find(std::string("\"") + (c.tag == 102 ? "0*12" : "1A") + "\""),
+                  std::string::npos)
+            << shown.out;
+    }
+}
+
 TEST_F(CliLocal, aVelaOverTheModemIsReadWrittenAndItsEventsRead) {
     const fs::path file = velaFile("telefon");
     panlink::sim::SimProcess modem(PANLINK_SIM_PROGRAM,

@@ -96,7 +96,7 @@ TEST(FieldCommands, dumpShowsEveryFieldWithTheChangeMark) {
     EXPECT_EQ(dumped(dump, "lcd4.nazwa_wyjscia[6]")->offset, 1510);
     EXPECT_EQ(dumped(dump, "lcd4.nazwa_wyjscia[6]")->keypad, 4);
 
-    t.ws.deviceKind = kind::Vela;
+    t.ws.deviceKind = kind::Gsm;  // a family without a configuration map
     EXPECT_TRUE(dumpFields(t.ws).empty());
     EXPECT_FALSE(applyAssignments(t.ws, assignments).stored);
 }

@@ -14,12 +14,14 @@
 #include "editors/bit_codecs.h"
 #include "core/code_pages.h"
 #include "editors/hex_codecs.h"
+#include "editors/mira_map.h"
 #include "editors/monitoring_codec.h"
 #include "editors/name_codec.h"
 #include "editors/pager_codec.h"
 #include "editors/phone_codec.h"
 #include "editors/tarn_map.h"
 #include "editors/time_codec.h"
+#include "editors/vela_map.h"
 
 namespace {
 
@@ -105,9 +107,17 @@ void mapOverHostileDefinitions(std::span<const uint8_t> bytes, std::string_view 
         const std::size_t at = std::hash<std::string_view>{}(entry) % (bytes.size() - 1);
         return static_cast<uint16_t>((bytes[at] << 8 | bytes[at + 1]) & 0x07FF);
     };
-    const DeviceKind kind = bytes.empty() ? kind::TarnV6 : static_cast<DeviceKind>(bytes[0] % 16);
-    const auto fields = resolveFields(tarnMap(), kind, lookup);
-    FieldContext context = mapContext(tarnMap(), kind, "PL", image.all(), lookup);
+    // The first byte chooses the family and its kind (or the Vela revision).
+    const uint8_t choice = bytes.empty() ? 6 : bytes[0];
+    const DeviceKind miraKinds[] = {kind::MiraV2, kind::MiraPlus, kind::MiraV6};
+    const int family = (choice >> 4) % 3;
+    const DeviceKind kind = family == 0   ? static_cast<DeviceKind>(choice % 16)
+                            : family == 1 ? miraKinds[choice % 3]
+                                          : kind::Vela;
+    const int velaMinor = choice % 12;
+    const FieldMap& map = family == 0 ? tarnMap() : family == 1 ? miraMap() : velaMap();
+    const auto fields = resolveFields(map, kind, lookup, velaMinor);
+    FieldContext context = mapContext(map, kind, "PL", image.all(), lookup, velaMinor);
     context.revealSecrets = true;
     for (const auto& field : fields) {
         const std::span<uint8_t> memory =
@@ -119,7 +129,7 @@ void mapOverHostileDefinitions(std::span<const uint8_t> bytes, std::string_view 
         const auto& field = fields[text.size() % fields.size()];
         const std::span<uint8_t> keypad =
             keypads.keypad(field.keypad > 0 ? static_cast<std::size_t>(field.keypad - 1) : 0);
-        (void)storeMapField(tarnMap(), field, image.all(), keypad, text, context, lookup);
+        (void)storeMapField(map, field, image.all(), keypad, text, context, lookup);
     }
 }
 

@@ -108,12 +108,50 @@ TEST_F(CliMap, inputTheEditorRefusesIsRefusedAndTheFileKeepsItsBytes) {
     EXPECT_FALSE(fs::exists(data() / "obiekt.CT6.BAK"));
 }
 
-TEST_F(CliMap, familiesWithoutAMapAreRefused) {
-    ASSERT_EQ(cli({"new", "vela108", path(data() / "mala.CV0")}).status, 0);
-    const CliResult dump = cli({"dump", path(data() / "mala.CV0")});
+TEST_F(CliMap, miraAndVelaFilesDumpSetAndDiffLikeTarnFiles) {
+    const fs::path mira = data() / "biuro.CM6";
+    ASSERT_EQ(cli({"new", "mira6", path(mira)}).status, 0);
+    const CliResult set =
+        cli({"set", path(mira), "ee_gt_we=45", "tel_dwnl=0*12", "lcd1.nazwa_strefy[B]=Biuro"});
+    ASSERT_EQ(set.status, 0) << set.err.toStdString();
+    const CliResult dump = cli({"dump", path(mira)});
+    EXPECT_TRUE(
+        dump.text().contains(QStringLiteral("\nee_gt_we\t29\t45\t\"45\"\tCzas na wejście (sek.)\t*\n")))
+        << dump.text().toStdString();
+    EXPECT_TRUE(dump.text().contains(QStringLiteral("\nlcd1.nazwa_strefy[B]\tlcd1:1110\t")));
+    EXPECT_TRUE(dump.text().contains(QStringLiteral("\n_TrTestPoArmed\t151\t")));
+    const CliResult diff = cli({"diff", path(data() / "biuro.CM6.BAK"), path(mira)});
+    ASSERT_EQ(diff.status, 0) << diff.err.toStdString();
+    EXPECT_EQ(diff.text().split('\n', Qt::SkipEmptyParts).size(), 3) << diff.text().toStdString();
+    // The Mira+ knows no "*" in a telephone number.
+    const fs::path plus = data() / "sklep.CM4";
+    ASSERT_EQ(cli({"new", "mira4", path(plus)}).status, 0);
+    const CliResult star = cli({"set", path(plus), "tel_dwnl=0*12"});
+    EXPECT_EQ(star.status, 1);
+    EXPECT_TRUE(star.err.contains(QStringLiteral("tel_dwnl: a telephone number cannot hold \"*\"")))
+        << star.err.toStdString();
+
+    const fs::path vela = data() / "mala.CV0";
+    ASSERT_EQ(cli({"new", "vela108", path(vela)}).status, 0);
+    const CliResult names = cli({"set", path(vela), "OpisWe0=Drzwi", "OpisWe1=Okno", "polaryzacja_out1=Tak"});
+    ASSERT_EQ(names.status, 0) << names.err.toStdString();
+    EXPECT_TRUE(names.err.contains(QStringLiteral("note: OpisWe1: kept in the data file only")))
+        << names.err.toStdString();
+    EXPECT_FALSE(names.err.contains(QStringLiteral("OpisWe0")));
+    const CliResult velaDump = cli({"dump", path(vela)});
+    EXPECT_TRUE(velaDump.text().contains(QStringLiteral("\npolaryzacja_out1\t127\t08\t\"Tak\"\t")))
+        << velaDump.text().toStdString();
+}
+
+TEST_F(CliMap, familiesWithoutAMapAndTwoFamiliesAreRefused) {
+    ASSERT_EQ(cli({"new", "gatra", path(data() / "modul.CF4")}).status, 0);
+    const CliResult dump = cli({"dump", path(data() / "modul.CF4")});
     EXPECT_EQ(dump.status, 1);
     EXPECT_TRUE(dump.err.contains(QStringLiteral("no configuration map"))) << dump.err.toStdString();
-    EXPECT_EQ(cli({"diff", path(file()), path(data() / "mala.CV0")}).status, 1);
+    ASSERT_EQ(cli({"new", "vela108", path(data() / "mala.CV0")}).status, 0);
+    const CliResult diff = cli({"diff", path(file()), path(data() / "mala.CV0")});
+    EXPECT_EQ(diff.status, 1);
+    EXPECT_TRUE(diff.err.contains(QStringLiteral("are different families"))) << diff.err.toStdString();
 }
 
 }  // namespace
