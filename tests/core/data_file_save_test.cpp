@@ -297,7 +297,8 @@ TEST_F(DataFileSave, saveAsEventCopyThatFailsHalfWayLeavesTheTargetWhole) {
     ws.fileWriteGate = [&filesWritten](std::size_t already, std::size_t) {
         if (already == 0)
             ++filesWritten;
-        return filesWritten != 1 || already == 0;  // the first file written is the event copy
+        // The data file is written first; the event history follows it only once it is saved.
+        return filesWritten != 2 || already == 0;
     };
 
     EXPECT_EQ(saveDataFileAs(ws, ws.dataFolder / "NOWY").status, WriteStatus::Ok);
