@@ -309,7 +309,7 @@ Answer askToSaveChanges(Workspace& ws) {
         const std::string notice = ws.tr("Zmiany w pliku") + " \"" + ws.currentFileName + "\" " +
                                    ws.tr("nie zostaną zapisane: brak prawa zapisu danych na dysk.") + "\r" +
                                    ws.tr("Kontynuować?");
-        return ws.ui().ask(notice, Buttons::OkCancel, Sound::TrTr) == Answer::Ok ? Answer::No : Answer::Cancel;
+        return ws.ui().ask(notice, Buttons::OkCancel, Sound::TrTr) == Answer::Cancel ? Answer::Cancel : Answer::No;
     }
     const std::string question = ws.tr("Zapisać zmiany do pliku") + " \"" + ws.currentFileName + "\"?";
     const Answer answer = ws.ui().ask(question, Buttons::YesNoCancel, Sound::TrTr);

@@ -216,11 +216,13 @@ TEST(EventStore, aMemoryDumpsEventsAreMergedIntoTheHistory) {
     const fs::path file = t.root / "dump.bin";
     std::ofstream(file, std::ios::binary).write(dump.data(), static_cast<std::streamsize>(dump.size()));
     EXPECT_EQ(importEventDump(t.ws, file), EventDumpOutcome::Merged);
-    EXPECT_EQ(fileRecords(eventFilePath(t.ws)), (std::vector<StoredEvent>{ev(10, 0), ev(11, 4), ev(12, 8)}));
+    // A new history starts with its discontinuity mark.
+    EXPECT_EQ(fileRecords(eventFilePath(t.ws)),
+              (std::vector<StoredEvent>{kMark, ev(10, 0), ev(11, 4), ev(12, 8)}));
 
     std::ofstream(file, std::ios::binary).write(dump.data(), 2000);
     EXPECT_EQ(importEventDump(t.ws, file), EventDumpOutcome::Unreadable);
-    EXPECT_EQ(fileRecords(eventFilePath(t.ws)).size(), 3u);
+    EXPECT_EQ(fileRecords(eventFilePath(t.ws)).size(), 4u);
 }
 
 }  // namespace
