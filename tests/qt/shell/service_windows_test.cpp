@@ -233,8 +233,9 @@ TEST(WindowPositions, aRestoredWindowStaysWhereItWasSaved) {
         restoreWindowPosition(settings, window, true);
         window.show();
         QCoreApplication::processEvents();
-        if (run > 0)
+        if (run > 0) {
             EXPECT_EQ(window.pos(), previous) << run;
+        }
         previous = window.pos();
         saveWindowPosition(settings, window);
     }
