@@ -20,11 +20,12 @@ namespace {
 // the saved record carries its time of saving.
 TEST(UsersEditor, aPasswordIsStoredOnlyFromFourCharactersAndTheSaveIsStamped) {
     testing::ShellFixture shell;
-    shell.services->users().users[1].name = "Serwis";
-    shell.services->users().users[1].password.clear();
     TFormProgUser editor(*shell.services, shell.window.get());
     editor.show();
+    // User 1 names user 2, who has no password yet.
+    editor.table()->item(1, 1)->setText(QStringLiteral("Serwis"));
     editor.table()->setCurrentCell(1, 1);
+    editor.selectUser(2);
     QLineEdit* password = editor.passwordEdit();
     ASSERT_TRUE(password->isEnabled());
     password->setFocus();
