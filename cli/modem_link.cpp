@@ -317,6 +317,8 @@ bool ModemLink::runTransfer(Operation operation, int limitSeconds) {
                         return t.write();
                     case Operation::ReadEvents:
                         break;
+                    case Operation::EraseVelaEvents:
+                        return SessionTransfers::Refusal::NotTarnMira;
                 }
                 return t.readEvents();
             },
@@ -335,6 +337,9 @@ bool ModemLink::runTransfer(Operation operation, int limitSeconds) {
             break;
         case Operation::ReadEvents:
             refusal = vela.startEventRead();
+            break;
+        case Operation::EraseVelaEvents:
+            refusal = vela.startEventErasure();
             break;
     }
     if (refusal != VelaBlockTransfer::Refusal::None) {

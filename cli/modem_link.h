@@ -62,7 +62,8 @@ public:
     bool runTransfer(const std::function<SessionTransfers::Refusal(SessionTransfers&)>& start,
                      int limitSeconds);
     // The same by what it does, for any family: a Vela moves its blocks, a Tarn or Mira its units.
-    enum class Operation { Read, Write, ReadEvents };
+    // A Vela's event memory can also be erased (the service window's tool).
+    enum class Operation { Read, Write, ReadEvents, EraseVelaEvents };
     bool runTransfer(Operation operation, int limitSeconds);
 
     const std::string& lastLine() const { return lastLine_; }

@@ -90,6 +90,10 @@ PanelCommands::Refusal PanelCommands::writeKeypad(int keypad) {
     return fromDirect(direct_.writeKeypad(keypad));
 }
 
+int PanelCommands::keypadOfLastKeypadTransfer() const {
+    return direct_.keypadTransfer().keypad();
+}
+
 void PanelCommands::cancel() {
     for (const Window window : {Window::KeypadTarnMira, Window::KeypadVela})
         ws_.ui().closeWindow(window);

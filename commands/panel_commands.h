@@ -47,6 +47,8 @@ public:
     Refusal readEvents();
     Refusal readKeypad(int keypad);
     Refusal writeKeypad(int keypad);
+    // The keypad the last keypad memory transfer worked on.
+    int keypadOfLastKeypadTransfer() const;
     // Stops whatever runs on whichever line: the keypad windows close, a session stays open and idle.
     void cancel();
 

@@ -50,6 +50,8 @@ struct DataFileListEntry {
     // The password fields as hexadecimal text, the form the password checks compare.
     std::string panelPasswordText() const;
     std::string computerPasswordText() const;
+    // The file name without its extension, as the file choice window lists it.
+    std::string shownName() const;
     // The stored form: the kind as two hexadecimal characters, 16 hexadecimal characters of each password
     // field, then the file name ("04A0A1A2A3A4A5A6A71011121314151617DOM.CT4").
     std::string text() const;
@@ -70,6 +72,10 @@ struct DataFileListCache {
     std::string passwords;  // the passwords the entries were read with
     std::map<std::string, File> files;
 };
+
+// The heading of the file choice window for a device that called in: "Odebrano zgłoszenie urządzenia" for
+// the radio base (kind 225), "Odebrano zgłoszenie centrali:" for a panel.
+std::string fileChoiceHeading(const Workspace& ws, DeviceKind kind);
 
 // Whether a file name matches "*.C??", the pattern of data files (compared without regard to case).
 bool isDataFileName(std::string_view name);

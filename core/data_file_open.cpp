@@ -10,6 +10,7 @@
 #include "core/key_tables.h"
 #include "core/path_text.h"
 #include "core/transfer_pin.h"
+#include "core/user_rights.h"
 #include "core/workspace.h"
 
 namespace panlink {
@@ -236,27 +237,44 @@ SaveAsResult saveDataFileAs(Workspace& ws, const fs::path& chosen) {
     const std::string eventName = eventFileNameFor(baseName, ws.deviceKind);
     const fs::path folder = chosen.parent_path().empty() ? ws.dataFolder : chosen.parent_path();
 
+    // The data takes the new name only once it is written under it: a save that fails leaves the data as
+    // unsaved as it was (the exit question and the event read's need of a data file still see that), and
+    // the event history goes along only then.
+    const std::string previousFile = ws.currentFileName;
+    const std::string previousEvents = ws.eventFileName;
+    const fs::path previousEventFolder = ws.eventFolder;
+    const auto keepPreviousNamesUnlessWritten = [&] {
+        if (result.status == WriteStatus::Ok)
+            return true;
+        ws.currentFileName = previousFile;
+        ws.eventFileName = previousEvents;
+        ws.eventFolder = previousEventFolder;
+        return false;
+    };
+
     if (sameFolder(folder, ws.dataFolder)) {
         const fs::path currentEvents = eventFilePath(ws);
         const fs::path newEvents = ws.dataFolder / pathFromText(eventName);
-        if (!ws.currentFileName.empty() && currentEvents.lexically_normal() != newEvents.lexically_normal()) {
-            copyEventFile(ws, currentEvents, newEvents);
-        }
         ws.currentFileName = fileName;
         ws.eventFileName = eventName;
         ws.eventFolder.clear();
         result.written = ws.dataFolder / pathFromText(fileName);
         result.inDataFolder = true;
         result.status = saveDataFile(ws);
+        if (keepPreviousNamesUnlessWritten() && !previousFile.empty() &&
+            currentEvents.lexically_normal() != newEvents.lexically_normal()) {
+            copyEventFile(ws, currentEvents, newEvents);
+        }
         return result;
     }
 
     ws.currentFileName = fileName;
     ws.eventFileName = eventName;
-    copyEventFile(ws, ws.dataFolder / pathFromText(eventName), folder / pathFromText(eventName));
     fillRecordFromContainers(ws);
     result.written = folder / pathFromText(fileName);
     result.status = writeDataFile(ws, result.written, ws.dataFileRecord, ws.programPassword);
+    if (keepPreviousNamesUnlessWritten())
+        copyEventFile(ws, ws.dataFolder / pathFromText(eventName), folder / pathFromText(eventName));
     return result;
 }
 
@@ -288,10 +306,22 @@ bool hasUnsavedChanges(Workspace& ws) {
 Answer askToSaveChanges(Workspace& ws) {
     if (ws.currentFileName.empty() || !hasUnsavedChanges(ws))
         return Answer::Yes;
+    // A user who may not save is not offered a save that would do nothing: he is told the changes will be
+    // lost and may still stay.
+    if ((ws.userRights & users::right::kSave) == 0) {
+        const std::string notice = ws.tr("Zmiany w pliku") + " \"" + ws.currentFileName + "\" " +
+                                   ws.tr("nie zostaną zapisane: brak prawa zapisu danych na dysk.") + "\r" +
+                                   ws.tr("Kontynuować?");
+        return ws.ui().ask(notice, Buttons::OkCancel, Sound::TrTr) == Answer::Cancel ? Answer::Cancel : Answer::No;
+    }
     const std::string question = ws.tr("Zapisać zmiany do pliku") + " \"" + ws.currentFileName + "\"?";
     const Answer answer = ws.ui().ask(question, Buttons::YesNoCancel, Sound::TrTr);
-    if (answer == Answer::Yes)
-        saveDataFile(ws);
+    if (answer == Answer::Yes && saveDataFile(ws) != WriteStatus::Ok) {
+        // The changes are still only in memory: whoever asked stays where it is.
+        if (ws.pendingError().empty())
+            ws.setPendingError(ws.tr("Nie zapisano pliku") + " \"" + ws.currentFileName + "\".");
+        return Answer::Cancel;
+    }
     return answer;
 }
 

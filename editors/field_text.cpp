@@ -597,8 +597,10 @@ StoreResult storeUnchecked(const ResolvedField& field, std::span<uint8_t> memory
         case Codec::Name:
             return storeName(field, memory, text, context);
         case Codec::Pager:
-            if (text.size() > kPagerDigitLimit)
-                return refuse("a pager message has at most 60 digits");
+            // 60 is what may be typed as digits; letter mode spells up to 80 digits, all that the
+            // message holds.
+            if (text.size() > kPagerDigits)
+                return refuse("a pager message has at most 80 digits");
             if (!std::all_of(text.begin(), text.end(), isPagerDigitCharacter))
                 return refuse("a pager message holds 0-9, #, * and E");
             PagerToPanel(memory, field.offset, text);

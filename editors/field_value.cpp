@@ -447,6 +447,20 @@ StoreResult writeValue(const ResolvedField& field, std::span<uint8_t> memory, co
             const auto& choice = std::get<ChoiceValue>(value);
             if (!choice.value)
                 return refuse("no item is chosen");
+            const FieldDescriptor& d = *field.descriptor;
+            const bool vocabulary = d.codec == Codec::VocabularyValue || d.codec == Codec::BcdVocabularyValue;
+            if (choice.typedCode && vocabulary && *choice.value >= d.min && *choice.value <= d.max &&
+                !contains(offeredValues(field, context), *choice.value)) {
+                if (!fits(field, memory.size()))
+                    return refuse("the field lies outside the memory");
+                if (d.access == Access::ReadOnly)
+                    return refuse("the field is not edited");
+                if (d.codec == Codec::BcdVocabularyValue)
+                    memory[field.byteAt(0)] = BinToBcd(static_cast<unsigned>(*choice.value));
+                else
+                    writeMasked(field, memory, *choice.value);
+                return stored();
+            }
             return storeChoice(field, memory, *choice.value, context);
         }
         case ValueKind::BitSet: {

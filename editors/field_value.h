@@ -54,6 +54,9 @@ struct FlagValue {
 };
 struct ChoiceValue {
     std::optional<int> value;  // none when the stored value has no item
+    // A vocabulary code typed as its number into a cell: held to the field's range, it is stored even where
+    // the kind's list does not offer it (a reaction type 20 below kind 6 shows "???"), as the keypad does.
+    bool typedCode = false;
     bool operator==(const ChoiceValue&) const = default;
 };
 struct BitSetValue {

@@ -60,15 +60,15 @@ bool writeName(std::span<uint8_t> memory, std::size_t offset, std::string_view t
     return true;
 }
 
-std::optional<char32_t> unstorableNameCharacter(std::string_view text, NameConversion conversion) {
-    const bool mazovia = conversion.mode == NameConversion::Mode::Edition && conversion.editionCode == "PL";
+std::optional<char32_t> unstorableNameCharacter(std::string_view text, NameConversion) {
+    // Every Windows-1250 character has a byte: the Polish letters are exchanged for their Mazovia codes and
+    // the others pass unchanged, whatever the keypad makes of them. Only a character outside the code page
+    // has nothing to store.
     for (char32_t character : decodeUtf8(text)) {
         if (character < 0x80)
             continue;
         const uint8_t byte = unicodeToWindows1250(character);
         if (byte == static_cast<uint8_t>('?') || character == kReplacementCharacter)
-            return character;
-        if (mazovia && windows1250ToMazovia(byte) == byte)
             return character;
     }
     return std::nullopt;

@@ -57,6 +57,8 @@ enum class OutputTrigger { Everything, Partitions, Inputs };
 // when both are empty.
 OutputTrigger outputTrigger(std::span<const uint8_t, 2> inputSet, uint8_t outputOptions);
 std::string_view outputTriggerText(OutputTrigger trigger);
+// The trigger output k (1..6) has in an image; "Wszystko" when its fields are absent.
+OutputTrigger outputTriggerOf(std::span<const uint8_t> image, const OffsetLookup& lookup, int output);
 
 // Re-applies the capability of output k's function (1..6): a function that allows partitions but not
 // inputs cannot keep an input trigger, so the output's input set is cleared.

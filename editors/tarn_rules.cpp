@@ -1,6 +1,7 @@
 // The Tarn rules that tie fields together: output capabilities and triggers, the OUT5/6 transmission
 // choice, option byte 5, and the display flags that depend on other fields.
 
+#include <array>
 #include <optional>
 
 #include "core/image.h"
@@ -125,6 +126,16 @@ std::string_view outputTriggerText(OutputTrigger trigger) {
             return "Wejścia";
     }
     return {};
+}
+
+OutputTrigger outputTriggerOf(std::span<const uint8_t> image, const OffsetLookup& lookup, int output) {
+    const std::string number = std::to_string(output);
+    const auto inputs = placed(lookup, "lista_lwy" + number, 2);
+    const auto options = byteOf(image, lookup, "opcje_wy" + number);
+    if (!inputs || *inputs + 2 > image.size() || !options)
+        return OutputTrigger::Everything;
+    const std::array<uint8_t, 2> set{image[*inputs], image[*inputs + 1]};
+    return outputTrigger(set, *options);
 }
 
 void applyOutputFunction(std::span<uint8_t> image, const OffsetLookup& lookup, int output) {

@@ -752,6 +752,16 @@ void ModemSession::restore() {
     changed();
 }
 
+void ModemSession::endTest() {
+    if (!test_)
+        return;
+    if (visible_ || trayIcon_ || port_.isOpen())
+        closeWindow();
+    profile_ = nullptr;
+    test_ = false;
+    changed();
+}
+
 void ModemSession::closeWindow() {
     if (ws_.modemOverRs)
         return;

@@ -106,6 +106,9 @@ public:
     void restore();
     // Closing the window: hangs up, closes the modem port, `TransferState` becomes `stop_`.
     void closeWindow();
+    // Ends the modem test of the details dialog as closing its window does, and forgets the test's
+    // temporary record, which its owner is about to free.
+    void endTest();
     // The "   Połącz:" row; rewrites the memo with instructions while "&Połącz" is visible.
     void setOption(ConnectOption option);
     ConnectOption option() const { return option_; }

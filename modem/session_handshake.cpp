@@ -327,10 +327,10 @@ void ModemSession::headerCheck(RingBuffer& ring) {
     }
     std::vector<std::string> names;
     for (const auto& candidate : candidates)
-        names.push_back(candidate.fileName);
+        names.push_back(candidate.shownName());
     const uint64_t generation = headerGeneration_;
     ws_.ui().chooseThen(
-        tr("Odebrano zgłoszenie centrali") + ":", names, Sound::Tududu,
+        fileChoiceHeading(ws_, received), names, Sound::Tududu,
         [this, generation, candidates, received, receivedPassword, keyRow,
          passwordMatches](std::optional<std::size_t> choice) {
             // A later header, a timeout or a closed window has moved on in the meantime.

@@ -64,13 +64,20 @@ void BoundPage::showEvent(QShowEvent* event) {
 BoundCheckBox::BoundCheckBox(FieldBinding& binding, std::string field, const QString& caption,
                              QWidget* parent)
     : QCheckBox(caption, parent), binding_(binding), field_(std::move(field)) {
-    connect(this, &QCheckBox::clicked, this, [this](bool on) { binding_.setMember(field_, 0, on); });
+    // The checked state is the choice, however it changed: a click, the space bar or assistive technology
+    // (whose toggle action sends no click).
+    connect(this, &QCheckBox::toggled, this, [this](bool on) {
+        if (!filling_)
+            binding_.setMember(field_, 0, on);
+    });
 }
 
 void BoundCheckBox::refill() {
     const bool exists = binding_.exists(field_);
     setEnabled(exists && binding_.availability(field_) == FieldAvailability::Enabled);
+    filling_ = true;
     setChecked(exists && binding_.member(field_, 0));
+    filling_ = false;
     paintChanged(this, binding_.changed(field_));
 }
 
@@ -89,13 +96,13 @@ BoundRadioGroup::BoundRadioGroup(FieldBinding& binding, std::string field, const
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(6, 4, 6, 4);
     layout->setVerticalSpacing(1);
-    const int perColumn = (static_cast<int>(items_.size()) + columns - 1) / columns;
-    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
-        auto* button = new QRadioButton(items_[static_cast<std::size_t>(i)].caption, this);
-        buttons_->addButton(button, i);
-        layout->addWidget(button, i % perColumn, i / perColumn);
-    }
-    connect(buttons_, &QButtonGroup::idClicked, this, [this](int index) {
+    columns_ = std::max(columns, 1);
+    placeButtons();
+    // The checked button is the choice, however it was checked: a click, the arrow keys or assistive
+    // technology (whose toggle action sends no click).
+    connect(buttons_, &QButtonGroup::idToggled, this, [this](int index, bool checked) {
+        if (!checked || filling_ || index < 0 || index >= static_cast<int>(items_.size()))
+            return;
         if (chosen) {
             chosen(index);
             binding_.announceChange();
@@ -103,6 +110,33 @@ BoundRadioGroup::BoundRadioGroup(FieldBinding& binding, std::string field, const
             binding_.storeChoice(field_, items_[static_cast<std::size_t>(index)].value.toInt());
         }
     });
+}
+
+void BoundRadioGroup::placeButtons() {
+    auto* grid = static_cast<QGridLayout*>(layout());
+    const int perColumn = std::max((static_cast<int>(items_.size()) + columns_ - 1) / columns_, 1);
+    for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
+        auto* button = new QRadioButton(items_[static_cast<std::size_t>(i)].caption, this);
+        buttons_->addButton(button, i);
+        grid->addWidget(button, i % perColumn, i / perColumn);
+    }
+}
+
+void BoundRadioGroup::setItems(std::vector<Item> items) {
+    bool same = items.size() == items_.size();
+    for (std::size_t i = 0; same && i < items.size(); ++i)
+        same = items[i].caption == items_[i].caption && items[i].value == items_[i].value;
+    if (same)
+        return;
+    filling_ = true;
+    for (QAbstractButton* button : buttons_->buttons()) {
+        buttons_->removeButton(button);
+        delete button;
+    }
+    items_ = std::move(items);
+    placeButtons();
+    filling_ = false;
+    refill();
 }
 
 std::vector<BoundRadioGroup::Item> BoundRadioGroup::choicesOf(const FieldBinding& binding,
@@ -128,12 +162,14 @@ void BoundRadioGroup::refill() {
                 selected = static_cast<int>(i);
         }
     }
+    filling_ = true;
     buttons_->setExclusive(false);
     for (QAbstractButton* button : buttons_->buttons()) {
         button->setChecked(buttons_->id(button) == selected);
         paintChanged(button, binding_.changed(field_));
     }
     buttons_->setExclusive(true);
+    filling_ = false;
 }
 
 void BoundRadioGroup::refillRange(ImageRange changed) {
@@ -143,7 +179,7 @@ void BoundRadioGroup::refillRange(ImageRange changed) {
 
 BoundSpinBox::BoundSpinBox(FieldBinding& binding, std::string field, int minimum, int maximum,
                            QWidget* parent)
-    : QSpinBox(parent), binding_(binding), field_(std::move(field)) {
+    : QSpinBox(parent), binding_(binding), field_(std::move(field)), minimum_(minimum), maximum_(maximum) {
     setRange(minimum, maximum);
     connect(this, &QSpinBox::valueChanged, this, [this](int value) {
         if (!filling_)
@@ -155,7 +191,11 @@ void BoundSpinBox::refill() {
     filling_ = true;
     const bool exists = binding_.exists(field_);
     setEnabled(exists);
-    setValue(exists ? binding_.value(field_) : minimum());
+    // A stored value beyond what may be typed (a clock correction of 25) is shown as it is; typing is still
+    // held to the field's range by the store.
+    const int value = exists ? binding_.value(field_) : minimum_;
+    setRange(std::min(minimum_, value), std::max(maximum_, value));
+    setValue(value);
     filling_ = false;
     paintChanged(this, binding_.changed(field_));
 }
@@ -173,6 +213,15 @@ BoundLineEdit::BoundLineEdit(FieldBinding& binding, std::string field, QWidget* 
             return;
         // A refused text (an incomplete password) stays in the field without reaching the image.
         paintChanged(this, binding_.changed(field_));
+    });
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        if (!toStoredWhenDone || !isModified())
+            return;
+        const QString stored = toStoredWhenDone(text());
+        if (!stored.isEmpty())
+            binding_.store(field_, stored);
+        setModified(false);
+        refill();
     });
 }
 

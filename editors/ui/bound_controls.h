@@ -77,6 +77,7 @@ public:
 private:
     FieldBinding& binding_;
     std::string field_;
+    bool filling_ = false;
 };
 
 // A group of radio buttons bound to a choice field: each button stores its own value.
@@ -98,12 +99,18 @@ public:
     // Replaces storing the item's value (choices that touch several fields).
     std::function<void(int index)> chosen;
     std::function<bool()> enabledRule;
+    // Replaces the buttons when the items differ (the choices of another kind).
+    void setItems(std::vector<Item> items);
 
 private:
+    void placeButtons();
+
     FieldBinding& binding_;
     std::string field_;
     std::vector<Item> items_;
     QButtonGroup* buttons_;
+    int columns_ = 1;
+    bool filling_ = false;
 };
 
 // A spin box bound to a number field (number, BCD, clock correction).
@@ -118,6 +125,8 @@ public:
 private:
     FieldBinding& binding_;
     std::string field_;
+    int minimum_;
+    int maximum_;
     bool filling_ = false;
 };
 
@@ -139,6 +148,9 @@ public:
     std::function<bool()> enabledRule;
     std::function<QString(const QString&)> toStored;    // typed text → stored text
     std::function<QString(const QString&)> fromStored;  // field text → shown text
+    // A text stored only when the engineer leaves the field or presses Enter (a password shorter than its
+    // places): typed text → stored text, empty to store nothing.
+    std::function<QString(const QString&)> toStoredWhenDone;
 
 private:
     FieldBinding& binding_;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpressionValidator>
 #include <QScrollBar>
 
 #include "editors/field_value.h"
@@ -11,6 +12,25 @@
 #include "editors/vocabularies.h"
 
 namespace panlink {
+
+namespace {
+
+// The floating pick list: Enter or a double click chooses, Esc or a click elsewhere closes it unchanged.
+class PickList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            close();
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+};
+
+}  // namespace
 
 class GridCellDelegate : public QStyledItemDelegate {
 public:
@@ -25,10 +45,21 @@ public:
         }
         auto* editor = new QLineEdit(parent);
         const QString mask = cell->maskFor ? cell->maskFor() : cell->mask;
-        if (!mask.isEmpty())
+        if (const int length = freeTextLength(mask); length > 0)
+            editor->setMaxLength(length);
+        else if (!mask.isEmpty())
             editor->setInputMask(qtInputMask(mask));
         else if (cell->maxLength)
             editor->setMaxLength(cell->maxLength());
+        if (mask.isEmpty() && cell->accepts) {
+            // Refused at the keystroke, as the panel tools do; letters that become capitals are let in as
+            // either case.
+            QString pattern =
+                QStringLiteral("[") + QRegularExpression::escape(cell->accepts()) + QStringLiteral("]*");
+            if (cell->upperCase)
+                pattern.prepend(QStringLiteral("(?i)"));
+            editor->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), editor));
+        }
         const int row = index.row();
         const int column = index.column();
         connect(editor, &QLineEdit::textEdited, editor, [this, editor, row, column](const QString& typed) {
@@ -45,13 +76,25 @@ public:
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         auto* line = static_cast<QLineEdit*>(editor);
+        // The view hands every refill of the cell to its open editor as well. Each keystroke is stored and
+        // refills the cell, so only the opening fills the editor: a refill must not replace what is being
+        // typed, nor move its cursor.
+        if (line->property(kFilled).toBool())
+            return;
+        line->setProperty(kFilled, true);
         const GridCell* cell = grid_->cellAt(index.row(), index.column());
         // A cell typed in a form of its own (pager messages as letters) starts the editor in that form.
         QString value = cell->editText ? cell->editText() : grid_->binding_.text(cell->field);
         if (cell->kind == GridCell::Kind::Pick) {
             // A numbered value is typed as its number.
             const int code = grid_->binding_.value(cell->field);
-            value = code < 0 ? QString() : QString::number(code);
+            value = code < 0 ? QString() : QString::number(code, cell->hexCode ? 16 : 10).toUpper();
+        }
+        // A name is padded with blanks in the panel; the editor starts after its last character, so that
+        // the engineer can add to it.
+        if (freeTextLength(cell->maskFor ? cell->maskFor() : cell->mask) > 0) {
+            while (value.endsWith(QLatin1Char(' ')))
+                value.chop(1);
         }
         line->setText(value);
         line->selectAll();
@@ -61,6 +104,7 @@ public:
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override { grid_->refill(); }
 
 private:
+    static constexpr char kFilled[] = "panlinkFilled";
     BoundGrid* grid_;
 };
 
@@ -175,8 +219,10 @@ void BoundGrid::refillCell(int row, int column, const GridCell& cell, const Colo
         changedCell = binding_.memberChanged(cell.field, cell.member);
     else if (exists && !cell.field.empty())
         changedCell = binding_.changed(cell.field);
+    // A background of the cell's own (a selected trigger) shows over the change highlight; the highlight
+    // still shows on the cells that are not selected.
     QColor background = changedCell ? changedColour() : look.normal;
-    if (!changedCell && cell.colour) {
+    if (cell.colour) {
         const QColor own = cell.colour();
         if (own.isValid())
             background = own;
@@ -263,15 +309,17 @@ bool BoundGrid::typeInto(int row, int column, const QString& text) {
         return false;
     }
     QString typed = text;
-    // A mask's blanks are not part of the value.
-    if (cell->kind != GridCell::Kind::Text || !cell->mask.contains(QLatin1Char(':')))
+    // A mask's blanks are not part of the value; the blanks of a free text (a name) are.
+    const QString mask = cell->maskFor ? cell->maskFor() : cell->mask;
+    const bool freeText = cell->kind == GridCell::Kind::Text && freeTextLength(mask) > 0;
+    if (!freeText && (cell->kind != GridCell::Kind::Text || !cell->mask.contains(QLatin1Char(':'))))
         typed = typed.trimmed();
     if (cell->toStored)
         typed = cell->toStored(typed);
     // A choice typed as its number, and numbers, keep to the field's rule above the range.
     const ResolvedField* field = binding_.find(cell->field);
     bool isNumber = false;
-    const long number = typed.toLong(&isNumber);
+    const long number = typed.toLong(&isNumber, cell->hexCode ? 16 : 10);
     if (field != nullptr && isNumber && number >= 0 &&
         (valueKind(*field) == ValueKind::Choice || valueKind(*field) == ValueKind::Number)) {
         return binding_.storeTypedNumber(cell->field, number);
@@ -289,7 +337,7 @@ void BoundGrid::openPickList(int row, int column) {
     const QStringList items = pickItems(row, column, &current);
     if (items.isEmpty())
         return;
-    auto* list = new QListWidget(this);
+    auto* list = new PickList(this);
     list->setObjectName(QStringLiteral("pickList"));
     list->setWindowFlags(Qt::Popup);
     list->setAttribute(Qt::WA_DeleteOnClose);

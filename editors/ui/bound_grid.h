@@ -25,6 +25,7 @@ struct GridCell {
     QString mark = QStringLiteral(" X");  // Toggle: the text of a set cell
     QString suffix;                       // a unit shown after the value ("sek.")
     bool upperCase = false;               // Text: typed letters become capitals
+    bool hexCode = false;                 // Pick: the code is typed and shown as hex digits
     bool bold = false;
     // Optional overrides of the field's behaviour, for cells whose meaning spans fields.
     std::function<QString()> text;
@@ -37,6 +38,7 @@ struct GridCell {
     std::function<QString(const QString&)> toStored;
     std::function<QString()> maskFor;   // a mask that follows other fields (the code display)
     std::function<int()> maxLength;     // Text without a mask: how many characters may be typed
+    std::function<QString()> accepts;   // Text without a mask: the characters that may be typed (all: empty)
     std::function<QString()> editText;  // what the editor starts with, when not the field's own text
 
     static GridCell make(Kind kind, std::string field, QString mask = {}) {

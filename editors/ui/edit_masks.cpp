@@ -1,5 +1,6 @@
 #include "editors/ui/edit_masks.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace panlink {
@@ -63,6 +64,25 @@ QString qtInputMask(const QString& mask) {
     if (blank.isEmpty())
         blank = QStringLiteral(" ");
     return out + QLatin1Char(';') + blank.left(1);
+}
+
+int freeTextLength(const QString& mask) {
+    const QString pattern = mask.section(QLatin1Char(';'), 0, 0);
+    if (pattern.isEmpty())
+        return 0;
+    for (const QChar c : pattern) {
+        if (c != QLatin1Char('c'))
+            return 0;
+    }
+    return static_cast<int>(pattern.size());
+}
+
+QString withTwoHourDigits(const QString& time) {
+    static const QRegularExpression oneDigitHour(QStringLiteral("^\\s*(\\d)\\s*:(\\d\\d)$"));
+    const QRegularExpressionMatch match = oneDigitHour.match(time);
+    if (!match.hasMatch())
+        return time;
+    return QLatin1Char('0') + match.captured(1) + QLatin1Char(':') + match.captured(2);
 }
 
 QString maskedValue(const QString& text) {

@@ -21,7 +21,7 @@ const QString kTarnEditor = QStringLiteral("editor");
 
 QWidget* createTarnEditor(Workbench& workbench) {
     Engine& engine = workbench.engine();
-    auto* editor = new TFormDn(workbench.ws(), TarnEditorLinks{&engine.panelCommands(), &engine.port(), true});
+    auto* editor = new TFormDn(workbench.ws(), TarnEditorLinks{&engine.panelCommands(), &engine.port(), workbench.serviceMode()});
     EngineEvents& events = workbench.events();
     QObject::connect(&events, &EngineEvents::viewChanged, editor,
                      [editor](View view) { editor->refreshView(static_cast<int>(view)); });

@@ -19,13 +19,46 @@ void FieldBinding::reload() {
     byName_.reserve(fields_.size());
     for (std::size_t i = 0; i < fields_.size(); ++i)
         byName_.emplace(lowerAscii(fields_[i].name), i);
-    markKeypadsUnchanged();
+    followKeypads();
     emit fieldsReloaded();
 }
 
 void FieldBinding::markKeypadsUnchanged() {
     const auto bytes = ws_.keypadMemories.bytes().span(0, kKeypadCount * kKeypadMemorySize);
     keypadBaseline_.assign(bytes.begin(), bytes.end());
+    keypadSeen_ = keypadBaseline_;
+}
+
+void FieldBinding::markKeypadUnchanged(int keypad) {
+    if (keypad < 1 || keypad > static_cast<int>(kKeypadCount) || keypadBaseline_.empty())
+        return;
+    const auto memory = ws_.keypadMemories.keypad(static_cast<std::size_t>(keypad - 1));
+    const std::size_t at = static_cast<std::size_t>(keypad - 1) * kKeypadMemorySize;
+    std::copy(memory.begin(), memory.end(), keypadBaseline_.begin() + static_cast<std::ptrdiff_t>(at));
+    std::copy(memory.begin(), memory.end(), keypadSeen_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void FieldBinding::followKeypads() {
+    if (keypadBaseline_.empty()) {
+        markKeypadsUnchanged();
+        return;
+    }
+    // A keypad memory that is not what this editor last left in it was replaced from outside (a file, a
+    // template, a keypad transfer): that keypad starts unchanged. The others keep their highlights.
+    for (int keypad = 1; keypad <= static_cast<int>(kKeypadCount); ++keypad) {
+        const auto memory = ws_.keypadMemories.keypad(static_cast<std::size_t>(keypad - 1));
+        const auto seen = keypadSeen_.begin() + static_cast<std::ptrdiff_t>((keypad - 1) * kKeypadMemorySize);
+        if (!std::equal(memory.begin(), memory.end(), seen))
+            markKeypadUnchanged(keypad);
+    }
+}
+
+void FieldBinding::noteKeypadStore(const ResolvedField& field) {
+    if (field.keypad < 1 || keypadSeen_.empty())
+        return;
+    const auto memory = ws_.keypadMemories.keypad(static_cast<std::size_t>(field.keypad - 1));
+    const std::size_t at = static_cast<std::size_t>(field.keypad - 1) * kKeypadMemorySize;
+    std::copy(memory.begin(), memory.end(), keypadSeen_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void FieldBinding::setCurrentKeypad(int keypad) {
@@ -84,8 +117,10 @@ bool FieldBinding::store(std::string_view name, const QString& text) {
     std::span<uint8_t> keypad = field->keypad > 0 ? memoryOf(*field) : std::span<uint8_t>();
     const StoreResult result = storeMapField(map_, *field, ws_.workImage.span(0, kImageSize), keypad,
                                              text.toStdString(), context(), lookup_);
-    if (result)
+    if (result) {
+        noteKeypadStore(*field);
         emit imagesChanged();
+    }
     return result.stored;
 }
 
@@ -127,8 +162,10 @@ bool FieldBinding::storeValue(const ResolvedField& field, const FieldValue& valu
     std::span<uint8_t> keypad = field.keypad > 0 ? memoryOf(field) : std::span<uint8_t>();
     const StoreResult result =
         storeMapValue(map_, field, ws_.workImage.span(0, kImageSize), keypad, value, context(), lookup_);
-    if (result)
+    if (result) {
+        noteKeypadStore(field);
         emit imagesChanged();
+    }
     return result.stored;
 }
 
@@ -145,7 +182,7 @@ bool FieldBinding::storeTypedNumber(std::string_view name, long typed) {
     if (!held)
         return false;
     if (valueKind(*field) == ValueKind::Choice)
-        return storeValue(*field, ChoiceValue{static_cast<int>(*held)});
+        return storeValue(*field, ChoiceValue{static_cast<int>(*held), true});
     return storeValue(*field, NumberValue{*held});
 }
 

@@ -95,11 +95,19 @@ private:
     // The keypad memories as they were last read from or written to the keypads do not exist: a keypad
     // field highlights against the state the editor opened with or last refilled from a transfer.
     std::vector<uint8_t> keypadBaseline_;
+    // The keypad memories as this binding last left them, to tell its own stores from a replacement.
+    std::vector<uint8_t> keypadSeen_;
+    void noteKeypadStore(const ResolvedField& field);
     friend class FieldBindingTest;
 
 public:
-    // Takes the current keypad memories as the unchanged state (after opening, a file, a keypad transfer).
+    // Takes the current keypad memories as the unchanged state.
     void markKeypadsUnchanged();
+    // Takes one keypad's memory as unchanged (after that keypad's transfer).
+    void markKeypadUnchanged(int keypad);
+    // Takes as unchanged each keypad memory that was replaced from outside since this binding last stored
+    // into it (a file opened, a template); the other keypads keep their highlights.
+    void followKeypads();
 };
 
 }  // namespace panlink

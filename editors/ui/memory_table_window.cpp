@@ -26,17 +26,40 @@ constexpr uint8_t kPolishLetters[] = {0xB9, 0xE6, 0xA5, 0xCA, 0xEA, 0xB3, 0xC6, 
 constexpr char16_t kPolishUnicode[] = {u'ą', u'ć', u'Ą', u'Ę', u'ę', u'ł', u'Ć', u'Ś', u'Ł',
                                        u'ś', u'Ź', u'Ż', u'ó', u'Ó', u'ń', u'Ń', u'ź', u'ż'};
 
-// A byte cell is typed as two hex digits; any other key types a blank.
+// A byte cell is typed as two hex digits; any other key types a blank. Each keystroke is stored at once and
+// redraws the row's text.
 class HexByteDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
         auto* editor = new QLineEdit(parent);
-        editor->setInputMask(QStringLiteral(">HH; "));
+        editor->setMaxLength(2);
+        const QPersistentModelIndex at(index);
+        connect(editor, &QLineEdit::textEdited, editor, [editor, at](const QString& typed) {
+            QString hex;
+            for (const QChar c : typed) {
+                const QChar upper = c.toUpper();
+                const bool digit = (upper >= QLatin1Char('0') && upper <= QLatin1Char('9')) ||
+                                   (upper >= QLatin1Char('A') && upper <= QLatin1Char('F'));
+                hex += digit ? upper : QLatin1Char(' ');
+            }
+            if (hex != typed) {
+                const int cursor = editor->cursorPosition();
+                editor->setText(hex);
+                editor->setCursorPosition(cursor);
+            }
+            if (at.isValid())
+                const_cast<QAbstractItemModel*>(at.model())->setData(at, hex, Qt::EditRole);
+        });
         return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        // The view hands each redraw of the row to the open editor as well; only the opening fills it, so the
+        // stores of the keystrokes never replace what is being typed.
         auto* line = static_cast<QLineEdit*>(editor);
+        if (line->property("panlinkFilled").toBool())
+            return;
+        line->setProperty("panlinkFilled", true);
         line->setText(index.data(Qt::EditRole).toString());
         line->selectAll();
     }

@@ -13,6 +13,7 @@
 #include "editors/monitoring_import.h"
 #include "editors/tarn_map.h"
 #include "editors/ui/memory_table_window.h"
+#include "commands/panel_commands.h"
 
 namespace panlink {
 
@@ -166,7 +167,10 @@ void TFormDn::refreshView(int view) {
             refillAll();
             break;
         case View::EditorKeypadPage:
-            binding_->markKeypadsUnchanged();
+            // A keypad transfer ended: that keypad's memory is the keypad's own now.
+            if (links_.commands != nullptr)
+                binding_->markKeypadUnchanged(links_.commands->keypadOfLastKeypadTransfer());
+            binding_->followKeypads();
             refillAll();
             break;
         case View::Progress:

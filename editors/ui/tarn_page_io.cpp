@@ -228,7 +228,10 @@ public:
                 cell.colour = [this, row, column] {
                     return cellOn(row, column) ? QColor(255, 157, 15) : QColor();
                 };
-                cell.changed = [] { return false; };
+                cell.changed = [this, row, column] {
+                    return cellActive(row) &&
+                           binding_.memberChanged(cellField(row), cellMember(row, column));
+                };
                 cells_->setCell(row, column, cell);
             }
         }
@@ -237,11 +240,17 @@ public:
         cells_->fitToContents();
         layout->addWidget(cells_);
         layout->addStretch();
-        connect(modes_, &QButtonGroup::idClicked, this, [this](int mode) { choose(mode); });
+        // A choice is read from the checked button, so the keyboard and assistive technology choose as a
+        // click does; the refill's own checking is not a choice.
+        connect(modes_, &QButtonGroup::idToggled, this, [this](int mode, bool checked) {
+            if (checked && !filling_ && mode != mode_)
+                choose(mode);
+        });
         connect(outputs_, &QTableWidget::currentCellChanged, this, [this](int row) {
             if (row >= 0 && row != output_ - 1) {
                 output_ = row + 1;
-                mode_ = modeFromImage();
+                chosen_ = -1;
+                mode_ = -1;  // another output: nothing carries over
                 refill();
             }
         });
@@ -257,27 +266,43 @@ public:
             binding_.store("opcje_wy" + n + ".3-0", QStringLiteral("-"));
         if (mode == 0 || mode == 1)
             binding_.store("lista_lwy" + n, QStringLiteral("-"));
+        // "Strefy" or "Wejścia" chosen before any cell is set leaves the image at "Wszystko"; the choice
+        // holds until the output changes or the image names a trigger of its own.
+        chosen_ = mode;
         mode_ = mode;
         binding_.announceChange();
     }
 
     void refill() override {
+        const int previous = mode_;
+        const int stored = modeFromImage();
+        if (stored != 0)
+            chosen_ = -1;
+        mode_ = stored != 0 ? stored : std::max(chosen_, 0);
         const uint8_t can = capability();
         const bool partitions = (can & capability::Partitions) != 0;
         const bool inputs = (can & capability::Inputs) != 0;
         const bool everything = (can & 0xE0) != 0;
         const bool allowed[3] = {everything, partitions, inputs};
-        if (!allowed[mode_]) {
-            // A function that no longer takes inputs leaves the output to its partitions.
-            mode_ = (mode_ == 2 && partitions) ? 1 : modeFromImage();
-            if (!allowed[mode_])
-                mode_ = 0;
+        if (previous == 2 && !inputs && partitions && stored == 0) {
+            // A function that no longer takes inputs (its input set was cleared) leaves the output to its
+            // partitions.
+            mode_ = 1;
+            chosen_ = 1;
         }
+        if (!allowed[mode_]) {
+            mode_ = (mode_ == 2 && partitions) ? 1 : 0;
+            chosen_ = -1;
+        }
+        const bool changed = binding_.changed("wyzwalanie" + std::to_string(output_));
+        filling_ = true;
         for (int mode = 0; mode < 3; ++mode) {
             QAbstractButton* button = modes_->button(mode);
             button->setEnabled(allowed[mode]);
             button->setChecked(mode == mode_);
+            paintChanged(button, changed);
         }
+        filling_ = false;
         setTitle(QStringLiteral("Wyzwalanie: ") + QString::number(output_));
         cells_->refill();
     }
@@ -288,13 +313,18 @@ private:
     }
 
     int modeFromImage() const {
-        const std::string n = std::to_string(output_);
-        if (binding_.text("lista_lwy" + n).trimmed() != QStringLiteral("-"))
-            return 2;
-        if (binding_.text("opcje_wy" + n + ".3-0").trimmed() != QStringLiteral("-"))
-            return 1;
+        Workspace& ws = binding_.workspace();
+        switch (outputTriggerOf(ws.workImage.span(0, kImageSize), lookupIn(ws.definitions), output_)) {
+            case OutputTrigger::Inputs:
+                return 2;
+            case OutputTrigger::Partitions:
+                return 1;
+            case OutputTrigger::Everything:
+                break;
+        }
         return 0;
     }
+    bool cellActive(int row) const { return mode_ == 2 || (mode_ == 1 && row == 0); }
 
     std::string cellField(int row) const {
         const std::string n = std::to_string(output_);
@@ -326,6 +356,8 @@ private:
     BoundGrid* cells_;
     int output_ = 1;
     int mode_ = 0;
+    int chosen_ = -1;  // the mode chosen for an output whose image says "Wszystko"
+    bool filling_ = false;
 };
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "editors/pager_codec.h"
+#include "editors/time_codec.h"
 #include "editors/tarn_map.h"
 #include "editors/ui/edit_masks.h"
 #include "editors/ui/pager_window.h"
@@ -32,6 +34,39 @@ constexpr const char* kFurtherSystemCodes[] = {"_ovl_out4", "_ovl_o4res", "_tlm_
 
 std::string at(const std::string& name, int index) {
     return name + "[" + std::to_string(index) + "]";
+}
+
+// A period field shows the unit words of the edition's mask ("Tage" in a German build) while the map
+// stores the words of the edition's codec: the field hands over the digits only, each group of digits
+// before its unit word.
+void bindPeriodWords(BoundLineEdit* field, const Workspace& ws, bool withDays) {
+    const DurationWords words = durationWords(ws.edition.code);
+    std::vector<QString> units;
+    if (withDays)
+        units.push_back(QString::fromUtf8(words.days.data(), static_cast<qsizetype>(words.days.size())));
+    units.push_back(QString::fromUtf8(words.hours.data(), static_cast<qsizetype>(words.hours.size())));
+    units.push_back(QString::fromUtf8(words.minutes.data(), static_cast<qsizetype>(words.minutes.size())));
+    field->toStored = [units](const QString& typed) {
+        QStringList groups;
+        static const QRegularExpression digits(QStringLiteral("\\d+"));
+        for (auto match = digits.globalMatch(typed); match.hasNext();)
+            groups << match.next().captured();
+        if (groups.size() != static_cast<qsizetype>(units.size()))
+            return typed;
+        QStringList parts;
+        for (std::size_t i = 0; i < units.size(); ++i)
+            parts << groups[static_cast<qsizetype>(i)] + QLatin1Char(' ') + units[i];
+        return parts.join(QLatin1Char(' '));
+    };
+    // The mask puts its own words between the digit pairs.
+    field->fromStored = [](const QString& shown) {
+        QString digits;
+        for (const QChar c : shown) {
+            if (c.isDigit())
+                digits += c;
+        }
+        return digits;
+    };
 }
 
 QString labelOf(FieldBinding& binding, Workspace& ws, const std::string& name) {
@@ -148,6 +183,7 @@ QWidget* TarnPageBuilder::monitoringPage() {
     radioTest->setObjectName(QStringLiteral("test_radio"));
     radioTest->setInputMask(qtInputMask(ws.edition.code == "CZ" ? QStringLiteral("!99 hod. 99 min.;0;_")
                                                                 : QStringLiteral("!99 godz. 99 min.;0;_")));
+    bindPeriodWords(radioTest, ws, false);
     radioLayout->addWidget(radioTest, 2, 1);
     stationsLayout->addWidget(radio, 3, 1);
     // The Telim prefixes and radio monitoring exist from kind 6.
@@ -232,6 +268,11 @@ QWidget* TarnPageBuilder::monitoringPage() {
                 GridCell report =
                     GridCell::toggled("zd_str" + std::to_string(p) + "_s" + std::to_string(s), event);
                 report.enabled = bothStations;
+                // From kind 5 the row's code bytes hold option byte 5 and the test period, so the event is
+                // not reported either.
+                if (event == 6) {
+                    report.enabled = [this, bothStations] { return bothStations() && binding.kind() < 5; };
+                }
                 partitionGrid->setCell(event - 1, 3 * p + s, report);
             }
         }
@@ -303,6 +344,7 @@ QWidget* TarnPageBuilder::monitoringPage() {
     auto* testTime = systemCodes->bind(new BoundLineEdit(binding, "czas_tlm", test));
     testTime->setObjectName(QStringLiteral("czas_tlm"));
     testTime->setInputMask(qtInputMask(QStringLiteral("!99:99;1;_")));
+    testTime->toStored = withTwoHourDigits;
     testLayout->addWidget(testTime, 0, 1);
     testLayout->addWidget(new QLabel(tr("co:"), test), 1, 0);
     auto* period = systemCodes->bind(new BoundLineEdit(binding, "okres_tlm", test));
@@ -312,6 +354,7 @@ QWidget* TarnPageBuilder::monitoringPage() {
     if (ws.edition.code == "CZ")
         periodMask = QStringLiteral("!99 dny 99 hod. 99 min.;0;_");
     period->setInputMask(qtInputMask(periodMask));
+    bindPeriodWords(period, ws, true);
     testLayout->addWidget(period, 1, 1);
     systemLayout->addWidget(test, 2, 1);
     auto* ac = new QHBoxLayout;
@@ -375,7 +418,11 @@ QWidget* TarnPageBuilder::notificationPage() {
     for (int row = 0; row < 8; ++row) {
         for (int p = 0; p < 4; ++p)
             numbers->setCell(row, p, GridCell::toggled(at("str_kom." + std::to_string(7 - p), row + 1)));
-        numbers->setCell(row, 4, GridCell::typed("nr_tel" + std::to_string(row), {}));
+        GridCell number = GridCell::typed("nr_tel" + std::to_string(row), {});
+        // The Tarn always takes the larger telephone character set.
+        number.accepts = [] { return QStringLiteral("0123456789BCDEF*#abcd"); };
+        number.maxLength = [] { return 16; };
+        numbers->setCell(row, 4, number);
         numbers->setCell(row, 5, GridCell::typed(at("str_kom.3-0", row + 1), QStringLiteral("0")));
     }
     for (int p = 0; p < 4; ++p) {
@@ -425,8 +472,15 @@ QWidget* TarnPageBuilder::notificationPage() {
                        : typed;
         };
         cell.editText = cell.text;
-        // A pager takes 60 digits: 80 letters in letter mode.
-        cell.maxLength = [letters] { return letters->isChecked() ? 80 : 60; };
+        // A pager takes 60 typed digits, or 80 letters in letter mode.
+        cell.maxLength = [letters] {
+            return static_cast<int>(letters->isChecked() ? kPagerLetterLimit : kPagerDigitLimit);
+        };
+        cell.accepts = [letters] {
+            return letters->isChecked() ? QStringLiteral(" -.0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")
+                                        : QStringLiteral("#*0123456789E");
+        };
+        cell.upperCase = true;
         messages->setCell(row, 0, cell);
     }
     messages->setColumnWidth(0, 520);

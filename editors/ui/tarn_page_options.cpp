@@ -197,17 +197,15 @@ QWidget* TarnPageBuilder::optionsPage() {
                      {tr("Zał."), tr("Wył."), tr("Funkcja"), QStringLiteral("P")});
     for (int timer = 0; timer < 4; ++timer) {
         const std::string entry = "timer_" + std::to_string(timer);
-        timers->setCell(timer, 0, GridCell::typed(entry + ".on", QStringLiteral("90:00;1;_")));
-        timers->setCell(timer, 1, GridCell::typed(entry + ".off", QStringLiteral("90:00;1;_")));
+        for (const auto& [column, part] : {std::pair{0, ".on"}, std::pair{1, ".off"}}) {
+            GridCell time = GridCell::typed(entry + part, QStringLiteral("90:00;1;_"));
+            time.toStored = withTwoHourDigits;
+            timers->setCell(timer, column, time);
+        }
         const std::string function = "tim_fun[" + std::to_string(timer + 1) + "]";
-        GridCell pick = GridCell::picked(function, QStringLiteral("A"));
-        // Function 7 watches the partition with the timer's own letter.
-        pick.text = [this, function, timer] {
-            QString shown = binding.text(function);
-            if (binding.value(function) == 7)
-                shown += QLatin1Char(' ') + QChar(QLatin1Char('A' + timer));
-            return shown;
-        };
+        // The function is typed as its one hex digit; C to F lie above the list and become 0.
+        GridCell pick = GridCell::picked(function, QStringLiteral(">A"));
+        pick.hexCode = true;
         timers->setCell(timer, 2, pick);
         timers->setCell(timer, 3, GridCell::toggled("ee_swtch4." + std::to_string(3 - timer)));
     }
@@ -306,6 +304,8 @@ QWidget* TarnPageBuilder::optionsPage() {
         result->bind(new BoundRadioGroup(binding, "transmisja_out56", tr("Transmisja na OUT5/6"),
                                          BoundRadioGroup::choicesOf(binding, "transmisja_out56"), result, 2));
     out56->setObjectName(QStringLiteral("transmisjaOut56"));
+    // The kinds before 3 lack the format bits, so their items differ.
+    onKindChange([this, out56] { out56->setItems(BoundRadioGroup::choicesOf(binding, "transmisja_out56")); });
     middle->addWidget(out56);
 
     // Clock correction.
@@ -393,10 +393,12 @@ QWidget* TarnPageBuilder::optionsPage() {
     auto* servicePassword = passwordRow(
         "Hasło serwisowe", "haslo_serw", 0, [this] { return ws.currentUser == 1; }, nullptr);
     servicePassword->acceptOnly(QStringLiteral("0123456789"), 6);
-    // The codec takes up to six digits at once; the editor stores only a complete password.
+    // Six digits are stored as they are typed; a shorter password (the factory's four) is filled with "A" to
+    // six places when the engineer leaves the field, so that typing never stores "1AAAAA" on the way.
     servicePassword->toStored = [](const QString& typed) {
         return typed.size() == 6 ? typed : QStringLiteral("x");
     };
+    servicePassword->toStoredWhenDone = [](const QString& typed) { return typed; };
     right->addWidget(service);
 
     // Option groups 3, 4 and 5.
@@ -406,7 +408,8 @@ QWidget* TarnPageBuilder::optionsPage() {
     std::vector<std::string> names = {"ee_swtch3.7", "ee_swtch3.6", "ee_swtch3.5",
                                       "ee_swtch3.4", "ee_swtch3.3", "ee_swtch3.2",
                                       "ee_swtch4.7", "ee_swtch4.6", "ee_swtch4.4"};
-    for (int bit = 7; bit >= 0; --bit)
+    // Bit 0 of group 5, "Monitorowanie radiowe", belongs to the monitoring page's radio group.
+    for (int bit = 7; bit >= 1; --bit)
         names.push_back("opcje5." + std::to_string(bit));
     for (const std::string& name : names) {
         // Captions come from every table, so a box shows its label even in a kind that lacks its field.

@@ -260,21 +260,28 @@ ModemSettingsPage::ModemSettingsPage(LinkSettings& record, std::function<void()>
     layout->addLayout(groups);
     layout->addStretch(1);
 
-    // Every control writes its field of the modem record at once.
-    connect(dialling_, &QButtonGroup::idClicked, this,
-            [this](int id) { record_.toneDialling = static_cast<uint8_t>(id); });
+    // Every control writes its field of the modem record at once; a choice is read from the checked button,
+    // so the keyboard and assistive technology choose as a click does.
+    connect(dialling_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && !loading_)
+            record_.toneDialling = static_cast<uint8_t>(id);
+    });
     connect(dialTone_, &QCheckBox::toggled, this, [this](bool on) {
         if (!loading_)
             record_.dialToneCheck = on ? 1 : 0;
     });
-    connect(speaker_, &QButtonGroup::idClicked, this,
-            [this](int id) { record_.speakerMode = static_cast<uint8_t>(id); });
+    connect(speaker_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && !loading_)
+            record_.speakerMode = static_cast<uint8_t>(id);
+    });
     connect(volume_, &QSpinBox::valueChanged, this, [this](int value) {
         if (!loading_)
             record_.speakerVolume = static_cast<uint16_t>(value);
     });
-    connect(answering_, &QButtonGroup::idClicked, this,
-            [this](int id) { record_.autoAnswer = static_cast<uint8_t>(id); });
+    connect(answering_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked && !loading_)
+            record_.autoAnswer = static_cast<uint8_t>(id);
+    });
     connect(rings_, &QSpinBox::valueChanged, this, [this](int value) {
         if (!loading_)
             record_.ringCount = static_cast<uint16_t>(value);

@@ -79,6 +79,7 @@ TFormModProc::TFormModProc(Workspace& workspace, ModemSession& session, QWidget*
     call_ = new QPushButton(tr("&Połącz"), this);
     ok_ = new QPushButton(tr("OK"), this);
     minimise_ = new QPushButton(tr("&Minimalizuj"), this);
+    minimise_->setObjectName(QStringLiteral("minimise"));
     close_ = new QPushButton(tr("&Zamknij"), this);
     for (QPushButton* button : {answer_, suspend_, call_, ok_, minimise_, close_}) {
         // Keys belong to the window (a key ends the first call of a double call), not to a focused button.
@@ -131,7 +132,9 @@ void TFormModProc::sync() {
     suspend_->setVisible(b.suspend);
     call_->setVisible(b.call);
     ok_->setVisible(b.ok);
-    minimise_->setVisible(b.minimise);
+    // A test of the modem details runs modally until its window closes: hiding it to its icon would leave
+    // the test waiting behind nothing.
+    minimise_->setVisible(b.minimise && !session_.isTest());
     close_->setVisible(b.close);
     close_->setText(text(b.closeCaption));
 

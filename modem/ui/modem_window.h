@@ -33,6 +33,8 @@ public:
     QPushButton* callButton() const { return call_; }
     QPushButton* answerButton() const { return answer_; }
     QPushButton* suspendButton() const { return suspend_; }
+    QPushButton* okButton() const { return ok_; }
+    QPushButton* minimiseButton() const { return minimise_; }
     QSystemTrayIcon* trayIcon() const { return tray_; }
 
 protected:

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "core/data_file_list.h"
 #include "core/qt/path_qt.h"
@@ -86,8 +87,11 @@ QWidget* TFormConfig::portPage() {
         ports_->addButton(button, i);
         portLayout->addWidget(button);
     }
-    connect(ports_, &QButtonGroup::idClicked, this, [this](int id) {
-        services_.port().directSettings.port.portName.assign("Com" + std::to_string(id));
+    // The checked button is the choice, however it was checked: a click, the arrow keys, or assistive
+    // technology (whose toggle action sends no click).
+    connect(ports_, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (checked)
+            services_.port().directSettings.port.portName.assign("Com" + std::to_string(id));
     });
     grid->addWidget(portBox, 0, 0, 2, 1);
 
@@ -253,34 +257,40 @@ QWidget* TFormConfig::modemPage() {
         [this, &record] {
             ModemList list(services_.ws().programFolder / "modem.ini");
             ModemDetailsDialog details(
-                record, list, [this](LinkSettings& temporary) { testModem(temporary); }, this);
+                record, list, [this](LinkSettings& shown) { testModem(shown); }, this);
+            // The details dialog keeps its place between showings like every other window.
+            restoreWindowPosition(services_.settings(), details, false);
             details.exec();
+            saveWindowPosition(services_.settings(), details);
         },
         this);
 }
 
-void TFormConfig::testModem(LinkSettings& temporary) {
+void TFormConfig::testModem(const LinkSettings& shown) {
     // The ports are closed while this dialog shows; the test opens the modem port with the record the
-    // details dialog built and shows the modem procedure until the user closes it.
+    // details dialog built and shows the modem procedure until the user closes its window. The procedure
+    // keeps working on the record it was started with, so the record lives here until the test has ended.
     Workspace& ws = services_.ws();
     TSerialPort& port = services_.port();
-    if (!port.open(temporary, PortRole::Modem, TSerialPort::OpenFailure::Report))
+    const auto record = std::make_unique<LinkSettings>(shown);
+    if (!port.open(*record, PortRole::Modem, TSerialPort::OpenFailure::Report))
         return;
     port.modemSettings.port.open = 1;
     ModemSession& session = services_.modem();
     TFormModProc& window = services_.modemWindow();
     window.setWindowModality(Qt::ApplicationModal);
-    session.start(temporary, true);
+    session.start(*record, true);
+    // Only closing the window ends the test (hiding it to its icon does not); the window's close hangs up
+    // and closes the port.
     QEventLoop loop;
     QTimer poll;
     connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!session.windowVisible())
+        if (!session.windowVisible() && !session.trayIconVisible())
             loop.quit();
     });
-    poll.start(100);
+    poll.start(50);
     loop.exec();
-    if (port.isOpen())
-        port.close();
+    session.endTest();
     port.modemSettings.port.open = 0;
     window.setWindowModality(Qt::NonModal);
     ws.setTransferState(TransferState::Idle);

@@ -40,8 +40,9 @@ private:
     bool takeNetworkAddress();
     void testNetworkAddress();
     QWidget* modemPage();
-    // "Testuj" of the modem details dialog.
-    void testModem(LinkSettings& temporary);
+    // "Testuj" of the modem details dialog: initialises the modem with a copy of the record the dialog
+    // shows, until the modem window is closed.
+    void testModem(const LinkSettings& shown);
     QWidget* dataPage();
 
     ShellServices& services_;

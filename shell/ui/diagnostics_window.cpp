@@ -1,10 +1,12 @@
 #include "shell/ui/diagnostics_window.h"
 
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -18,14 +20,20 @@ TFormDiag::TFormDiag(ShellServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window), services_(services) {
     setObjectName(QStringLiteral("TFormDiag"));
     setWindowTitle(tr("Testy"));
-    resize(640, 480);
+    resize(760, 540);
     restoreWindowPosition(services_.settings(), *this, true);
+    chooseFile = [this](const QString& caption) {
+        return QFileDialog::getOpenFileName(this, caption, QString::fromStdString(services_.ws().programFolder.string()));
+    };
 }
 
 void TFormDiag::buildControls() {
     pages_ = new QTabWidget(this);
+    pages_->setObjectName(QStringLiteral("diagnosticsPages"));
     log_ = new QPlainTextEdit(this);
+    log_->setObjectName(QStringLiteral("log"));
     definitions_ = new QPlainTextEdit(this);
+    definitions_->setObjectName(QStringLiteral("definitions"));
     state_ = new QLabel(this);
     timer_ = new QLabel(this);
     auto* layout = new QVBoxLayout(this);
@@ -40,7 +48,7 @@ void TFormDiag::buildControls() {
     log_->setReadOnly(true);
     log_->setMaximumBlockCount(static_cast<int>(services_.trace().capacity()));
     log_->setFont(QFont(QStringLiteral("monospace")));
-    log_->setToolTip(tr("Delete: czyści log"));
+    log_->setToolTip(tr("Delete: czyści log; ~: lista odbiornika radiowego"));
     // The window keeps its own copy within the same bound as the trace, so a long session stays small. While
     // hidden it lays out nothing: showing it takes the trace's lines as they are then.
     connect(&services_.trace(), &DiagnosticTrace::lineAppended, log_, [this](const QString& line) {
@@ -52,7 +60,10 @@ void TFormDiag::buildControls() {
 
     definitions_->setReadOnly(true);
     definitions_->setFont(QFont(QStringLiteral("monospace")));
+    definitions_->setToolTip(tr("`: odświeża listę"));
     pages_->addTab(definitions_, tr("Definicje"));
+    pages_->addTab(blockPage(), tr("Bloki"));
+    pages_->addTab(toolsPage(), tr("Narzędzia"));
 }
 
 QString TFormDiag::stateText() const {
@@ -69,20 +80,36 @@ void TFormDiag::refreshIndicators() {
     timer_->setText(QStringLiteral("TmrRS : %1,%2")
                         .arg(timer.running() ? 1 : 0)
                         .arg(static_cast<long long>(timer.interval().count())));
+    // The erasure needs an idle session with a Vela.
+    const Workspace& ws = services_.ws();
+    eraseVela_->setEnabled(isVela(ws.deviceKind) && ws.transferState() == TransferState::ModemReady &&
+                           services_.modem().sessionOpen());
 }
 
 void TFormDiag::refreshDefinitions() {
     if (!definitions_)
         return;
     QStringList lines;
-    for (const Dl_Dt* entry : services_.ws().definitions.entries())
-        lines << QStringLiteral("%1 = %2").arg(QString::fromStdString(entry->name), -24).arg(entry->a);
+    for (const std::string& line : services_.ws().definitions.listing())
+        lines << QString::fromStdString(line);
     definitions_->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
+void TFormDiag::appendReceiverList() {
+    if (!receiverList)
+        return;
+    for (const auto& [name, value] : receiverList())
+        services_.trace().append(name + QStringLiteral("  :  ") + value.value_or(QStringLiteral("?????????")));
+}
+
 void TFormDiag::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Delete && pages_ && pages_->currentWidget() == log_) {
+    const bool onLog = pages_ && pages_->currentWidget() == log_;
+    if (event->key() == Qt::Key_Delete && onLog) {
         services_.trace().clear();
+        return;
+    }
+    if (event->text() == QStringLiteral("~") && onLog) {
+        appendReceiverList();
         return;
     }
     if (event->text() == QStringLiteral("`")) {

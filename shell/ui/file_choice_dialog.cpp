@@ -18,11 +18,16 @@ TFormIdList::TFormIdList(const QString& heading, const QStringList& items, QWidg
     list_->addItems(items);
     if (!items.isEmpty())
         list_->setCurrentRow(0);
-    const int rows = std::clamp(static_cast<int>(items.size()), 3, 15);
-    list_->setMinimumHeight(rows * list_->fontMetrics().height() + 8);
+    // Sized to its entries: one row when nothing matches, a scroll bar beyond fifteen.
+    const int rows = std::clamp(static_cast<int>(items.size()), 1, 15);
+    const int rowHeight = items.isEmpty() ? list_->fontMetrics().height() + 2 : list_->sizeHintForRow(0);
+    list_->setFixedHeight(rows * rowHeight + 2 * list_->frameWidth());
+    list_->setMinimumWidth(260);
     layout->addWidget(list_);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(tr("Otwórz"), QDialogButtonBox::AcceptRole);
+    QPushButton* open = buttons->addButton(tr("Otwórz"), QDialogButtonBox::AcceptRole);
+    open->setObjectName(QStringLiteral("otworz"));
+    open->setEnabled(!items.isEmpty());
     buttons->addButton(tr("Anuluj"), QDialogButtonBox::RejectRole);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

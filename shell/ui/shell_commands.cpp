@@ -204,6 +204,7 @@ const bool registered = [] {
 
     registerWindow({.name = "diagnostics", .create = [](Workbench& w) -> QWidget* {
                         auto* window = new TFormDiag(shell(w), w.dialogParent());
+                        window->showEventList = [&w] { w.showWindow(QStringLiteral("events")); };
                         QObject::connect(&w.events(), &EngineEvents::idle, window, [window] {
                             if (window->isVisible())
                                 window->refreshIndicators();

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -134,6 +135,9 @@ void ShellServices::saveSettings() {
 }
 
 void ShellServices::saveUsers() {
+    // The record keeps when it was saved, as days (and their fraction) since 1899-12-30, local time.
+    const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+    users_.savedAt = static_cast<double>(epoch.msecsTo(QDateTime::currentDateTime())) / 86'400'000.0;
     SettingsUserStore store(*settings_);
     users::saveUsers(ws(), users_, store);
     settings_->sync();

@@ -60,7 +60,9 @@ void saveWindowPosition(QSettings& settings, const QWidget& window) {
     if (name.isEmpty())
         return;
     settings.beginGroup(kGroup);
-    settings.setValue(name, encodeWindowPosition(window.geometry()));
+    // Kept as it is restored: the frame's position (what move() places) and the inner size (what resize()
+    // takes). The inner geometry's top lies a title bar lower, which would move the window down each run.
+    settings.setValue(name, encodeWindowPosition(QRect(window.pos(), window.size())));
     settings.endGroup();
 }
 

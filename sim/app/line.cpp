@@ -143,9 +143,9 @@ Line openSerialDevice(const std::string& path, const LineSettings& settings) {
     return line;
 }
 
-Line listenOnNetwork(const std::string& spec, const LineSettings& deviceLine) {
+Line listenOnNetwork(const std::string& where, const LineSettings& deviceLine) {
     Line line;
-    line.network = NetworkLine::listen(spec, deviceLine, line.error);
+    line.network = NetworkLine::listen(where, deviceLine, line.error);
     if (line.network)
         line.path = line.network->address();
     return line;

@@ -30,6 +30,6 @@ Line openPseudoTerminal();
 // An existing serial device set to the given line settings, raw.
 Line openSerialDevice(const std::string& path, const LineSettings& line);
 // A serial port over the network on the loopback address: "tcp:PORT" or "rfc2217:PORT".
-Line listenOnNetwork(const std::string& spec, const LineSettings& deviceLine);
+Line listenOnNetwork(const std::string& where, const LineSettings& deviceLine);
 
 }  // namespace panlink::sim::app

@@ -13,16 +13,16 @@
 
 namespace panlink::sim::app {
 
-std::unique_ptr<NetworkLine> NetworkLine::listen(const std::string& spec, const LineSettings& deviceLine,
+std::unique_ptr<NetworkLine> NetworkLine::listen(const std::string& where, const LineSettings& deviceLine,
                                                  std::string& error) {
     std::unique_ptr<NetworkLine> line(new NetworkLine);
     line->deviceLine_ = deviceLine;
     std::string port;
-    if (spec.rfind("tcp:", 0) == 0) {
-        port = spec.substr(4);
-    } else if (spec.rfind("rfc2217:", 0) == 0) {
+    if (where.rfind("tcp:", 0) == 0) {
+        port = where.substr(4);
+    } else if (where.rfind("rfc2217:", 0) == 0) {
         line->protocol_ = Protocol::Rfc2217;
-        port = spec.substr(8);
+        port = where.substr(8);
     } else {
         error = "--listen takes tcp:PORT or rfc2217:PORT";
         return nullptr;

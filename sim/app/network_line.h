@@ -21,7 +21,7 @@ public:
     enum class Protocol { RawTcp, Rfc2217 };
 
     // "tcp:PORT" or "rfc2217:PORT" (PORT 0 takes a free one); empty with `error` set when it cannot listen.
-    static std::unique_ptr<NetworkLine> listen(const std::string& spec, const LineSettings& deviceLine,
+    static std::unique_ptr<NetworkLine> listen(const std::string& where, const LineSettings& deviceLine,
                                                std::string& error);
     ~NetworkLine();
     NetworkLine(const NetworkLine&) = delete;

@@ -189,5 +189,18 @@ TEST(DataFileList, aFileRewrittenByAnotherProgramWithinOneTickIsNoticed) {
     EXPECT_FALSE(fileStamp(t.ws.dataFolder / "missing.CT4"));
 }
 
+// The file choice window of a call-in: a radio base (kind 225) is a device, anything else a panel, and the
+// files are listed without their extension.
+TEST(DataFileList, theFileChoiceHeadingAndNamesOfACallIn) {
+    testing::TestWorkspace t;
+    EXPECT_EQ(fileChoiceHeading(t.ws, 225), "Odebrano zgłoszenie urządzenia");
+    EXPECT_EQ(fileChoiceHeading(t.ws, 0x06), "Odebrano zgłoszenie centrali:");
+    DataFileListEntry entry;
+    entry.fileName = "Sklep.v2.CT6";
+    EXPECT_EQ(entry.shownName(), "Sklep.v2");
+    entry.fileName = "bez";
+    EXPECT_EQ(entry.shownName(), "bez");
+}
+
 }  // namespace
 }  // namespace panlink

@@ -127,6 +127,30 @@ TEST_F(DataFileSave, aMissingFolderIsReportedAsAValue) {
               ReplaceOutcome::CannotCreate);
 }
 
+// A "Zapisz jako..." that fails does not make the data count as saved, in the data
+// folder or elsewhere; one that succeeds takes the new name.
+TEST_F(DataFileSave, aFailedSaveAsKeepsTheDataUnsavedUnderItsOldName) {
+    ws.deviceKind = kind::TarnV4;
+    ws.currentFileName.clear();
+    ws.fileWriteGate = [](std::size_t, std::size_t) { return false; };
+    SaveAsResult result = saveDataFileAs(ws, file("NOWY"));
+    EXPECT_EQ(result.status, WriteStatus::WriteFailed);
+    EXPECT_EQ(ws.currentFileName, "");
+    result = saveDataFileAs(ws, ws.dataFolder / "brak" / "NOWY");
+    EXPECT_NE(result.status, WriteStatus::Ok);
+    EXPECT_EQ(ws.currentFileName, "");
+    EXPECT_FALSE(fs::exists(file("NOWY.CT4")));
+
+    ws.fileWriteGate = {};
+    result = saveDataFileAs(ws, file("NOWY"));
+    EXPECT_EQ(result.status, WriteStatus::Ok);
+    EXPECT_EQ(ws.currentFileName, "NOWY.CT4");
+    ws.fileWriteGate = [](std::size_t, std::size_t) { return false; };
+    EXPECT_NE(saveDataFileAs(ws, file("INNY")).status, WriteStatus::Ok);
+    EXPECT_EQ(ws.currentFileName, "NOWY.CT4");
+    EXPECT_EQ(ws.eventFileName, "NOWY.ET4");
+}
+
 TEST_F(DataFileSave, unsavedChangesTestSeesImageByte1000OfTarn6) {
     testing::writeRecordFile(file("T6.CT6"), *testing::sampleRecord(kind::TarnV6), ws.programPassword);
     ASSERT_TRUE(openDataFile(ws, file("T6.CT6")));
@@ -146,6 +170,29 @@ TEST_F(DataFileSave, unsavedChangesTestSeesImageByte1000OfTarn6) {
     t.ui.answers = {Answer::Yes};
     EXPECT_EQ(askToSaveChanges(ws), Answer::Yes);
     EXPECT_FALSE(hasUnsavedChanges(ws)) << "Yes saved the change";
+}
+
+// Without the save right there is no "Zapisać zmiany" whose "Tak" could not save; the
+// user is told the changes go and may stay. A save that fails keeps the caller where it is.
+TEST_F(DataFileSave, theUnsavedChangesQuestionOnlyOffersWhatCanBeDone) {
+    testing::writeRecordFile(file("T6.CT6"), *testing::sampleRecord(kind::TarnV6), ws.programPassword);
+    ASSERT_TRUE(openDataFile(ws, file("T6.CT6")));
+    ws.workImage.at(1000) ^= 0x01;
+    ws.userRights = users::right::kRead;
+    t.ui.answers = {Answer::Ok, Answer::Cancel};
+    EXPECT_EQ(askToSaveChanges(ws), Answer::No);
+    EXPECT_EQ(askToSaveChanges(ws), Answer::Cancel);
+    ASSERT_EQ(t.ui.questions.size(), 2u);
+    EXPECT_EQ(t.ui.questions[0].text,
+              "Zmiany w pliku \"T6.CT6\" nie zostaną zapisane: brak prawa zapisu danych na dysk.\rKontynuować?");
+    EXPECT_EQ(t.ui.questions[0].buttons, Buttons::OkCancel);
+
+    ws.userRights = users::right::kAll;
+    ws.fileWriteGate = [](std::size_t, std::size_t) { return false; };
+    t.ui.answers = {Answer::Yes};
+    EXPECT_EQ(askToSaveChanges(ws), Answer::Cancel);
+    EXPECT_TRUE(hasUnsavedChanges(ws));
+    EXPECT_EQ(ws.pendingError(), "Nie zapisano pliku \"T6.CT6\".");
 }
 
 TEST_F(DataFileSave, unsavedChangesTestSeesEveryEditOfTheInfoText) {
@@ -250,7 +297,8 @@ TEST_F(DataFileSave, saveAsEventCopyThatFailsHalfWayLeavesTheTargetWhole) {
     ws.fileWriteGate = [&filesWritten](std::size_t already, std::size_t) {
         if (already == 0)
             ++filesWritten;
-        return filesWritten != 1 || already == 0;  // the first file written is the event copy
+        // The data file is written first; the event history follows it only once it is saved.
+        return filesWritten != 2 || already == 0;
     };
 
     EXPECT_EQ(saveDataFileAs(ws, ws.dataFolder / "NOWY").status, WriteStatus::Ok);

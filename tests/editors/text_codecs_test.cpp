@@ -51,6 +51,18 @@ TEST(NameCodec, polishLettersRoundTripAsMazovia) {
     EXPECT_EQ(readName(memory, 0, NameConversion::raw()).substr(0, 2), "ł");
 }
 
+// Only the 18 Polish letters are exchanged; another Windows-1250 letter passes
+// unchanged in the PL edition, and only a character outside the code page is refused.
+TEST(NameCodec, otherAccentedLettersPassUnchangedInThePolishEdition) {
+    std::array<uint8_t, 16> memory{};
+    EXPECT_FALSE(unstorableNameCharacter("Müller é", NameConversion::edition("PL")));
+    ASSERT_TRUE(writeName(memory, 0, "Müller é", NameConversion::edition("PL")));
+    EXPECT_EQ(memory[1], 0xFC);
+    EXPECT_EQ(memory[7], 0xE9);
+    EXPECT_EQ(readName(memory, 0, NameConversion::edition("PL")).substr(0, 10), "Müller é");
+    EXPECT_EQ(unstorableNameCharacter("Øre", NameConversion::edition("PL")), U'Ø');
+}
+
 TEST(NameCodec, longNamesAreCutAndControlBytesAreSkipped) {
     std::array<uint8_t, 32> memory{};
     memory.fill(0x01);

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/data_file_open.h"
+#include "events/event_dump.h"
 #include "tests/support/test_workspace.h"
 #include "tests/transfer/direct_fixture.h"
 
@@ -198,6 +199,30 @@ TEST(EventStore, aReadThatFoundNoNewestRecordStoresNothing) {
     mergeEventRead(t.ws, false);
     EXPECT_FALSE(fs::exists(eventFilePath(t.ws)));
     EXPECT_EQ(t.ui.refreshes, std::vector<View>{View::EventList});
+}
+
+// "read ev" of the service window: the second half of a 2048-byte dump is the event memory, merged as a read
+// would; a file of another size changes nothing.
+TEST(EventStore, aMemoryDumpsEventsAreMergedIntoTheHistory) {
+    testing::TestWorkspace t;
+    t.ws.eventFileName = "OBIEKT.ET4";
+    std::vector<char> dump(kEventDumpSize, 0x77);
+    std::fill(dump.begin() + 1024, dump.end(), 0);
+    for (int record = 0; record < 3; ++record) {
+        const StoredEvent event = ev(static_cast<uint8_t>(10 + record), static_cast<uint16_t>(record * 4));
+        for (std::size_t b = 0; b < 4; ++b)
+            dump[1024 + static_cast<std::size_t>(record) * 4 + b] = static_cast<char>(event.bytes[b]);
+    }
+    const fs::path file = t.root / "dump.bin";
+    std::ofstream(file, std::ios::binary).write(dump.data(), static_cast<std::streamsize>(dump.size()));
+    EXPECT_EQ(importEventDump(t.ws, file), EventDumpOutcome::Merged);
+    // A new history starts with its discontinuity mark.
+    EXPECT_EQ(fileRecords(eventFilePath(t.ws)),
+              (std::vector<StoredEvent>{kMark, ev(10, 0), ev(11, 4), ev(12, 8)}));
+
+    std::ofstream(file, std::ios::binary).write(dump.data(), 2000);
+    EXPECT_EQ(importEventDump(t.ws, file), EventDumpOutcome::Unreadable);
+    EXPECT_EQ(fileRecords(eventFilePath(t.ws)).size(), 4u);
 }
 
 }  // namespace

@@ -378,6 +378,9 @@ TEST_F(SessionTest, oneMatchingFileGetsTheStartFrameBeforeTheChoiceTwoOnlyAfter)
         f.feed(tarnMiraHeader(kind::TarnV6, {panel[0], panel[1], panel[2]}));
         ASSERT_TRUE(f.ui.pendingChoice);
         EXPECT_EQ(f.ui.choiceItems.back().size(), static_cast<std::size_t>(copies));
+        // The window lists the names without their extension under the panel's heading.
+        EXPECT_EQ(f.ui.choiceItems.back().front(), "panel0");
+        EXPECT_EQ(f.ui.choiceCaptions.back(), "Odebrano zgłoszenie centrali:");
         f.run(Millis(400));
         auto frames = tarnMiraCommands(f.writtenBytes());
         if (copies == 1) {

@@ -81,6 +81,11 @@ TFormProgUser::TFormProgUser(Workbench& services, QWidget* parent)
     password_->setMaxLength(static_cast<int>(users::kPasswordChars));
     password_->setValidator(new StorableTextValidator(password_));
     side->addWidget(password_);
+    passwordNote_ = new QLabel(tr("Hasło musi mieć co najmniej 4 znaki."), this);
+    passwordNote_->setObjectName(QStringLiteral("passwordNote"));
+    passwordNote_->setStyleSheet(QStringLiteral("color: #b00000"));
+    passwordNote_->setVisible(false);
+    side->addWidget(passwordNote_);
     auto* group = new QGroupBox(tr("Uprawnienia użytkownika"), this);
     auto* groupLayout = new QVBoxLayout(group);
     for (const RightCaption& right : kRights) {
@@ -121,10 +126,16 @@ TFormProgUser::TFormProgUser(Workbench& services, QWidget* parent)
         if (item->row() + 1 == selected_)
             showSelected();
     });
+    // A password is stored once it could log in: at least 4 characters, as a new password needs. Until then
+    // the user has none, and the note says why.
     connect(password_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!canEdit() || selected_ == 1)
             return;
-        services_.users().users[static_cast<std::size_t>(selected_ - 1)].password = text.toStdString();
+        const std::string typed = text.toStdString();
+        const bool acceptable = users::isAcceptableNewPassword(typed);
+        services_.users().users[static_cast<std::size_t>(selected_ - 1)].password =
+            acceptable ? typed : std::string();
+        passwordNote_->setVisible(!text.isEmpty() && !acceptable);
     });
     resize(700, 460);
     services_.restorePosition(*this, true);
@@ -149,6 +160,7 @@ void TFormProgUser::showSelected() {
     password_->setEchoMode(typing ? QLineEdit::Normal : QLineEdit::Password);
     password_->setEnabled(typing);
     password_->setText(QString::fromStdString(user.password));
+    passwordNote_->setVisible(false);
     for (std::size_t i = 0; i < rights_.size(); ++i) {
         rights_[i]->setChecked((user.rights & bits_[i]) != 0);
         rights_[i]->setEnabled(canEdit() && selected_ != 1);

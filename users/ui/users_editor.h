@@ -4,6 +4,7 @@
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QTableWidget;
 
@@ -20,6 +21,7 @@ public:
 
     QTableWidget* table() const { return table_; }
     QLineEdit* passwordEdit() const { return password_; }
+    QLabel* passwordNote() const { return passwordNote_; }
     const std::vector<QCheckBox*>& rightBoxes() const { return rights_; }
     void selectUser(int user);
 
@@ -32,6 +34,7 @@ private:
     Workbench& services_;
     QTableWidget* table_;
     QLineEdit* password_;
+    QLabel* passwordNote_ = nullptr;
     std::vector<QCheckBox*> rights_;
     std::vector<uint16_t> bits_;
     int selected_ = 1;

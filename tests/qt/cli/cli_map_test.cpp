@@ -96,7 +96,7 @@ TEST_F(CliMap, inputTheEditorRefusesIsRefusedAndTheFileKeepsItsBytes) {
         {{"id_s1_lin=ŁĄ12"}, "id_s1_lin: an identifier holds hexadecimal digits"},
         {{"format_s1=13"}, "format_s1: expected one of: 00: Ademco slow (10 BPS)"},
         {{"ee_swtch1.1-0=1"}, "ee_swtch1.1-0: expected one of: Brak, Odd, Even"},
-        {{"lcd1.nazwa_wejscia[1]=Smörgås"}, "lcd1.nazwa_wejscia[1]: the panel cannot show \"ö\""},
+        {{"lcd1.nazwa_wejscia[1]=Øresund"}, "lcd1.nazwa_wejscia[1]: the panel cannot show \"Ø\""},
     };
     for (const auto& [assignments, message] : refused) {
         const CliResult set = cli(QStringList{"set", path(file())} + assignments);

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 #include "core/data_file.h"
@@ -102,6 +103,35 @@ TEST(MemoryTable, anEditedByteIsStoredHighlightedAndShownAsText) {
     EXPECT_EQ(text.at(0), QChar(0xA4));
     EXPECT_EQ(text.at(1), QChar(0xB7));
     EXPECT_EQ(MemoryTableModel::rowText(std::array<uint8_t, 3>{'A', 0xB9, 0x01}), QStringLiteral("Aą·"));
+}
+
+// A byte is typed into the table key by key; each key is stored at once and any key but a hex digit
+// types a blank.
+TEST(MemoryTable, eachTypedKeyIsStoredAndANonHexKeyIsABlank) {
+    EditorFixture editor;
+    TFormTbl table(editor.t.ws);
+    table.show();
+    MemoryTableModel* model = table.model();
+    auto* view = table.findChild<QTableView*>();
+    ASSERT_NE(view, nullptr);
+    editor.t.ws.panelImage.at(17) = 0x11;
+    const QModelIndex byte = model->index(2, model->firstByteColumn() + 1);  // offset 17
+    view->setFocus();
+    view->setCurrentIndex(byte);
+    QTest::keyClick(view, Qt::Key_F2);
+    auto* cell = qobject_cast<QLineEdit*>(view->indexWidget(byte));
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClick(cell, Qt::Key_0);
+    EXPECT_EQ(editor.byte(17), 0x00);
+    QTest::keyClick(cell, Qt::Key_D);
+    EXPECT_EQ(editor.byte(17), 0x0D);
+    EXPECT_EQ(cell->text(), QStringLiteral("0D"));
+    EXPECT_EQ(model->data(model->index(2, model->textColumn()), Qt::DisplayRole).toString().at(1), QChar(0xA4));
+    EXPECT_EQ(model->data(byte, Qt::BackgroundRole).value<QColor>(), changedColour());
+    cell->selectAll();
+    QTest::keyClicks(cell, QStringLiteral("g5"));
+    EXPECT_EQ(cell->text(), QStringLiteral(" 5"));
+    EXPECT_EQ(editor.byte(17), 0x05);
 }
 
 // Writes the current configuration of a fixture to a data file of the data folder.

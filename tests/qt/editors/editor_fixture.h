@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QTableWidget>
 #include <QWidget>
 #include <filesystem>
@@ -8,6 +10,7 @@
 
 #include "core/new_device.h"
 #include "editors/ui/bound_controls.h"
+#include "editors/ui/bound_grid.h"
 #include "editors/ui/tarn_editor.h"
 #include "tests/support/test_workspace.h"
 #include "users/user_table.h"
@@ -59,6 +62,28 @@ struct EditorFixture {
     TestWorkspace t;
     std::unique_ptr<TFormDn> form;
 };
+
+// Opens a grid cell's own editor with F2, as the keyboard does, and returns it.
+inline QLineEdit* openCell(BoundGrid* grid, int row, int column) {
+    grid->setFocus();
+    grid->setCurrentCell(row, column);
+    QTest::keyClick(grid, Qt::Key_F2);
+    return qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row, column)));
+}
+
+// Types a text key by key into a grid cell through its own editor and mask, and closes the editor with
+// Enter; false when the cell opens no editor.
+inline bool typeIntoCell(BoundGrid* grid, int row, int column, const QString& text) {
+    QLineEdit* editor = openCell(grid, row, column);
+    if (editor == nullptr)
+        return false;
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view closes the editor from its event queue.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+}
 
 inline bool highlighted(const QTableWidget* grid, int row, int column) {
     return grid->item(row, column)->background().color() == changedColour();

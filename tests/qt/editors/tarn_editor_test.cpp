@@ -94,7 +94,8 @@ TEST(TarnEditor, eachGridStoresItsBytesAtOnceAndHighlightsTheCell) {
         EXPECT_FALSE(testing::highlighted(grid, c.row, c.column));
         switch (c.action) {
             case Action::Type:
-                EXPECT_TRUE(grid->typeInto(c.row, c.column, QString::fromUtf8(c.text)));
+                // Key by key through the cell's own editor and mask, as the engineer types.
+                EXPECT_TRUE(testing::typeIntoCell(grid, c.row, c.column, QString::fromUtf8(c.text)));
                 break;
             case Action::Toggle:
                 grid->setCurrentCell(c.row, c.column);
@@ -205,14 +206,19 @@ TEST(TarnEditor, kindFourLacksTheLaterOptionsAndTheEditorFollowsAChangeOfKind) {
     auto* inputs = editor.child<BoundGrid>(QStringLiteral("wejscia"));
     EXPECT_EQ(inputs->pickItems(0, 6).size(), 20);
     editor.form->showPage(QStringLiteral("Opcje"));
-    for (int bit = 7; bit >= 0; --bit)
+    for (int bit = 7; bit >= 1; --bit)
         EXPECT_FALSE(editor.child<QCheckBox>(QStringLiteral("opcje5.%1").arg(bit))->isEnabled()) << bit;
+    // "Monitorowanie radiowe" shows once, on the monitoring page.
+    int radioBoxes = 0;
+    for (auto* box : editor.form->findChildren<QCheckBox*>())
+        radioBoxes += box->text() == QStringLiteral("Monitorowanie radiowe") ? 1 : 0;
+    EXPECT_EQ(radioBoxes, 1);
     EXPECT_TRUE(editor.child<QCheckBox>(QStringLiteral("ee_swtch4.7"))->isEnabled());
 
     // The same window turns to kind 6 and stays on its page.
     editor.switchTo(6);
     EXPECT_EQ(editor.form->pages()->currentWidget()->objectName(), QStringLiteral("pageOpcje"));
-    for (int bit = 7; bit >= 0; --bit)
+    for (int bit = 7; bit >= 1; --bit)
         EXPECT_TRUE(editor.child<QCheckBox>(QStringLiteral("opcje5.%1").arg(bit))->isEnabled()) << bit;
     EXPECT_TRUE(sub->isTabVisible(4));
     EXPECT_EQ(inputs->pickItems(0, 6).size(), 21);

@@ -49,7 +49,10 @@ TEST(MainWindow, rightsEnableAndDisableTheCommands) {
     EXPECT_FALSE(shell.enabled("readEvents"));
     EXPECT_FALSE(shell.enabled("rs232"));
     EXPECT_FALSE(shell.enabled("editor"));
-    EXPECT_FALSE(shell.window->commandAction("editor")->toolTip().isEmpty());
+    // The reason is a text of its own: a tooltip never set falls back to the caption, so that cannot tell.
+    EXPECT_FALSE(shell.enabled("newReceiver"));
+    EXPECT_EQ(shell.window->commandAction("newReceiver")->toolTip(),
+              QStringLiteral("Odbiornik radiowy: ta część programu nie jest jeszcze dostępna."));
     // A user without the save right cannot write a file even by calling the command.
     ws.deviceKind = kind::TarnV4;
     ws.userRights = right::kRead;
