@@ -253,7 +253,8 @@ TEST_F(CliLocal, twoFieldsSetByNameAreTheOnlyBytesThatChangeInThePanel) {
         EXPECT_NE(dump.out.find(firstName + "\t" + std::to_string(c.first.offset) + "\t"), std::string::npos)
             << dump.out;
 
-        const Finished write = with({"write", file.string()});
+        // The file was changed since the read, so the write asks whether to write everything: yes.
+        const Finished write = with({"write", file.string(), "--yes"});
         ASSERT_EQ(write.status, 0) << write.out << write.err;
         const fs::path again = data / (std::string("znowu_") + c.family + file.extension().string());
         fs::copy_file(file, again);

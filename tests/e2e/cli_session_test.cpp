@@ -268,7 +268,7 @@ TEST_F(CliSession, aNamedFileOfAnotherPanelIsRefusedUnlessAnyFileSaysOtherwise) 
     const Finished read = cli(over(modem, {"read", "--out", other.string()}));
     EXPECT_EQ(read.status, 1) << read.out << read.err;
     EXPECT_NE(read.err.find("not the one of the named data file"), std::string::npos) << read.err;
-    EXPECT_NE(read.err.find("sklep.CT6"), std::string::npos) << read.err;
+    EXPECT_NE(read.err.find("its data file in the folder is sklep"), std::string::npos) << read.err;
     const Finished write = cli(over(modem, {"write", other.string(), "--yes"}));
     EXPECT_EQ(write.status, 1) << write.out << write.err;
     EXPECT_EQ(readText(other), otherBefore);
@@ -290,7 +290,7 @@ TEST_F(CliSession, aNamedFileOfAnotherPanelIsRefusedUnlessAnyFileSaysOtherwise) 
 }
 
 // Every transfer ends within its time limit on a faulty line: refusals, noise, damaged echoes in the replies
-// and a carrier that drops in the middle. Those the line lets through complete; a lost carrier ends the
+// and a carrier that drops in the middle (of a read paced at the line's speed, so that it is still running). Those the line lets through complete; a lost carrier ends the
 // session with its message.
 TEST_F(CliSession, everyTransferEndsOnAFaultyLine) {
     struct Case {
@@ -301,7 +301,7 @@ TEST_F(CliSession, everyTransferEndsOnAFaultyLine) {
         {{"--refuse-every", "3"}, true},
         {{"--noise", "0.002", "--seed", "5"}, true},
         {{"--corrupt-echo", "4"}, true},
-        {{"--no-carrier-after", "8"}, false},
+        {{"--no-carrier-after", "4", "--pace"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.faults.front());

@@ -74,10 +74,10 @@ TEST(FieldInput, refusedInputChangesNothing) {
         {kind::TarnV6, "ee_swtch1.1-0", "1", "Brak, Odd, Even"},
         {kind::TarnV6, "lcd1.podsw_klawiszy", "3", "brak, auto, stałe"},
         {kind::TarnV6, "transmisja_out56", "Format LV&&BY", "Format LV&BY"},
-        // Names hold what the panel's code page has.
+        // Names hold what the panel's code page has: a character outside Windows-1250 has no byte.
         {kind::TarnV6, "lcd1.nazwa_wejscia[2]", "Ølstue", "\"Ø\""},
-        {kind::TarnV6, "lcd2.komunikat[1]", "Alarm €", "\"€\""},
-        {kind::TarnV6, "lcd3.nazwa_strefy[A]", "Café", "\"é\""},
+        {kind::TarnV6, "lcd2.komunikat[1]", "Señal", "\"ñ\""},
+        {kind::TarnV6, "lcd3.nazwa_strefy[A]", "Дом", "\"Д\""},
         // Read-only views.
         {kind::TarnV6, "wyzwalanie1", "Wszystko", "not edited"},
     };
