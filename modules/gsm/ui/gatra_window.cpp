@@ -304,6 +304,8 @@ void TFormGatra::adaptToVersion(const std::string& version) {
     buildPages();
     if (!current.isEmpty())
         showPage(current);
+    if (status_ != nullptr)
+        refreshStatus();
 }
 
 void TFormGatra::buildPages() {
