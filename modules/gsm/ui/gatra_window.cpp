@@ -247,9 +247,13 @@ void TFormGatra::onEvent(GatraEvent event) {
     switch (event) {
         case GatraEvent::Identified:
             adaptToVersion(link_->state().moduleVersion);
+            // The modem formats follow the module's GSM engine.
+            for (BoundPage* page : boundPages_) {
+                if (page->isVisible())
+                    page->refill();
+            }
             // The next search starts where this module answered.
             workbench_.settings().setValue(kSpeedSetting, link_->lineSpeed());
-            notice({}, false);
             break;
         case GatraEvent::UnsupportedVersion:
             // The status line says it; the version is forgotten on the next tick.
@@ -280,8 +284,8 @@ void TFormGatra::onEvent(GatraEvent event) {
         case GatraEvent::SpeedChanged:
             break;
         case GatraEvent::LineLost:
+            // A transfer that ran is reported by the port itself, with the port's name.
             notice(tr("Port RS-232 został zamknięty: połączenie z modułem przerwane."), true);
-            ws_.setPendingError(ws_.tr("Port RS-232 został zamknięty: połączenie z modułem przerwane."));
             break;
         case GatraEvent::TransferStopped: {
             const QString text =

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -13,10 +14,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/qt/settings_qt.h"
 #include "core/virtual_clock.h"
 #include "editors/ui/bound_controls.h"
+#include "modules/gsm/gatra_frame.h"
 #include "modules/gsm/ui/gatra_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_services.h"
@@ -34,6 +37,15 @@ QApplication& widgetApplication() {
     // Left to the end of the process: destroying it among the test framework's statics is not safe.
     static auto* app = new QApplication(argc, argv);
     return *app;
+}
+
+// Waits in real time: the main window shows a pending message from a timer of its own.
+bool waitInRealTime(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
 }
 
 sim::GatraModel::Options gatraWithLogin(std::string login) {
@@ -136,6 +148,7 @@ TEST(GatraWindow, aRefusedLoginSaysSoUntilTheDwnlPasswordIsTypedThenReadAndWrite
     EXPECT_EQ(std::string(ws.workImage.all().begin() + 756, ws.workImage.all().begin() + 760), "4321");
     ASSERT_TRUE(f.run([&] { return f.gatra()->link().state().loggedIn; }));
     EXPECT_TRUE(f.statusLine().endsWith(" połączony ")) << f.statusLine().toStdString();
+    EXPECT_TRUE(f.child<QLabel>("statusLine")->styleSheet().contains("#00ff00")) << "green once logged in";
     // The typed password is the installer's own data: no read comes over it unasked.
     EXPECT_TRUE(f.notice().contains("nie zostały odczytane z modułu")) << f.notice().toStdString();
     EXPECT_TRUE(f.enabled("read"));
@@ -199,6 +212,16 @@ TEST(GatraWindow, theModuleIsReadOnConnectingAndAbortAndClosingLetItGo) {
     EXPECT_FALSE(f.gatra()->link().busy());
     EXPECT_EQ(ws.transferState(), TransferState::Idle);
     EXPECT_EQ(f.notice(), "Przerwano transmisję.");
+
+    // A module of another memory size answering during a read stops it, says so, and its pages come.
+    ASSERT_TRUE(f.window->trigger("read"));
+    f.run([&] { return f.gatra()->link().state().readCursor > 3; });
+    f.gatra()->link().receiveCharacters(gsm::encodeGatraFrame(std::vector<uint8_t>{0x80, '1', '.', '0', '8'}));
+    EXPECT_EQ(f.notice(), "Przerwano transmisję: zgłosił się moduł w innej wersji (1.08).");
+    EXPECT_EQ(ws.transferState(), TransferState::Idle);
+    EXPECT_EQ(f.gatra()->pages()->tabText(0), "Gatra S1");
+    EXPECT_TRUE(waitInRealTime([&] { return f.messages.contains(f.notice()); }))
+        << f.messages.join(" | ").toStdString();
 
     // Closed, the window gives the port and the commands back.
     // As the installer closes it: the frame's close button.
