@@ -20,6 +20,7 @@
 #include "core/virtual_clock.h"
 #include "editors/ui/bound_controls.h"
 #include "modules/gsm/gatra_frame.h"
+#include "modules/gsm/ui/gatra_grid.h"
 #include "modules/gsm/ui/gatra_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_services.h"
@@ -176,7 +177,9 @@ TEST(GatraWindow, aRefusedLoginSaysSoUntilTheDwnlPasswordIsTypedThenReadAndWrite
     EXPECT_EQ(f.child<QLineEdit>("centrum_sms")->text(), "48601");
 
     // A typed number is stored at once, highlighted, and "Zapis" sends only its block.
-    f.typeInto("centrum_sms", "48601234567");
+    // A letter has no place in a telephone number: the field refuses it at the keystroke.
+    f.typeInto("centrum_sms", "4860x1234567");
+    EXPECT_EQ(f.child<QLineEdit>("centrum_sms")->text(), "48601234567");
     EXPECT_EQ(f.child<QLineEdit>("centrum_sms")->palette().color(QPalette::Base), changedColour());
     EXPECT_EQ(ws.workImage.at(576), 0x48);
     EXPECT_EQ(ws.workImage.at(580), 0x56);
@@ -204,6 +207,21 @@ TEST(GatraWindow, theModuleIsReadOnConnectingAndAbortAndClosingLetItGo) {
     EXPECT_TRUE(f.statusLine().startsWith("Moduł: Gatra wersja: 4.09")) << f.statusLine().toStdString();
     EXPECT_EQ(ws.workImage.at(600), 0x12);
     EXPECT_EQ(f.gatra()->windowTitle(), "Moduł GSM - Gatra 4.09");
+
+    // A notification cell: its letter key chooses, the space key and a double click step on.
+    ASSERT_TRUE(f.gatra()->showPage("Powiadamianie"));
+    auto* events = f.child<GatraGrid>("zdarzenia");
+    ASSERT_NE(events, nullptr);
+    const QRect cell = events->visualRect(events->model()->index(0, 0));
+    QTest::mouseClick(events->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClick(events, Qt::Key_C);
+    EXPECT_EQ(ws.workImage.at(864) & 0x03, 1) << "input 1 violated, phone 1: \"c\"";
+    EXPECT_EQ(events->item(0, 0)->text(), "c");
+    QTest::keyClick(events, Qt::Key_Space);
+    EXPECT_EQ(ws.workImage.at(864) & 0x03, 3) << "after \"c\" the cell is empty";
+    QTest::mouseDClick(events->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(events->item(0, 0)->text(), "v");
+    EXPECT_EQ(events->item(0, 0)->background().color(), changedColour());
 
     // "Przerwij transmisję" stops a read the window started.
     ASSERT_TRUE(f.window->trigger("read"));
