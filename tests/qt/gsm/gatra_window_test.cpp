@@ -1,6 +1,9 @@
-// The Gatra window through its real widgets, inside the program's main window, against the simulated module on
-// the virtual wire and clock: "Moduł GSM" opens it, the module is identified and logged in, the top bar follows
-// the status polls, fields are typed key by key, and the main window's Read, Write and Abort come to it.
+// The Gatra window through its real widgets, inside the program's main window, against the simulated module
+// on the virtual wire and clock: "Moduł GSM" opens it, the module is identified and logged in, the top bar
+// follows the status polls, fields are typed key by key, and the main window's Read, Write and Abort come to
+// it.
+
+#include "modules/gsm/ui/gatra_window.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +24,6 @@
 #include "editors/ui/bound_controls.h"
 #include "modules/gsm/gatra_frame.h"
 #include "modules/gsm/ui/gatra_grid.h"
-#include "modules/gsm/ui/gatra_window.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_services.h"
 #include "shell/ui/sound_player.h"
@@ -60,7 +62,8 @@ sim::GatraModel::Options gatraWithLogin(std::string login) {
 // The program, logged in as user 1, with a Gatra module on its direct cable; the engine runs on the virtual
 // clock, the windows on Qt's event loop.
 struct GatraOnTheCable {
-    explicit GatraOnTheCable(sim::GatraModel::Options options) : module(std::move(options)), wire(clock, module) {
+    explicit GatraOnTheCable(sim::GatraModel::Options options)
+        : module(std::move(options)), wire(clock, module) {
         widgetApplication();
         auto settings = openSettings(dir.filePath("panlink.ini"));
         settings->setValue("DataPath", dir.filePath("Dane"));
@@ -97,7 +100,9 @@ struct GatraOnTheCable {
         window->idlePass();
         return window->commandAction(id)->isEnabled();
     }
-    TFormGatra* gatra() const { return qobject_cast<TFormGatra*>(services->openWindow(QStringLiteral("gatra"))); }
+    TFormGatra* gatra() const {
+        return qobject_cast<TFormGatra*>(services->openWindow(QStringLiteral("gatra")));
+    }
     template <typename T>
     T* child(const char* name) const {
         return gatra()->findChild<T*>(QString::fromLatin1(name));
@@ -139,8 +144,9 @@ TEST(GatraWindow, aRefusedLoginSaysSoUntilTheDwnlPasswordIsTypedThenReadAndWrite
 
     // The template's DWNL password is not the module's.
     ASSERT_TRUE(f.run([&] { return f.notice().contains("nie przyjął hasła"); }))
-        << f.statusLine().toStdString() << " open " << ws.directPortOpen << " sent " << f.wire.sentByHost().size()
-        << " got " << f.wire.sentByDevice().size() << " speed " << f.gatra()->link().lineSpeed();
+        << f.statusLine().toStdString() << " open " << ws.directPortOpen << " sent "
+        << f.wire.sentByHost().size() << " got " << f.wire.sentByDevice().size() << " speed "
+        << f.gatra()->link().lineSpeed();
     EXPECT_EQ(f.statusLine(), "Moduł: Gatra wersja: 4.09 - sprawdzam hasło komunikacji...");
     EXPECT_FALSE(f.enabled("read"));
     EXPECT_FALSE(f.enabled("write"));
@@ -203,7 +209,8 @@ TEST(GatraWindow, theModuleIsReadOnConnectingAndAbortAndClosingLetItGo) {
     // The module's DWNL password is the template's, so the first login is accepted and the module read.
     std::copy_n(ws.workImage.all().begin() + 756, 6, f.module.memory().begin() + 756);
     f.module.memory()[600] = 0x12;
-    ASSERT_TRUE(f.run([&] { return f.notice() == "Odczytano dane modułu."; })) << f.statusLine().toStdString();
+    ASSERT_TRUE(f.run([&] { return f.notice() == "Odczytano dane modułu."; }))
+        << f.statusLine().toStdString();
     EXPECT_TRUE(f.statusLine().startsWith("Moduł: Gatra wersja: 4.09")) << f.statusLine().toStdString();
     EXPECT_EQ(ws.workImage.at(600), 0x12);
     EXPECT_EQ(f.gatra()->windowTitle(), "Moduł GSM - Gatra 4.09");
@@ -234,7 +241,8 @@ TEST(GatraWindow, theModuleIsReadOnConnectingAndAbortAndClosingLetItGo) {
     // A module of another memory size answering during a read stops it, says so, and its pages come.
     ASSERT_TRUE(f.window->trigger("read"));
     f.run([&] { return f.gatra()->link().state().readCursor > 3; });
-    f.gatra()->link().receiveCharacters(gsm::encodeGatraFrame(std::vector<uint8_t>{0x80, '1', '.', '0', '8'}));
+    f.gatra()->link().receiveCharacters(
+        gsm::encodeGatraFrame(std::vector<uint8_t>{0x80, '1', '.', '0', '8'}));
     EXPECT_EQ(f.notice(), "Przerwano transmisję: zgłosił się moduł w innej wersji (1.08).");
     EXPECT_EQ(ws.transferState(), TransferState::Idle);
     EXPECT_EQ(f.gatra()->pages()->tabText(0), "Gatra S1");
