@@ -311,7 +311,10 @@ GatraGrid* GatraPageBuilder::table(BoundPage* page, const QString& objectName, c
             GridCell cell;
             switch (d.codec) {
                 case Codec::Flag:
-                    cell = GridCell::toggled(name);
+                    // The plus mark of a telephone number shows as the plus it adds.
+                    cell = GridCell::toggled(
+                        name, 0,
+                        name.rfind("plus_tel", 0) == 0 ? QStringLiteral(" +") : QStringLiteral(" X"));
                     width = std::max(width, 36);
                     break;
                 case Codec::Choice: {
