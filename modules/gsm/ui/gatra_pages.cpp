@@ -211,6 +211,9 @@ QWidget* GatraPageBuilder::control(BoundPage* page, std::string_view name, QWidg
                 } else {
                     edit->acceptOnly(qs(gsm::gatraTypedCharacters(*encoding, version)),
                                      static_cast<int>(gsm::gatraTypedLength(*encoding, d)));
+                    // Wide enough to show a whole SMS text.
+                    const int length = static_cast<int>(gsm::gatraTypedLength(*encoding, d));
+                    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * std::min(length, 32) + 12);
                     // A text shown padded with blanks to its width could not be typed into; the blanks the
                     // module keeps are added again when the text is stored.
                     edit->fromStored = [](const QString& stored) {
