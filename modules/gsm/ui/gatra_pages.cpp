@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -100,6 +101,61 @@ private:
     bool filling_ = false;
 };
 
+// Radio buttons for a field's values. A value is stored when its button becomes checked, however that
+// happens (a click, the arrow keys, an assistive technology's toggle), never from a click signal alone.
+class ChoiceButtons : public QGroupBox, public BoundControl {
+public:
+    ChoiceButtons(FieldBinding& binding, std::string field, const QString& title, QStringList captions,
+                  std::function<int()> current, std::function<void(int)> store, QWidget* parent)
+        : QGroupBox(title, parent),
+          binding_(binding),
+          field_(std::move(field)),
+          current_(std::move(current)),
+          store_(std::move(store)) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(6, 4, 6, 4);
+        for (int i = 0; i < captions.size(); ++i) {
+            auto* button = new QRadioButton(captions[i], this);
+            button->setObjectName(QString::fromStdString(field_) + QLatin1Char('_') + QString::number(i));
+            connect(button, &QRadioButton::toggled, this, [this, i](bool on) {
+                if (on && !filling_)
+                    store_(i);
+            });
+            buttons_.push_back(button);
+            row->addWidget(button);
+        }
+        row->addStretch();
+    }
+    void refill() override {
+        filling_ = true;
+        const bool exists = binding_.exists(field_);
+        setEnabled(exists);
+        const int selected = exists ? current_() : -1;
+        const bool changed = binding_.changed(field_);
+        for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
+            QRadioButton* button = buttons_[static_cast<std::size_t>(i)];
+            // Exclusive buttons cannot all be cleared; a value outside the list checks none.
+            button->setAutoExclusive(false);
+            button->setChecked(i == selected);
+            button->setAutoExclusive(true);
+            paintChanged(button, changed);
+        }
+        filling_ = false;
+    }
+    void refillRange(ImageRange changed) override {
+        if (binding_.touches(field_, changed))
+            refill();
+    }
+
+private:
+    FieldBinding& binding_;
+    std::string field_;
+    std::function<int()> current_;
+    std::function<void(int)> store_;
+    std::vector<QRadioButton*> buttons_;
+    bool filling_ = false;
+};
+
 QString periodMask(GatraEncoding encoding) {
     switch (encoding) {
         case GatraEncoding::Period:
@@ -162,9 +218,22 @@ QWidget* GatraPageBuilder::control(BoundPage* page, std::string_view name, QWidg
             break;
         case Codec::Choice:
             if (name == "predkosc_rs232" || name == "podswietlenie_lcd" || name == "typ_clip") {
-                made = page->bind(new BoundRadioGroup(binding, n, label(name),
-                                                      BoundRadioGroup::choicesOf(binding, name), parent,
-                                                      static_cast<int>(binding.choices(name).size())));
+                QStringList captions;
+                std::vector<int> values;
+                for (const ChoiceOption& option : binding.choices(name)) {
+                    captions << qs(option.text);
+                    values.push_back(option.value);
+                }
+                made = page->bind(new ChoiceButtons(
+                    binding, n, label(name), captions,
+                    [this, n, values] {
+                        const auto at = std::find(values.begin(), values.end(), binding.value(n));
+                        return at == values.end() ? -1 : static_cast<int>(at - values.begin());
+                    },
+                    [this, n, values](int index) {
+                        binding.storeChoice(n, values[static_cast<std::size_t>(index)]);
+                    },
+                    parent));
             } else {
                 made = page->bind(new BoundComboBox(binding, n, parent));
             }
@@ -180,16 +249,10 @@ QWidget* GatraPageBuilder::control(BoundPage* page, std::string_view name, QWidg
                 QStringList speeds{QStringLiteral("4800"), QStringLiteral("9600")};
                 if (version >= "4.04")
                     speeds << QStringLiteral("19200");
-                std::vector<BoundRadioGroup::Item> items;
-                for (const QString& speed : speeds)
-                    items.push_back({speed, speed});
-                auto* group = page->bind(new BoundRadioGroup(binding, n, label(name), items, parent,
-                                                             static_cast<int>(items.size())));
-                group->selection = [this, n, speeds] {
-                    return static_cast<int>(speeds.indexOf(binding.text(n)));
-                };
-                group->chosen = [this, n, speeds](int index) { binding.store(n, speeds.value(index)); };
-                made = group;
+                made = page->bind(new ChoiceButtons(
+                    binding, n, label(name), speeds,
+                    [this, n, speeds] { return static_cast<int>(speeds.indexOf(binding.text(n))); },
+                    [this, n, speeds](int index) { binding.store(n, speeds.value(index)); }, parent));
             } else if (*encoding == GatraEncoding::ModemFormat) {
                 made = page->bind(new ModemFormatBox(
                     binding, n,

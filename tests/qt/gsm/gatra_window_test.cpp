@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -214,6 +215,20 @@ TEST(GatraWindow, theModuleIsReadOnConnectingAndAbortAndClosingLetItGo) {
     EXPECT_TRUE(f.statusLine().startsWith("Moduł: Gatra wersja: 4.09")) << f.statusLine().toStdString();
     EXPECT_EQ(ws.workImage.at(600), 0x12);
     EXPECT_EQ(f.gatra()->windowTitle(), "Moduł GSM - Gatra 4.09");
+
+    // The line speed by the keyboard, and the backlight as an assistive technology toggles a button: the
+    // checked button is what is stored.
+    ASSERT_TRUE(f.gatra()->showPage("Gatra"));
+    auto* slow = f.child<QRadioButton>("predkosc_rs232_0");
+    ASSERT_NE(slow, nullptr);
+    ASSERT_TRUE(slow->isChecked());
+    slow->setFocus();
+    QTest::keyClick(slow, Qt::Key_Right);
+    EXPECT_TRUE(f.child<QRadioButton>("predkosc_rs232_1")->isChecked());
+    EXPECT_EQ(ws.workImage.at(881) & 0x08, 0x08) << "9600 bps";
+    EXPECT_EQ(ws.workImage.at(883) & 0x10, 0);
+    f.child<QRadioButton>("podswietlenie_lcd_2")->setChecked(true);
+    EXPECT_EQ(ws.workImage.at(881) & 0x03, 2) << "backlight \"stałe\"";
 
     // A notification cell: its letter key chooses, the space key and a double click step on.
     ASSERT_TRUE(f.gatra()->showPage("Powiadamianie"));
