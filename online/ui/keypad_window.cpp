@@ -127,6 +127,7 @@ void KeypadWindow::build() {
     outer->addWidget(detailsPanel_, 0, Qt::AlignTop);
 
     // The window sees the keypad's keys before its controls do.
+    installEventFilter(this);
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
 }

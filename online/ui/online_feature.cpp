@@ -46,6 +46,8 @@ void wireOnline(Workbench& workbench) {
                      [&online] { online.idlePass(); });
 }
 
+// The keypads are windows of their own rather than children of the main window: the program's services
+// delete them before the engine they poll through, whichever window goes first.
 const bool registered = [] {
     registerSetUp(wireOnline);
     registerCommand({.name = "online", .id = CommandId::Online, .menu = "Komunikacja", .order = 90,
@@ -53,13 +55,13 @@ const bool registered = [] {
                      .run = [](Workbench& w) { showKeypad(w); }, .toolbar = 60,
                      .hint = QObject::tr("Tryb ON-LINE")});
     registerWindow({.name = kKeypadTarn, .create = [](Workbench& w) -> QWidget* {
-                        return new TFormKeypad(w, w.dialogParent());
+                        return new TFormKeypad(w, nullptr);
                     }});
     registerWindow({.name = kKeypadMira, .create = [](Workbench& w) -> QWidget* {
-                        return new TFormkeypadMira(w, w.dialogParent());
+                        return new TFormkeypadMira(w, nullptr);
                     }});
     registerWindow({.name = kKeypadVela, .create = [](Workbench& w) -> QWidget* {
-                        return new TFormKeypadVela(w, w.dialogParent());
+                        return new TFormKeypadVela(w, nullptr);
                     }});
     // The windows that hang off a keypad, over the keypad of the current family.
     registerWindow({.name = "troubles",
