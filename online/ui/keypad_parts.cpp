@@ -77,6 +77,8 @@ LampGrid::LampGrid(const QString& title, const QStringList& columns, const QStri
             lamps_.push_back(lamp);
         }
     }
+    // The lamps keep together at the left, however wide the panel.
+    grid->setColumnStretch(columns_ + 1, 1);
 }
 
 void LampGrid::setColumn(int column, bool inUse, bool shown, const std::vector<bool>& states, bool numberLit) {

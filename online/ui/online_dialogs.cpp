@@ -165,6 +165,7 @@ TFormOnLnOff::TFormOnLnOff(OnlineService& online, QWidget* parent) : QDialog(par
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(tr("Jak zakończyć pracę w trybie On-Line?"), this));
     end_ = new QPushButton(tr("Zakończ komunikację"), this);
     stay_ = new QPushButton(tr("Pozostaw tryb On-Line"), this);
     keep_ = new QPushButton(tr("Nie przerywaj komunikacji"), this);

@@ -420,15 +420,21 @@ void TFormkeypadMira::buildFace(QVBoxLayout& face) {
     leds_[9]->setAccessibleName(tr("LED DOZÓR B"));
     leds_[10]->setAccessibleName(tr("LED ALARM A"));
     leds_[11]->setAccessibleName(tr("LED ALARM B"));
-    auto addWide = [&](int column, const QString& caption, const QColor& colour) {
-        grid->addWidget(faceCaption(caption, panel), 5, column, 1, 3, Qt::AlignCenter);
+    auto* lower = new QHBoxLayout;
+    lower->setSpacing(8);
+    auto addWide = [&](const QString& caption, const QColor& colour) {
+        auto* column = new QVBoxLayout;
+        column->setSpacing(1);
+        column->addWidget(faceCaption(caption, panel), 0, Qt::AlignCenter);
         auto* led = new Led(tr("LED %1").arg(caption), colour, panel);
-        grid->addWidget(led, 6, column, 1, 3, Qt::AlignCenter);
+        column->addWidget(led, 0, Qt::AlignCenter);
+        lower->addLayout(column);
         return led;
     };
-    power_ = addWide(0, tr("ZASILANIE"), lamp_colour::Lime);
-    trouble_ = addWide(3, tr("AWARIA"), lamp_colour::Yellow);
-    telephone_ = addWide(5, tr("TELEFON"), lamp_colour::Red);
+    power_ = addWide(tr("ZASILANIE"), lamp_colour::Lime);
+    trouble_ = addWide(tr("AWARIA"), lamp_colour::Yellow);
+    telephone_ = addWide(tr("TELEFON"), lamp_colour::Red);
+    grid->addLayout(lower, 5, 0, 2, 8);
     grid->addWidget(service_, 7, 0, 1, 8, Qt::AlignCenter);
     face.addWidget(panel);
 }
