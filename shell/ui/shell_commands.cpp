@@ -68,6 +68,9 @@ void commandNewGsm(ShellServices& services) {
         services.openDirectPort(TSerialPort::OpenFailure::Silent);
     services.showPendingMessage();
     services.refresh(View::StatusBar);
+    // The module's window opens (or, open already, takes the template).
+    services.refresh(View::Editor);
+    services.showWindow(editorWindowFor(ws.deviceKind));
 }
 
 void commandNewRadioBase(ShellServices& services) {

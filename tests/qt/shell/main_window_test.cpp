@@ -44,10 +44,13 @@ TEST(MainWindow, rightsEnableAndDisableTheCommands) {
     ws.setTransferState(TransferState::Idle);
     EXPECT_FALSE(shell.enabled("cancel"));
 
-    // The GSM module has no events; commands of windows not built yet stay disabled with a reason.
+    // The GSM module has no events, and its window is its editor; commands of windows not built yet stay
+    // disabled with a reason.
     ws.deviceKind = kind::Gsm;
     EXPECT_FALSE(shell.enabled("readEvents"));
     EXPECT_FALSE(shell.enabled("rs232"));
+    EXPECT_TRUE(shell.enabled("editor"));
+    ws.deviceKind = kind::RadioBase;
     EXPECT_FALSE(shell.enabled("editor"));
     EXPECT_FALSE(shell.window->commandAction("editor")->toolTip().isEmpty());
     // A user without the save right cannot write a file even by calling the command.
