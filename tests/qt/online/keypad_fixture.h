@@ -146,7 +146,7 @@ private:
         settings->setValue("DataPath", dir.filePath("Dane"));
         services = std::make_unique<ShellServices>(std::move(settings), device, clock);
         services->sounds().setMuted(true);
-        services->setQuestionHook([](const std::string&, Buttons) { return Answer::No; });
+        services->setQuestionHook([this](const std::string& text, Buttons) { return answer(text); });
         services->setMessageHook([this](MessageKind, const QString& text) { messages << text; });
         services->loadSettings();
         services->port().directSettings.port.portName.assign("Com1");
@@ -170,6 +170,8 @@ private:
 
 public:
     QStringList messages;
+    // The answer to the program's questions.
+    std::function<Answer(const std::string&)> answer = [](const std::string&) { return Answer::No; };
 };
 
 }  // namespace panlink::testing

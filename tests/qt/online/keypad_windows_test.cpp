@@ -120,6 +120,21 @@ TEST(TarnKeypad, closingOffersTheThreeEndings) {
     }
 }
 
+TEST(TarnKeypad, leavingTheProgramEndsTheOnLineModeWithoutAskingHow) {
+    KeypadFixture f(4);
+    f.answer = [](const std::string& text) {
+        return text.starts_with("Czy na pewno") ? Answer::Yes : Answer::No;
+    };
+    auto* keypad = f.openKeypad<TFormKeypad>();
+    ASSERT_NE(keypad, nullptr);
+    f.run(400);
+    f.window->close();
+    ASSERT_TRUE(f.runUntil([&] { return !f.ws().directPortOpen; }, 3000));
+    EXPECT_EQ(f.panel->exitDownloads, 1);
+    EXPECT_EQ(KeypadFixture::find<TFormOnLnOff>(), nullptr);
+    EXPECT_EQ(f.ws().transferState(), TransferState::Idle);
+}
+
 TEST(TarnKeypad, troublesAndClockWindowsCarryTheirRequests) {
     KeypadFixture f(4);
     f.panel->options.troubleBits = {7, 12};
