@@ -37,14 +37,14 @@ public:
     struct Refusal {
         enum class Reason {
             None,
-            Busy,           // something runs already
-            NotTarn,        // the direct cable reads and writes only Tarn panels
-            PortClosed,     // the direct port stayed closed
-            NotPanel,       // a session serves panels only
-            NoSession,      // the session ended under the command
-            NoDataFile,     // events are kept beside a data file: save first
-            NoSuchKeypad,   // keypads are numbered 1 to 4
-            NoModule,       // the module's window is closed or not logged in to the module
+            Busy,          // something runs already
+            NotTarn,       // the direct cable reads and writes only Tarn panels
+            PortClosed,    // the direct port stayed closed
+            NotPanel,      // a session serves panels only
+            NoSession,     // the session ended under the command
+            NoDataFile,    // events are kept beside a data file: save first
+            NoSuchKeypad,  // keypads are numbered 1 to 4
+            NoModule,      // the module's window is closed or not logged in to the module
         };
         Reason reason = Reason::None;
         std::string text;  // empty where there is nothing to tell (a second click while busy)

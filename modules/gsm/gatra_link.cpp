@@ -162,7 +162,8 @@ std::size_t GatraLink::memoryBytes() const {
 void GatraLink::notePanelBlock(int block) {
     const auto at = static_cast<std::size_t>(block) * kGatraBlockSize;
     if (at + kGatraBlockSize <= knownPanel_.size())
-        std::copy_n(ws_.panelImage.span(at, kGatraBlockSize).begin(), kGatraBlockSize, knownPanel_.begin() + at);
+        std::copy_n(ws_.panelImage.span(at, kGatraBlockSize).begin(), kGatraBlockSize,
+                    knownPanel_.begin() + at);
 }
 
 bool GatraLink::moduleMemoryKnown() const {
@@ -478,7 +479,8 @@ void GatraLink::onIdentity(std::span<const uint8_t> payload) {
         state_.identity.clear();
     // A module with another memory size answering in the middle of a transfer is not the one the transfer
     // began with: its blocks are not ours to go on with.
-    const bool stopTransfer = (transferRunning() || finishing_) && lastBlockOf(state_.moduleVersion) != lastBlock_;
+    const bool stopTransfer =
+        (transferRunning() || finishing_) && lastBlockOf(state_.moduleVersion) != lastBlock_;
     if (stopTransfer)
         abort();
     adaptToVersion(state_.moduleVersion);

@@ -62,9 +62,9 @@ enum class GatraEvent {
     LoggedOut,  // five polls went without a status frame
     ReadCompleted,
     WriteCompleted,
-    StatusChanged,  // a status frame was shown
-    SpeedChanged,   // the search moved to the next line speed
-    LineLost,       // the port went away
+    StatusChanged,    // a status frame was shown
+    SpeedChanged,     // the search moved to the next line speed
+    LineLost,         // the port went away
     TransferStopped,  // a module of another memory size answered during a transfer, which was stopped
 };
 

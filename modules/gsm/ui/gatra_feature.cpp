@@ -1,5 +1,6 @@
 // The Gatra window as a feature of the program: the editor of kind 244 ("Dane" and "Moduł GSM" open it, and
-// so does opening a Gatra data file), and its pages for scripts/screenshot, one name per page of each variant.
+// so does opening a Gatra data file), and its pages for scripts/screenshot, one name per page of each
+// variant.
 
 #include <QMdiSubWindow>
 
@@ -37,10 +38,12 @@ const struct {
 
 // Opening a Gatra data file opens the module's window, as it opens a family's editor.
 void openForModuleData(Workbench& workbench) {
-    QObject::connect(&workbench.events(), &EngineEvents::viewChanged, &workbench.events(), [&workbench](View view) {
-        if (view == View::Editor && isGsm(workbench.ws().deviceKind) && !workbench.openWindow(kGatraWindow))
-            workbench.showWindow(kGatraWindow);
-    });
+    QObject::connect(&workbench.events(), &EngineEvents::viewChanged, &workbench.events(),
+                     [&workbench](View view) {
+                         if (view == View::Editor && isGsm(workbench.ws().deviceKind) &&
+                             !workbench.openWindow(kGatraWindow))
+                             workbench.showWindow(kGatraWindow);
+                     });
 }
 
 const bool registered = [] {
@@ -49,10 +52,11 @@ const bool registered = [] {
     registerWindow({.name = kGatraWindow,
                     .create = [](Workbench& w) -> QWidget* { return new TFormGatra(w); },
                     .workArea = true,
-                    .shown = [](Workbench&, QWidget* window, bool created) {
-                        if (created && window->parentWidget() != nullptr)
-                            window->parentWidget()->showMaximized();
-                    }});
+                    .shown =
+                        [](Workbench&, QWidget* window, bool created) {
+                            if (created && window->parentWidget() != nullptr)
+                                window->parentWidget()->showMaximized();
+                        }});
     for (const auto& page : kPages) {
         registerWindow({.name = QString::fromLatin1(page.name),
                         .create = [page](Workbench& w) -> QWidget* {

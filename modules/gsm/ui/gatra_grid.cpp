@@ -44,9 +44,10 @@ void GatraGrid::stepCode(int row, int column) {
     const int value = fields_.value(cell->field);
     const auto at = std::find(cycle->order.begin(), cycle->order.end(), value);
     // A value outside the cycle (one shown empty) steps as the first.
-    const std::size_t next = at == cycle->order.end() ? 1 % cycle->order.size()
-                                                      : (static_cast<std::size_t>(at - cycle->order.begin()) + 1) %
-                                                            cycle->order.size();
+    const std::size_t next =
+        at == cycle->order.end()
+            ? 1 % cycle->order.size()
+            : (static_cast<std::size_t>(at - cycle->order.begin()) + 1) % cycle->order.size();
     storeValue(row, column, cycle->order[next]);
 }
 

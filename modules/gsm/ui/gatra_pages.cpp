@@ -162,9 +162,9 @@ QWidget* GatraPageBuilder::control(BoundPage* page, std::string_view name, QWidg
             break;
         case Codec::Choice:
             if (name == "predkosc_rs232" || name == "podswietlenie_lcd" || name == "typ_clip") {
-                made = page->bind(
-                    new BoundRadioGroup(binding, n, label(name), BoundRadioGroup::choicesOf(binding, name), parent,
-                                        static_cast<int>(binding.choices(name).size())));
+                made = page->bind(new BoundRadioGroup(binding, n, label(name),
+                                                      BoundRadioGroup::choicesOf(binding, name), parent,
+                                                      static_cast<int>(binding.choices(name).size())));
             } else {
                 made = page->bind(new BoundComboBox(binding, n, parent));
             }
@@ -185,22 +185,29 @@ QWidget* GatraPageBuilder::control(BoundPage* page, std::string_view name, QWidg
                     items.push_back({speed, speed});
                 auto* group = page->bind(new BoundRadioGroup(binding, n, label(name), items, parent,
                                                              static_cast<int>(items.size())));
-                group->selection = [this, n, speeds] { return static_cast<int>(speeds.indexOf(binding.text(n))); };
+                group->selection = [this, n, speeds] {
+                    return static_cast<int>(speeds.indexOf(binding.text(n)));
+                };
                 group->chosen = [this, n, speeds](int index) { binding.store(n, speeds.value(index)); };
                 made = group;
             } else if (*encoding == GatraEncoding::ModemFormat) {
-                made = page->bind(new ModemFormatBox(binding, n, [this] {
-                    const std::string& identity = form.link().state().identity;
-                    return identity.size() == 49 ? static_cast<int>(static_cast<uint8_t>(identity[48]))
-                                                 : gsm::kNoIdentity;
-                }, parent));
+                made = page->bind(new ModemFormatBox(
+                    binding, n,
+                    [this] {
+                        const std::string& identity = form.link().state().identity;
+                        return identity.size() == 49 ? static_cast<int>(static_cast<uint8_t>(identity[48]))
+                                                     : gsm::kNoIdentity;
+                    },
+                    parent));
             } else {
                 auto* edit = page->bind(new BoundLineEdit(binding, n, parent));
                 const QString mask = periodMask(*encoding);
                 if (!mask.isEmpty()) {
                     edit->setInputMask(qtInputMask(mask));
                     edit->toStored = storedTime;
-                    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00 dni 00 godz. 00 min.")) + 16);
+                    edit->setMinimumWidth(
+                        edit->fontMetrics().horizontalAdvance(QStringLiteral("00 dni 00 godz. 00 min.")) +
+                        16);
                 } else {
                     edit->acceptOnly(qs(gsm::gatraTypedCharacters(*encoding, version)),
                                      static_cast<int>(gsm::gatraTypedLength(*encoding, d)));
@@ -235,8 +242,8 @@ QWidget* GatraPageBuilder::control(BoundPage* page, std::string_view name, QWidg
     return made;
 }
 
-QGroupBox* GatraPageBuilder::group(BoundPage* page, const QString& title, const std::vector<std::string>& names,
-                                   QWidget* parent, int columns) {
+QGroupBox* GatraPageBuilder::group(BoundPage* page, const QString& title,
+                                   const std::vector<std::string>& names, QWidget* parent, int columns) {
     std::vector<std::string> present;
     for (const std::string& name : names) {
         if (has(name))
@@ -256,7 +263,8 @@ QGroupBox* GatraPageBuilder::group(BoundPage* page, const QString& title, const 
         QWidget* made = control(page, name, box);
         if (made == nullptr)
             continue;
-        const bool ownCaption = qobject_cast<QCheckBox*>(made) != nullptr || qobject_cast<QGroupBox*>(made) != nullptr;
+        const bool ownCaption =
+            qobject_cast<QCheckBox*>(made) != nullptr || qobject_cast<QGroupBox*>(made) != nullptr;
         if (ownCaption) {
             grid->addWidget(made, row, column, 1, 2);
             continue;
@@ -303,7 +311,10 @@ GatraGrid* GatraPageBuilder::table(BoundPage* page, const QString& objectName, c
             GridCell cell;
             switch (d.codec) {
                 case Codec::Flag:
-                    cell = GridCell::toggled(name);
+                    // The plus mark of a telephone number shows as the plus it adds.
+                    cell = GridCell::toggled(
+                        name, 0,
+                        name.rfind("plus_tel", 0) == 0 ? QStringLiteral(" +") : QStringLiteral(" X"));
                     width = std::max(width, 36);
                     break;
                 case Codec::Choice: {
@@ -332,10 +343,12 @@ GatraGrid* GatraPageBuilder::table(BoundPage* page, const QString& objectName, c
                         const int length = static_cast<int>(gsm::gatraTypedLength(*encoding, d));
                         cell.maxLength = [length] { return length; };
                         grid->setTyped(row, c, qs(gsm::gatraTypedCharacters(*encoding, version)), length);
-                        width = std::max(width, std::min(metrics.horizontalAdvance(QLatin1Char('0')) * length + 16, 270));
+                        width = std::max(
+                            width, std::min(metrics.horizontalAdvance(QLatin1Char('0')) * length + 16, 270));
                     } else {
                         cell.toStored = storedTime;
-                        width = std::max(width, metrics.horizontalAdvance(QStringLiteral("00 dni 00 godz. 00 min.")) + 14);
+                        width = std::max(
+                            width, metrics.horizontalAdvance(QStringLiteral("00 dni 00 godz. 00 min.")) + 14);
                     }
                     break;
                 }
@@ -389,18 +402,18 @@ QWidget* GatraPageBuilder::gatraMainPage() {
 
     add(left, group(result, tr("Hasła"), {"haslo_dwnl", "haslo_serwisowe"}, result));
     add(left, control(result, "predkosc_rs232", result));
-    add(left, group(result, QStringLiteral("GSM"), {"kod_pin", "sim_wymaga_pin", "centrum_sms", "format_modemu"},
-                    result));
+    add(left, group(result, QStringLiteral("GSM"),
+                    {"kod_pin", "sim_wymaga_pin", "centrum_sms", "format_modemu"}, result));
     add(left, group(result, tr("Czasy"), {"czas_braku_tel", "czas_braku_gsm", "czas_dzwonienia"}, result));
-    add(left, group(result, tr("Współpraca z Mira/Tarn/Orin"), {"nr_stacji_pager", "nr_stacji_orin", "prefiks_sms"},
-                    result));
+    add(left, group(result, tr("Współpraca z Mira/Tarn/Orin"),
+                    {"nr_stacji_pager", "nr_stacji_orin", "prefiks_sms"}, result));
     left->addStretch();
 
     add(middle, group(result, tr("Opcje"),
-                      {"priorytet_powiadamiania", "dzwieki_powiadamiania", "flash_gsm_linia", "dowolne_numery_gsm",
-                       "wyj_ot4_awaria_gsm", "gatra_przy_centra", "sygnal_marszrutowania", "kontrola_linii",
-                       "odbieraj_z_gsm", "sms_bez_spacji", "wyl_nap_linii", "pokazuj_numery", "pelny_numer",
-                       "gsm_podstawowa", "fax_modem"},
+                      {"priorytet_powiadamiania", "dzwieki_powiadamiania", "flash_gsm_linia",
+                       "dowolne_numery_gsm", "wyj_ot4_awaria_gsm", "gatra_przy_centra",
+                       "sygnal_marszrutowania", "kontrola_linii", "odbieraj_z_gsm", "sms_bez_spacji",
+                       "wyl_nap_linii", "pokazuj_numery", "pelny_numer", "gsm_podstawowa", "fax_modem"},
                       result));
     add(middle, control(result, "podswietlenie_lcd", result));
     std::vector<std::string> outputs;
@@ -448,15 +461,14 @@ QWidget* GatraPageBuilder::gatraNotificationPage() {
     QStringList phoneRows;
     for (int n = 1; n <= 4; ++n)
         phoneRows << QStringLiteral("Tel.%1").arg(n);
-    auto* phones =
-        table(result, QStringLiteral("numeryTelefonow"), phoneRows,
-              {{QStringLiteral("+"), [](int row) { return numbered("plus_tel", row + 1); }},
-               {tr("Numer telefonu"), [](int row) { return numbered("nr_tel", row + 1); }},
-               {tr("Kom.x2"), [](int row) { return numbered("kom_x2_tel", row + 1); }},
-               {tr("Il.pow"), [](int row) { return numbered("ilosc_pow_tel", row + 1); }},
-               {tr("Potw."), [](int row) { return numbered("potw_tel", row + 1); }},
-               {tr("SMS"), [](int row) { return numbered("sms_niepotw_tel", row + 1); }}},
-              result);
+    auto* phones = table(result, QStringLiteral("numeryTelefonow"), phoneRows,
+                         {{QStringLiteral("+"), [](int row) { return numbered("plus_tel", row + 1); }},
+                          {tr("Numer telefonu"), [](int row) { return numbered("nr_tel", row + 1); }},
+                          {tr("Kom.x2"), [](int row) { return numbered("kom_x2_tel", row + 1); }},
+                          {tr("Il.pow"), [](int row) { return numbered("ilosc_pow_tel", row + 1); }},
+                          {tr("Potw."), [](int row) { return numbered("potw_tel", row + 1); }},
+                          {tr("SMS"), [](int row) { return numbered("sms_niepotw_tel", row + 1); }}},
+                         result);
     add(top, boxAround(tr("Numery telefonów"), phones, result));
     top->addStretch();
 
@@ -486,10 +498,12 @@ QWidget* GatraPageBuilder::gatraNotificationPage() {
     std::vector<Column> eventColumns;
     for (int k = 1; k <= 4; ++k) {
         eventColumns.push_back({QStringLiteral("Tel.%1").arg(k), [events, k](int row) {
-                                    return events[static_cast<std::size_t>(row)].codes + "_tel" + std::to_string(k);
+                                    return events[static_cast<std::size_t>(row)].codes + "_tel" +
+                                           std::to_string(k);
                                 }});
     }
-    eventColumns.push_back({tr("Komunikat SMS"), [events](int row) { return events[static_cast<std::size_t>(row)].text; }});
+    eventColumns.push_back(
+        {tr("Komunikat SMS"), [events](int row) { return events[static_cast<std::size_t>(row)].text; }});
     auto* eventTable = table(result, QStringLiteral("zdarzenia"), eventRows, eventColumns, result);
     eventTable->verticalHeader()->setToolTip(tr("ZDARZENIE"));
     auto* middle = new QHBoxLayout;
@@ -504,7 +518,8 @@ QWidget* GatraPageBuilder::gatraNotificationPage() {
     if (auto* box = group(result, tr("Powiadamiaj przy sprawnej linii tel."), lineInputs, result, 2)) {
         // The map names each as "...: z wejścia n"; the group says the first part already.
         for (int n = 1; n <= 4; ++n) {
-            if (auto* check = box->findChild<QCheckBox*>(QString::fromStdString(numbered("pow_sprawna_linia_we", n))))
+            if (auto* check =
+                    box->findChild<QCheckBox*>(QString::fromStdString(numbered("pow_sprawna_linia_we", n))))
                 check->setText(tr("z wejścia") + QStringLiteral(" %1").arg(n));
         }
         add(side, box);
@@ -608,12 +623,13 @@ QWidget* GatraPageBuilder::litePage() {
 
     add(left, group(result, tr("Hasła"), {"kod_programowania"}, result));
     add(left, control(result, "predkosc_rs232", result));
-    add(left, group(result, QStringLiteral("GSM"), {"kod_pin", "sim_wymaga_pin", "centrum_sms", "format_modemu"},
-                    result));
-    add(left, group(result, tr("Współpraca z Mira/Tarn/Orin"), {"nr_stacji_pager", "nr_stacji_orin"}, result));
+    add(left, group(result, QStringLiteral("GSM"),
+                    {"kod_pin", "sim_wymaga_pin", "centrum_sms", "format_modemu"}, result));
+    add(left,
+        group(result, tr("Współpraca z Mira/Tarn/Orin"), {"nr_stacji_pager", "nr_stacji_orin"}, result));
     add(left, group(result, tr("Opcje"),
-                    {"pelny_numer", "priorytet_tr_test", "sygnal_marszrutowania", "wyl_nap_linii", "fax_modem",
-                     "tr_test_ze_statusem"},
+                    {"pelny_numer", "priorytet_tr_test", "sygnal_marszrutowania", "wyl_nap_linii",
+                     "fax_modem", "tr_test_ze_statusem"},
                     result));
     left->addStretch();
 
@@ -631,16 +647,16 @@ QWidget* GatraPageBuilder::litePage() {
         QStringList phoneRows;
         for (int n = 1; n <= 4; ++n)
             phoneRows << QStringLiteral("Tel.%1").arg(n);
-        auto* phones =
-            table(result, QStringLiteral("numeryTelefonow"), phoneRows,
-                  {{tr("Numer telefonu"), [](int row) { return numbered("nr_tel", row + 1); }},
-                   {tr("Il.pow"), [](int row) { return numbered("ilosc_pow_tel", row + 1); }},
-                   {tr("Potw."), [](int row) { return numbered("potw_tel", row + 1); }},
-                   {tr("SMS"), [](int row) { return numbered("sms_niepotw_tel", row + 1); }}},
-                  result);
+        auto* phones = table(result, QStringLiteral("numeryTelefonow"), phoneRows,
+                             {{tr("Numer telefonu"), [](int row) { return numbered("nr_tel", row + 1); }},
+                              {tr("Il.pow"), [](int row) { return numbered("ilosc_pow_tel", row + 1); }},
+                              {tr("Potw."), [](int row) { return numbered("potw_tel", row + 1); }},
+                              {tr("SMS"), [](int row) { return numbered("sms_niepotw_tel", row + 1); }}},
+                             result);
         auto* box = boxAround(tr("Numery telefonów"), phones, result);
-        box->setToolTip(tr("Il.pow: Ilość prób powiadamiania; Potw.: Wymagaj potwierdzenia; SMS: Wyślij SMS, gdy "
-                           "niepotwierdzone pow."));
+        box->setToolTip(
+            tr("Il.pow: Ilość prób powiadamiania; Potw.: Wymagaj potwierdzenia; SMS: Wyślij SMS, gdy "
+               "niepotwierdzone pow."));
         add(right, box);
     }
     add(right, group(result, tr("Powiadamianie"), {"sms_problem_pow", "clip_konwersja"}, result));
@@ -658,20 +674,20 @@ QWidget* GatraPageBuilder::liteInputsPage() {
     QStringList inputRows;
     for (int n = 1; n <= 4; ++n)
         inputRows << tr("Wejście") + QStringLiteral(" %1").arg(n);
-    auto* inputs = table(
-        result, QStringLiteral("wejscia"), inputRows,
-        {{tr("Typ"), [](int row) { return numbered("typ_we", row + 1); }},
-         {tr("Czułość"), [](int row) { return numbered("czulosc_we", row + 1); }},
-         {tr("Powrót"), [](int row) { return numbered("powrot_we", row + 1); }},
-         {tr("Blok. po 1"), [](int row) { return numbered("blok_po_1_we", row + 1); }},
-         {tr("Blok. po 3"), [](int row) { return numbered("blok_po_3_we", row + 1); }},
-         {tr("Blokowane"), [](int row) { return numbered("we_blokowane", row + 1); }},
-         {tr("Aut. blok."), [](int row) { return numbered("aut_blok_we", row + 1); }},
-         {tr("Kasuj liczniki po"), [](int row) { return numbered("kasuj_liczniki_we", row + 1); }},
-         {QString(), [](int row) { return numbered("kasuj_liczniki_jedn_we", row + 1); }},
-         {tr("Czas autom. blokady"), [](int row) { return numbered("czas_blokady_we", row + 1); }},
-         {QString(), [](int row) { return numbered("czas_blokady_jedn_we", row + 1); }}},
-        result);
+    auto* inputs =
+        table(result, QStringLiteral("wejscia"), inputRows,
+              {{tr("Typ"), [](int row) { return numbered("typ_we", row + 1); }},
+               {tr("Czułość"), [](int row) { return numbered("czulosc_we", row + 1); }},
+               {tr("Powrót"), [](int row) { return numbered("powrot_we", row + 1); }},
+               {tr("Blok. po 1"), [](int row) { return numbered("blok_po_1_we", row + 1); }},
+               {tr("Blok. po 3"), [](int row) { return numbered("blok_po_3_we", row + 1); }},
+               {tr("Blokowane"), [](int row) { return numbered("we_blokowane", row + 1); }},
+               {tr("Aut. blok."), [](int row) { return numbered("aut_blok_we", row + 1); }},
+               {tr("Kasuj liczniki po"), [](int row) { return numbered("kasuj_liczniki_we", row + 1); }},
+               {QString(), [](int row) { return numbered("kasuj_liczniki_jedn_we", row + 1); }},
+               {tr("Czas autom. blokady"), [](int row) { return numbered("czas_blokady_we", row + 1); }},
+               {QString(), [](int row) { return numbered("czas_blokady_jedn_we", row + 1); }}},
+              result);
     auto* inputsBox = boxAround(tr("Wejścia"), inputs, result);
     if (has("aut_blok_we1"))
         inputsBox->setToolTip(tr("Aut. blok.: Aut. blokowane po alarmach"));
@@ -717,10 +733,12 @@ QWidget* GatraPageBuilder::liteInputsPage() {
     std::vector<Column> eventColumns;
     for (int k = 1; k <= 4; ++k) {
         eventColumns.push_back({QStringLiteral("Tel.%1").arg(k), [events, k](int row) {
-                                    return events[static_cast<std::size_t>(row)].codes + "_tel" + std::to_string(k);
+                                    return events[static_cast<std::size_t>(row)].codes + "_tel" +
+                                           std::to_string(k);
                                 }});
     }
-    eventColumns.push_back({tr("Komunikat SMS"), [events](int row) { return events[static_cast<std::size_t>(row)].text; }});
+    eventColumns.push_back(
+        {tr("Komunikat SMS"), [events](int row) { return events[static_cast<std::size_t>(row)].text; }});
     auto* eventTable = table(result, QStringLiteral("zdarzenia"), eventRows, eventColumns, result);
     add(bottom, boxAround(tr("Powiadamianie"), eventTable, result));
     bottom->addStretch();

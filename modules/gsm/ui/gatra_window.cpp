@@ -201,16 +201,18 @@ void TFormGatra::refreshStatus() {
     paint(status_, background, palette().color(QPalette::WindowText));
 
     const gsm::GatraIndicators& s = link_->indicators();
-    const std::string& version = link_->state().moduleVersion.empty() ? shownVersion_ : link_->state().moduleVersion;
+    const std::string& version =
+        link_->state().moduleVersion.empty() ? shownVersion_ : link_->state().moduleVersion;
     const gsm::GatraVariant variant = gsm::variantOf(version);
     // Gatra S1 shows neither inputs, outputs nor the telephone line; Gatra S2 has no telephone line.
     inputsBox_->setVisible(variant != gsm::GatraVariant::S1);
-    outputsBox_->setVisible(s.outputsShown || (link_->state().moduleVersion.empty() && variant == gsm::GatraVariant::Gatra));
+    outputsBox_->setVisible(s.outputsShown ||
+                            (link_->state().moduleVersion.empty() && variant == gsm::GatraVariant::Gatra));
     line_->setVisible(variant == gsm::GatraVariant::Gatra);
     const QColor ink = palette().color(QPalette::WindowText);
     for (std::size_t i = 0; i < inputs_.size(); ++i) {
         const gsm::InputState state = s.inputs[i];
-        const QColor colour = state == gsm::InputState::Violated ? QColor(Qt::red)
+        const QColor colour = state == gsm::InputState::Violated  ? QColor(Qt::red)
                               : state == gsm::InputState::Blocked ? QColor(Qt::gray)
                                                                   : QColor(0, 128, 0);
         inputs_[i]->setText(QString(QLatin1Char(gsm::inputLetter(state))));
@@ -219,17 +221,20 @@ void TFormGatra::refreshStatus() {
     }
     for (std::size_t i = 0; i < outputs_.size(); ++i) {
         outputs_[i]->setText(QString(QLatin1Char(gsm::outputLetter(s.outputs[i]))));
-        paint(outputs_[i], background, connected ? (s.outputs[i] ? QColor(Qt::red) : QColor(0, 128, 0)) : background);
+        paint(outputs_[i], background,
+              connected ? (s.outputs[i] ? QColor(Qt::red) : QColor(0, 128, 0)) : background);
     }
     signal_->setText(QString::number(s.signalLevel));
     paint(signal_, background, connected ? ink : background);
     // Until a status frame tells, the indicators say nothing of the line or the network.
-    const auto indicator = [&](QLabel* label, const QString& name, gsm::Indicator icon, const std::string& text) {
+    const auto indicator = [&](QLabel* label, const QString& name, gsm::Indicator icon,
+                               const std::string& text) {
         const bool told = connected && !text.empty();
         const bool trouble = icon == gsm::Indicator::Trouble;
         const QString mark = !told ? QString() : trouble ? QStringLiteral("✖ ") : QStringLiteral("✔ ");
         label->setText(mark + name + QLatin1Char(' ') + (told ? qs(text) : QStringLiteral("-")));
-        label->setToolTip(!told ? name : name + QStringLiteral(": ") + (trouble ? tr("awaria") : tr("sprawny")));
+        label->setToolTip(!told ? name
+                                : name + QStringLiteral(": ") + (trouble ? tr("awaria") : tr("sprawny")));
         paint(label, background, told ? (trouble ? QColor(Qt::red) : QColor(0, 128, 0)) : ink);
     };
     indicator(line_, tr("Linia tel."), s.lineIcon, s.lineText);
@@ -247,9 +252,13 @@ void TFormGatra::onEvent(GatraEvent event) {
     switch (event) {
         case GatraEvent::Identified:
             adaptToVersion(link_->state().moduleVersion);
+            // The modem formats follow the module's GSM engine.
+            for (BoundPage* page : boundPages_) {
+                if (page->isVisible())
+                    page->refill();
+            }
             // The next search starts where this module answered.
             workbench_.settings().setValue(kSpeedSetting, link_->lineSpeed());
-            notice({}, false);
             break;
         case GatraEvent::UnsupportedVersion:
             // The status line says it; the version is forgotten on the next tick.
@@ -280,12 +289,12 @@ void TFormGatra::onEvent(GatraEvent event) {
         case GatraEvent::SpeedChanged:
             break;
         case GatraEvent::LineLost:
+            // A transfer that ran is reported by the port itself, with the port's name.
             notice(tr("Port RS-232 został zamknięty: połączenie z modułem przerwane."), true);
-            ws_.setPendingError(ws_.tr("Port RS-232 został zamknięty: połączenie z modułem przerwane."));
             break;
         case GatraEvent::TransferStopped: {
-            const QString text =
-                tr("Przerwano transmisję: zgłosił się moduł w innej wersji (%1).").arg(qs(link_->state().moduleVersion));
+            const QString text = tr("Przerwano transmisję: zgłosił się moduł w innej wersji (%1).")
+                                     .arg(qs(link_->state().moduleVersion));
             notice(text, true);
             ws_.setPendingError(text.toStdString());
             break;
@@ -333,8 +342,9 @@ void TFormGatra::buildPages() {
             pages_->addTab(b.gatraControlPage(), b.tr("Sterowanie/Wejścia/Wyjścia"));
             break;
     }
-    setWindowTitle(tr("Moduł GSM") + QStringLiteral(" - ") + qs(std::string(gsm::moduleNameOf(shownVersion_))).trimmed() +
-                   QLatin1Char(' ') + qs(shownVersion_));
+    setWindowTitle(tr("Moduł GSM") + QStringLiteral(" - ") +
+                   qs(std::string(gsm::moduleNameOf(shownVersion_))).trimmed() + QLatin1Char(' ') +
+                   qs(shownVersion_));
 }
 
 bool TFormGatra::showPage(const QString& caption) {

@@ -1,9 +1,13 @@
-// The Gatra window through its real widgets, inside the program's main window, against the simulated module on
-// the virtual wire and clock: "Moduł GSM" opens it, the module is identified and logged in, the top bar follows
-// the status polls, fields are typed key by key, and the main window's Read, Write and Abort come to it.
+// The Gatra window through its real widgets, inside the program's main window, against the simulated module
+// on the virtual wire and clock: "Moduł GSM" opens it, the module is identified and logged in, the top bar
+// follows the status polls, fields are typed key by key, and the main window's Read, Write and Abort come to
+// it.
+
+#include "modules/gsm/ui/gatra_window.h"
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -13,11 +17,13 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/qt/settings_qt.h"
 #include "core/virtual_clock.h"
 #include "editors/ui/bound_controls.h"
-#include "modules/gsm/ui/gatra_window.h"
+#include "modules/gsm/gatra_frame.h"
+#include "modules/gsm/ui/gatra_grid.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_services.h"
 #include "shell/ui/sound_player.h"
@@ -36,6 +42,15 @@ QApplication& widgetApplication() {
     return *app;
 }
 
+// Waits in real time: the main window shows a pending message from a timer of its own.
+bool waitInRealTime(const std::function<bool()>& done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
 sim::GatraModel::Options gatraWithLogin(std::string login) {
     sim::GatraModel::Options options;
     options.variant = sim::GatraModel::Variant::Gatra;
@@ -47,7 +62,8 @@ sim::GatraModel::Options gatraWithLogin(std::string login) {
 // The program, logged in as user 1, with a Gatra module on its direct cable; the engine runs on the virtual
 // clock, the windows on Qt's event loop.
 struct GatraOnTheCable {
-    explicit GatraOnTheCable(sim::GatraModel::Options options) : module(std::move(options)), wire(clock, module) {
+    explicit GatraOnTheCable(sim::GatraModel::Options options)
+        : module(std::move(options)), wire(clock, module) {
         widgetApplication();
         auto settings = openSettings(dir.filePath("panlink.ini"));
         settings->setValue("DataPath", dir.filePath("Dane"));
@@ -84,7 +100,9 @@ struct GatraOnTheCable {
         window->idlePass();
         return window->commandAction(id)->isEnabled();
     }
-    TFormGatra* gatra() const { return qobject_cast<TFormGatra*>(services->openWindow(QStringLiteral("gatra"))); }
+    TFormGatra* gatra() const {
+        return qobject_cast<TFormGatra*>(services->openWindow(QStringLiteral("gatra")));
+    }
     template <typename T>
     T* child(const char* name) const {
         return gatra()->findChild<T*>(QString::fromLatin1(name));
@@ -126,8 +144,9 @@ TEST(GatraWindow, aRefusedLoginSaysSoUntilTheDwnlPasswordIsTypedThenReadAndWrite
 
     // The template's DWNL password is not the module's.
     ASSERT_TRUE(f.run([&] { return f.notice().contains("nie przyjął hasła"); }))
-        << f.statusLine().toStdString() << " open " << ws.directPortOpen << " sent " << f.wire.sentByHost().size()
-        << " got " << f.wire.sentByDevice().size() << " speed " << f.gatra()->link().lineSpeed();
+        << f.statusLine().toStdString() << " open " << ws.directPortOpen << " sent "
+        << f.wire.sentByHost().size() << " got " << f.wire.sentByDevice().size() << " speed "
+        << f.gatra()->link().lineSpeed();
     EXPECT_EQ(f.statusLine(), "Moduł: Gatra wersja: 4.09 - sprawdzam hasło komunikacji...");
     EXPECT_FALSE(f.enabled("read"));
     EXPECT_FALSE(f.enabled("write"));
@@ -136,6 +155,7 @@ TEST(GatraWindow, aRefusedLoginSaysSoUntilTheDwnlPasswordIsTypedThenReadAndWrite
     EXPECT_EQ(std::string(ws.workImage.all().begin() + 756, ws.workImage.all().begin() + 760), "4321");
     ASSERT_TRUE(f.run([&] { return f.gatra()->link().state().loggedIn; }));
     EXPECT_TRUE(f.statusLine().endsWith(" połączony ")) << f.statusLine().toStdString();
+    EXPECT_TRUE(f.child<QLabel>("statusLine")->styleSheet().contains("#00ff00")) << "green once logged in";
     // The typed password is the installer's own data: no read comes over it unasked.
     EXPECT_TRUE(f.notice().contains("nie zostały odczytane z modułu")) << f.notice().toStdString();
     EXPECT_TRUE(f.enabled("read"));
@@ -163,7 +183,9 @@ TEST(GatraWindow, aRefusedLoginSaysSoUntilTheDwnlPasswordIsTypedThenReadAndWrite
     EXPECT_EQ(f.child<QLineEdit>("centrum_sms")->text(), "48601");
 
     // A typed number is stored at once, highlighted, and "Zapis" sends only its block.
-    f.typeInto("centrum_sms", "48601234567");
+    // A letter has no place in a telephone number: the field refuses it at the keystroke.
+    f.typeInto("centrum_sms", "4860x1234567");
+    EXPECT_EQ(f.child<QLineEdit>("centrum_sms")->text(), "48601234567");
     EXPECT_EQ(f.child<QLineEdit>("centrum_sms")->palette().color(QPalette::Base), changedColour());
     EXPECT_EQ(ws.workImage.at(576), 0x48);
     EXPECT_EQ(ws.workImage.at(580), 0x56);
@@ -187,10 +209,26 @@ TEST(GatraWindow, theModuleIsReadOnConnectingAndAbortAndClosingLetItGo) {
     // The module's DWNL password is the template's, so the first login is accepted and the module read.
     std::copy_n(ws.workImage.all().begin() + 756, 6, f.module.memory().begin() + 756);
     f.module.memory()[600] = 0x12;
-    ASSERT_TRUE(f.run([&] { return f.notice() == "Odczytano dane modułu."; })) << f.statusLine().toStdString();
+    ASSERT_TRUE(f.run([&] { return f.notice() == "Odczytano dane modułu."; }))
+        << f.statusLine().toStdString();
     EXPECT_TRUE(f.statusLine().startsWith("Moduł: Gatra wersja: 4.09")) << f.statusLine().toStdString();
     EXPECT_EQ(ws.workImage.at(600), 0x12);
     EXPECT_EQ(f.gatra()->windowTitle(), "Moduł GSM - Gatra 4.09");
+
+    // A notification cell: its letter key chooses, the space key and a double click step on.
+    ASSERT_TRUE(f.gatra()->showPage("Powiadamianie"));
+    auto* events = f.child<GatraGrid>("zdarzenia");
+    ASSERT_NE(events, nullptr);
+    const QRect cell = events->visualRect(events->model()->index(0, 0));
+    QTest::mouseClick(events->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClick(events, Qt::Key_C);
+    EXPECT_EQ(ws.workImage.at(864) & 0x03, 1) << "input 1 violated, phone 1: \"c\"";
+    EXPECT_EQ(events->item(0, 0)->text(), "c");
+    QTest::keyClick(events, Qt::Key_Space);
+    EXPECT_EQ(ws.workImage.at(864) & 0x03, 3) << "after \"c\" the cell is empty";
+    QTest::mouseDClick(events->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(events->item(0, 0)->text(), "v");
+    EXPECT_EQ(events->item(0, 0)->background().color(), changedColour());
 
     // "Przerwij transmisję" stops a read the window started.
     ASSERT_TRUE(f.window->trigger("read"));
@@ -199,6 +237,17 @@ TEST(GatraWindow, theModuleIsReadOnConnectingAndAbortAndClosingLetItGo) {
     EXPECT_FALSE(f.gatra()->link().busy());
     EXPECT_EQ(ws.transferState(), TransferState::Idle);
     EXPECT_EQ(f.notice(), "Przerwano transmisję.");
+
+    // A module of another memory size answering during a read stops it, says so, and its pages come.
+    ASSERT_TRUE(f.window->trigger("read"));
+    f.run([&] { return f.gatra()->link().state().readCursor > 3; });
+    f.gatra()->link().receiveCharacters(
+        gsm::encodeGatraFrame(std::vector<uint8_t>{0x80, '1', '.', '0', '8'}));
+    EXPECT_EQ(f.notice(), "Przerwano transmisję: zgłosił się moduł w innej wersji (1.08).");
+    EXPECT_EQ(ws.transferState(), TransferState::Idle);
+    EXPECT_EQ(f.gatra()->pages()->tabText(0), "Gatra S1");
+    EXPECT_TRUE(waitInRealTime([&] { return f.messages.contains(f.notice()); }))
+        << f.messages.join(" | ").toStdString();
 
     // Closed, the window gives the port and the commands back.
     // As the installer closes it: the frame's close button.
