@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // The claimant that steers the routing.
     const Claimant claimants[] = {Claimant::None,          Claimant::Gsm,           Claimant::RadioBase,
                                   Claimant::LocalSpeedSearch, Claimant::LocalTarnConnection,
-                                  Claimant::RadioReceiver, Claimant::NewRemoteControl};
+                                  Claimant::RadioReceiver, Claimant::NewRemoteControl, Claimant::Online};
     port.claim(claimants[data[2] % std::size(claimants)]);
 
     ws.setTransferState(static_cast<TransferState>(data[0] & 0x0F));
