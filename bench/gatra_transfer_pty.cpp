@@ -37,6 +37,12 @@ double lineMinimumSeconds(double requestCharacters, double answerCharacters) {
     return wire + kBlocks * 0.050 + 0.500;
 }
 
+// Sleeps until the next event (the link's poll tick comes every 500 ms at the latest), so that the CPU time
+// reported is the program's and not a loop's spinning; processEvents with a time limit never sleeps.
+void waitForEvents() {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 class PathDevice : public QtSerialDevice {
 public:
     explicit PathDevice(std::string path) : path_(std::move(path)) {}
@@ -65,7 +71,7 @@ struct Setup {
         link->open();
         const auto until = Clock::now() + std::chrono::seconds(10);
         while (!link->state().loggedIn && Clock::now() < until)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            waitForEvents();
         ready = ready && link->state().loggedIn;
     }
 
@@ -78,7 +84,7 @@ struct Setup {
         const auto done = read ? gsm::GatraEvent::ReadCompleted : gsm::GatraEvent::WriteCompleted;
         const auto until = start + std::chrono::seconds(60);
         while (last != done && Clock::now() < until)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            waitForEvents();
         return last == done ? std::chrono::duration<double>(Clock::now() - start).count() : -1;
     }
 

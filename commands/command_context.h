@@ -22,6 +22,9 @@ struct CommandContext {
     bool transferBusy = false;
     // A window that edits the current family's data exists in this program.
     bool editorAvailable = false;
+    // The tool of the current module kind is open and could start a transfer (the Gatra window, logged in
+    // to its module with nothing running).
+    bool moduleReady = false;
 
     // Takes the snapshot of the working state; the caller adds what the workspace does not hold.
     static CommandContext of(const Workspace& ws, bool transferBusy, bool editorAvailable);

@@ -24,17 +24,24 @@ bool directPanelKind(DeviceKind k) {
 bool module(DeviceKind k) {
     return isGsm(k) || isRadioBase(k);
 }
-bool readRule(const C& c) {
+bool idleLine(const C& c) {
+    return c.state == TransferState::Idle && !c.transferBusy;
+}
+bool panelReadRule(const C& c) {
     return has(c, right::kRead) && idleOrSession(c) && !module(c.kind);
+}
+// The GSM module's window takes Read and Write on the direct cable once it is logged in to the module.
+bool gsmReadRule(const C& c) {
+    return isGsm(c.kind) && has(c, right::kRead) && idleLine(c) && c.moduleReady;
+}
+bool readRule(const C& c) {
+    return panelReadRule(c) || gsmReadRule(c);
 }
 bool eventRule(const C& c) {
     return has(c, right::kEvents) && idleOrSession(c) && !module(c.kind);
 }
 bool always(const C&) {
     return true;
-}
-bool idleLine(const C& c) {
-    return c.state == TransferState::Idle && !c.transferBusy;
 }
 bool keypadTransfer(const C& c) {
     return idleLine(c) && isTarn(c.kind) && has(c, right::kRead);
@@ -77,7 +84,7 @@ constexpr Rule kRules[] = {
     {CommandId::Read, "read", readRule},
     {CommandId::Write, "write", [](const C& c) { return readRule(c) && has(c, right::kWrite); }},
     {CommandId::ReadEvents, "readEvents", eventRule},
-    {CommandId::Online, "online", readRule},
+    {CommandId::Online, "online", panelReadRule},
     {CommandId::Cancel, "cancel", [](const C& c) { return isCancelEnabled(c.state); }},
     {CommandId::About, "about", always},
     {CommandId::Help, "help", always},

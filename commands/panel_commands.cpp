@@ -58,13 +58,25 @@ PanelCommands::Refusal PanelCommands::session(SessionCommands::Command command) 
             ws_.tr("Ta operacja w sesji modemowej jest możliwa tylko dla central Tarn, Mira i Vela.")};
 }
 
+PanelCommands::Refusal PanelCommands::gsm(const std::function<bool()>& start) {
+    if (gsm_ && gsm_.busy && gsm_.busy())
+        return {Reason::Busy, {}};
+    if (gsm_ && start())
+        return {};
+    return {Reason::NoModule, ws_.tr("Moduł GSM nie jest połączony.")};
+}
+
 PanelCommands::Refusal PanelCommands::read() {
+    if (isGsm(ws_.deviceKind))
+        return gsm(gsm_.read);
     if (line() == Line::Session)
         return session(SessionCommands::Command::Read);
     return direct(&DirectTransfers::read);
 }
 
 PanelCommands::Refusal PanelCommands::write() {
+    if (isGsm(ws_.deviceKind))
+        return gsm(gsm_.write);
     if (line() == Line::Session)
         return session(SessionCommands::Command::Write);
     return direct(&DirectTransfers::write);
@@ -95,6 +107,11 @@ int PanelCommands::keypadOfLastKeypadTransfer() const {
 }
 
 void PanelCommands::cancel() {
+    if (isGsm(ws_.deviceKind) && gsm_) {
+        gsm_.abort();
+        port_.refreshIndicators();
+        return;
+    }
     for (const Window window : {Window::KeypadTarnMira, Window::KeypadVela})
         ws_.ui().closeWindow(window);
     const TransferState state = ws_.transferState();
@@ -112,7 +129,7 @@ void PanelCommands::report(const Refusal& refusal) {
 }
 
 bool PanelCommands::busy() const {
-    return direct_.busy() || units_.busy();
+    return direct_.busy() || units_.busy() || (gsm_ && gsm_.busy && gsm_.busy());
 }
 
 bool PanelCommands::completionDue() const {
@@ -123,7 +140,9 @@ bool PanelCommands::completionDue() const {
 }
 
 CommandContext PanelCommands::context(bool editorAvailable) const {
-    return CommandContext::of(ws_, completionDue(), editorAvailable);
+    CommandContext c = CommandContext::of(ws_, completionDue(), editorAvailable);
+    c.moduleReady = isGsm(ws_.deviceKind) && gsm_ && gsm_.ready && gsm_.ready();
+    return c;
 }
 
 }  // namespace panlink

@@ -17,6 +17,17 @@ namespace panlink {
 // panel's family run, otherwise the direct cable's (opened first when it is closed). The main window, the
 // editor's keypad buttons and panlink-cli all start transfers here, and each gets one refusal with the text
 // the installer reads.
+// What a module's tool offers the main window's Read, Write and Abort while it is open (the Gatra window
+// for kind 244): the tool keeps the module's link, the commands only route to it.
+struct ModuleRoute {
+    std::function<bool()> read;  // false when the tool cannot start (not logged in, busy)
+    std::function<bool()> write;
+    std::function<void()> abort;
+    std::function<bool()> ready;  // logged in with nothing running: Read and Write are offered
+    std::function<bool()> busy;   // a transfer runs or its end is still due
+    explicit operator bool() const { return static_cast<bool>(read); }
+};
+
 class PanelCommands {
 public:
     // `openDirectPort` opens the direct cable as the program does, reporting a port that stays closed.
@@ -26,13 +37,14 @@ public:
     struct Refusal {
         enum class Reason {
             None,
-            Busy,           // something runs already
-            NotTarn,        // the direct cable reads and writes only Tarn panels
-            PortClosed,     // the direct port stayed closed
-            NotPanel,       // a session serves panels only
-            NoSession,      // the session ended under the command
-            NoDataFile,     // events are kept beside a data file: save first
-            NoSuchKeypad,   // keypads are numbered 1 to 4
+            Busy,          // something runs already
+            NotTarn,       // the direct cable reads and writes only Tarn panels
+            PortClosed,    // the direct port stayed closed
+            NotPanel,      // a session serves panels only
+            NoSession,     // the session ended under the command
+            NoDataFile,    // events are kept beside a data file: save first
+            NoSuchKeypad,  // keypads are numbered 1 to 4
+            NoModule,      // the module's window is closed or not logged in to the module
         };
         Reason reason = Reason::None;
         std::string text;  // empty where there is nothing to tell (a second click while busy)
@@ -52,6 +64,10 @@ public:
     // Stops whatever runs on whichever line: the keypad windows close, a session stays open and idle.
     void cancel();
 
+    // The GSM module's window routes Read, Write and Abort for kind 244 here while it is open; an empty
+    // route ends that.
+    void setGsmRoute(ModuleRoute route) { gsm_ = std::move(route); }
+
     // Shows the refusal's text as the program shows a transfer's failure (nothing for a silent one).
     void report(const Refusal& refusal);
 
@@ -68,6 +84,7 @@ private:
     Refusal direct(DirectTransfers::Refusal (DirectTransfers::*start)());
     Refusal session(SessionCommands::Command command);
     Refusal fromDirect(DirectTransfers::Refusal refusal) const;
+    Refusal gsm(const std::function<bool()>& start);
 
     Workspace& ws_;
     TSerialPort& port_;
@@ -75,6 +92,7 @@ private:
     SessionCommands& session_;
     const SessionTransfers& units_;
     std::function<bool()> openDirectPort_;
+    ModuleRoute gsm_;
 };
 
 }  // namespace panlink

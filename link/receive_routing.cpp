@@ -52,6 +52,8 @@ std::string_view claimantName(Claimant claimant) {
             return "radio receiver";
         case Claimant::NewRemoteControl:
             return "new remote control";
+        case Claimant::Online:
+            return "on-line";
     }
     return "?";
 }

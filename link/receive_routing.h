@@ -42,6 +42,7 @@ enum class Claimant : uint8_t {
     RadioBase,            // the radio base's link: frames from two 0xFF bytes; it keeps its own timers
     RadioReceiver,        // the radio receiver's exchange: its receiver, and the timer's ticks
     NewRemoteControl,     // the learning of a new remote control: it keeps its own timers
+    Online,               // the on-line cycle of a keypad window: routed by its state (5 and 13) as before
 };
 
 std::string_view claimantName(Claimant claimant);

@@ -101,6 +101,10 @@ void OnlineService::open() {
         vela.troublesMemoryAvailable = memoryAvailable;
     }
     ws_.markWindowOpen(family_ == KeypadFamily::Vela ? Window::KeypadVela : Window::KeypadTarnMira);
+    // The cycle holds the port while the keypad shows; a claim already held (the local Tarn connection's
+    // probes) is left to its owner, whose routing the on-line replies share.
+    if (port_.claimant() == Claimant::None)
+        port_.claim(Claimant::Online);
     startCycle();
     scheduleDetailsTick();
 }
@@ -118,6 +122,7 @@ void OnlineService::close() {
         ws_.setTransferState(TransferState::ModemReady);
     port_.responseTimer().stop();
     port_.responseTimer().clearCount();
+    port_.release(Claimant::Online);
     ws_.markWindowClosed(family_ == KeypadFamily::Vela ? Window::KeypadVela : Window::KeypadTarnMira);
     line_ = Line::None;
 }

@@ -223,6 +223,12 @@ public:
             case GatraEncoding::ModemFormat: {
                 const auto& list = modemFormats(kNoIdentity);
                 const std::string value = trimmed(text);
+                // The lists of the GSM engines differ: the window stores the index into the list it shows.
+                if (!value.empty() && value.size() <= 2 &&
+                    std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+                    byteAt(field, memory, 0) = static_cast<uint8_t>(std::stoi(value));
+                    return stored();
+                }
                 for (std::size_t i = 0; i < list.size(); ++i) {
                     if (list[i] == value) {
                         byteAt(field, memory, 0) = static_cast<uint8_t>(i);
@@ -246,6 +252,8 @@ public:
         return refuse("the field is not edited");
     }
 
+    GatraEncoding encoding() const { return encoding_; }
+
 private:
     GatraEncoding encoding_;
     std::string version_;
@@ -255,6 +263,37 @@ private:
 
 std::shared_ptr<const CustomCodec> gatraCodec(GatraEncoding encoding, std::string_view version) {
     return std::make_shared<Codec>(encoding, std::string(version));
+}
+
+std::optional<GatraEncoding> gatraEncodingOf(const FieldDescriptor& descriptor) {
+    if (const auto* codec = dynamic_cast<const Codec*>(descriptor.custom.get()))
+        return codec->encoding();
+    return std::nullopt;
+}
+
+std::string gatraTypedCharacters(GatraEncoding encoding, std::string_view version) {
+    switch (encoding) {
+        case GatraEncoding::Phone:
+            return "0123456789" + phoneExtras(version);
+        case GatraEncoding::Digits:
+            return "0123456789";
+        case GatraEncoding::Text:
+        case GatraEncoding::TextToControl: {
+            std::string characters;
+            for (int c = 0x20; c < 0x80; ++c) {
+                if (isGatraTextCharacter(version, static_cast<char>(c)))
+                    characters += static_cast<char>(c);
+            }
+            return characters;
+        }
+        default:
+            return {};
+    }
+}
+
+std::size_t gatraTypedLength(GatraEncoding encoding, const FieldDescriptor& descriptor) {
+    const bool nibbles = encoding == GatraEncoding::Phone || encoding == GatraEncoding::Digits;
+    return static_cast<std::size_t>(descriptor.width) * (nibbles ? 2 : 1);
 }
 
 const std::vector<std::string_view>& modemFormats(int engineCode) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,14 @@ enum class GatraEncoding {
 };
 
 std::shared_ptr<const CustomCodec> gatraCodec(GatraEncoding encoding, std::string_view version);
+
+// The encoding of a field of the Gatra map (nothing for a field with a shared codec).
+std::optional<GatraEncoding> gatraEncodingOf(const FieldDescriptor& descriptor);
+
+// What may be typed into a field of the encoding in the version: the phone characters ("0123456789#*+" as
+// far as the version takes them), the digits, or the text characters; and how many.
+std::string gatraTypedCharacters(GatraEncoding encoding, std::string_view version);
+std::size_t gatraTypedLength(GatraEncoding encoding, const FieldDescriptor& descriptor);
 
 // The modem format list of a GSM engine code (the full list for 12, 25 and without an identity record).
 const std::vector<std::string_view>& modemFormats(int engineCode);

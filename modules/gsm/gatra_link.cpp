@@ -151,6 +151,31 @@ void GatraLink::forgetModule() {
 void GatraLink::forgetIdentity() {
     state_.moduleVersion.clear();
     state_.identity.clear();
+    // The next module to answer may be another one.
+    memoryKnown_ = false;
+}
+
+std::size_t GatraLink::memoryBytes() const {
+    return std::min(static_cast<std::size_t>(lastBlock_ + 1) * kGatraBlockSize, knownPanel_.size());
+}
+
+void GatraLink::notePanelBlock(int block) {
+    const auto at = static_cast<std::size_t>(block) * kGatraBlockSize;
+    if (at + kGatraBlockSize <= knownPanel_.size())
+        std::copy_n(ws_.panelImage.span(at, kGatraBlockSize).begin(), kGatraBlockSize,
+                    knownPanel_.begin() + at);
+}
+
+bool GatraLink::moduleMemoryKnown() const {
+    const auto panel = ws_.panelImage.span(0, memoryBytes());
+    return memoryKnown_ && std::equal(panel.begin(), panel.end(), knownPanel_.begin());
+}
+
+bool GatraLink::imageHoldsOwnData() const {
+    const auto work = ws_.workImage.span(0, memoryBytes());
+    const auto panel = ws_.panelImage.span(0, memoryBytes());
+    const bool edited = !std::equal(work.begin(), work.end(), panel.begin());
+    return edited || (!ws_.currentFileName.empty() && !moduleMemoryKnown());
 }
 
 // ---- Sending ----
@@ -211,6 +236,7 @@ void GatraLink::startRead() {
     setProgress(0);
     state_.readCursor = 0;
     repeated_ = settling_ = false;
+    memoryKnown_ = false;
     sendBlockRequest();
 }
 
@@ -237,6 +263,8 @@ int GatraLink::nextBlockToWrite(int from) const {
 bool GatraLink::write(GatraWriteScope scope) {
     if (!open_ || !state_.loggedIn || transferRunning() || finishing_)
         return false;
+    if (scope == GatraWriteScope::ChangedBlocksWhenKnown)
+        scope = moduleMemoryKnown() ? GatraWriteScope::ChangedBlocks : GatraWriteScope::AllBlocks;
     writeScope_ = scope;
     ws_.setTransferState(TransferState::WriteConfig);
     ProgressBar& bar = port_.indicators().progress;
@@ -268,6 +296,13 @@ void GatraLink::abort() {
 }
 
 void GatraLink::finishTransfer(bool wasRead) {
+    // A whole read, or a whole write, leaves `PanelImage` what the module holds; a write of the changed
+    // blocks keeps what was known before it.
+    if (wasRead || writeScope_ == GatraWriteScope::AllBlocks) {
+        memoryKnown_ = true;
+        const auto panel = ws_.panelImage.span(0, memoryBytes());
+        std::copy(panel.begin(), panel.end(), knownPanel_.begin());
+    }
     state_.dataVersion = state_.moduleVersion;
     if (!state_.dataVersion.empty())
         setGatraDataVersion(ws_, state_.dataVersion);
@@ -434,14 +469,18 @@ void GatraLink::onIdentity(std::span<const uint8_t> payload) {
         ++counters_.wrongLength;
         return;
     }
+    const std::string previous = state_.moduleVersion;
     state_.moduleVersion.assign(payload.begin() + 1, payload.begin() + 5);
+    if (state_.moduleVersion != previous)
+        memoryKnown_ = false;
     if (payload.size() == kIdentityPayload)
         state_.identity.assign(payload.begin() + 1, payload.end());
     else
         state_.identity.clear();
     // A module with another memory size answering in the middle of a transfer is not the one the transfer
     // began with: its blocks are not ours to go on with.
-    const bool stopTransfer = (transferRunning() || finishing_) && lastBlockOf(state_.moduleVersion) != lastBlock_;
+    const bool stopTransfer =
+        (transferRunning() || finishing_) && lastBlockOf(state_.moduleVersion) != lastBlock_;
     if (stopTransfer)
         abort();
     adaptToVersion(state_.moduleVersion);
@@ -458,7 +497,8 @@ void GatraLink::onLoginAccepted() {
         state_.loggedIn = true;
         ws_.ui().refresh(View::Indicators);
         report(GatraEvent::LoginAccepted);
-        if (settings_.readAfterLogin && state_.loggedIn && !transferRunning() && !finishing_)
+        const bool keep = settings_.keepOwnData && imageHoldsOwnData();
+        if (settings_.readAfterLogin && !keep && state_.loggedIn && !transferRunning() && !finishing_)
             startRead();
     }
     state_.pollCountdown = 10;
@@ -482,6 +522,7 @@ void GatraLink::onBlockData(std::span<const uint8_t> payload) {
     const auto at = static_cast<std::size_t>(block) * kGatraBlockSize;
     ws_.workImage.write(at, payload.subspan(1));
     ws_.panelImage.write(at, payload.subspan(1));
+    notePanelBlock(block);
     ws_.trace("Rx RD: " + std::to_string(block));
     ws_.ui().refreshImage(ImageRange{at, kGatraBlockSize});
     if (block < lastBlock_) {
@@ -506,6 +547,7 @@ void GatraLink::onWriteAcknowledged() {
     stopTimer();
     const int block = state_.writeCursor;
     ws_.panelImage.write(static_cast<std::size_t>(block) * kGatraBlockSize, sentBlock_);
+    notePanelBlock(block);
     ws_.ui().refreshImage(ImageRange{static_cast<std::size_t>(block) * kGatraBlockSize, kGatraBlockSize});
     const int next = nextBlockToWrite(block + 1);
     if (next <= lastBlock_) {

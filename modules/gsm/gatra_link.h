@@ -46,8 +46,11 @@ struct GatraCounters {
 };
 
 enum class GatraWriteScope {
-    AllBlocks,      // the Write command: blocks 0 to the last
+    AllBlocks,      // blocks 0 to the last
     ChangedBlocks,  // only the blocks in which `WorkImage` differs from `PanelImage`
+    // The window's Write command: the changed blocks while `PanelImage` is known to hold what the module
+    // holds (moduleMemoryKnown), every block otherwise (a data file's data, another module).
+    ChangedBlocksWhenKnown,
 };
 
 // What the link reports to its host (the window or the command line) as it happens.
@@ -59,9 +62,9 @@ enum class GatraEvent {
     LoggedOut,  // five polls went without a status frame
     ReadCompleted,
     WriteCompleted,
-    StatusChanged,  // a status frame was shown
-    SpeedChanged,   // the search moved to the next line speed
-    LineLost,       // the port went away
+    StatusChanged,    // a status frame was shown
+    SpeedChanged,     // the search moved to the next line speed
+    LineLost,         // the port went away
     TransferStopped,  // a module of another memory size answered during a transfer, which was stopped
 };
 
@@ -90,6 +93,11 @@ public:
         std::optional<std::string> loginCode;
         // Whether an accepted login starts a read, as it does in the window.
         bool readAfterLogin = true;
+        // Whether that read waits while the image holds data of its own: edits not written yet, or a data
+        // file's data that the module is not known to hold. A loose cable or a file opened for writing to
+        // the module must not lose the installer's data to a read he did not ask for; the Read command
+        // still reads.
+        bool keepOwnData = false;
     };
 
     static constexpr Millis kPollInterval{500};
@@ -112,6 +120,15 @@ public:
     // The Abort command.
     void abort();
     bool transferRunning() const { return state_.readCursor >= 0 || state_.writeCursor >= 0; }
+    // A transfer runs or its closing pause is still due.
+    bool busy() const { return transferRunning() || finishing_; }
+    // Logged in with nothing running: the Read and Write commands would start.
+    bool ready() const { return open_ && state_.loggedIn && !busy(); }
+    // Whether `PanelImage` holds what the module holds over its memory: after a whole read or a whole
+    // write, for as long as the module stays identified and nobody replaced `PanelImage` (a data file).
+    bool moduleMemoryKnown() const;
+    // Whether the image holds data the module does not: edits not yet written, or a data file's data.
+    bool imageHoldsOwnData() const;
 
     // Adapts the link to a data version (a file's or the module's): the last block of the transfers.
     void adaptToVersion(std::string_view version);
@@ -158,6 +175,8 @@ private:
     void lineLost();
     void report(GatraEvent event);
     void setProgress(int position);
+    std::size_t memoryBytes() const;
+    void notePanelBlock(int block);
 
     Workspace& ws_;
     TSerialPort& port_;
@@ -179,6 +198,9 @@ private:
     GatraWriteScope writeScope_ = GatraWriteScope::AllBlocks;
     std::array<uint8_t, kGatraBlockSize> sentBlock_{};
     int fruitlessSpeedChanges_ = 0;
+    // `PanelImage` as the link last left it, and whether it then held what the module holds.
+    std::array<uint8_t, 1024> knownPanel_{};
+    bool memoryKnown_ = false;
     bool lineWasOpen_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

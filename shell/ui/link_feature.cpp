@@ -123,9 +123,6 @@ const bool registered = [] {
     registerCommand({.name = "readEvents", .id = CommandId::ReadEvents, .menu = "Komunikacja", .order = 80,
                      .text = QObject::tr("Odczyt zdarzeń"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_E),
                      .run = commandReadEvents, .toolbar = 50, .hint = QObject::tr("Odczyt zdarzeń")});
-    registerCommand({.name = "online", .id = CommandId::Online, .menu = "Komunikacja", .order = 90,
-                     .text = QObject::tr("On-Line"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_I),
-                     .missing = QObject::tr("Tryb ON-LINE"), .toolbar = 60, .hint = QObject::tr("Tryb ON-LINE")});
     registerCommand({.name = "cancel", .id = CommandId::Cancel, .text = QObject::tr("Przerwij transmisję"),
                      .run = [](Workbench& w) { w.engine().panelCommands().cancel(); }, .toolbar = 40,
                      .hint = QObject::tr("Przerwij transmisję")});

@@ -68,6 +68,9 @@ void commandNewGsm(ShellServices& services) {
         services.openDirectPort(TSerialPort::OpenFailure::Silent);
     services.showPendingMessage();
     services.refresh(View::StatusBar);
+    // The module's window opens (or, open already, takes the template).
+    services.refresh(View::Editor);
+    services.showWindow(editorWindowFor(ws.deviceKind));
 }
 
 void commandNewRadioBase(ShellServices& services) {
@@ -358,6 +361,12 @@ void leaveLines(ShellServices& services, std::function<void()> done) {
     if (!port.isOpen()) {
         done();
         return;
+    }
+    // A Tarn on the cable leaves its on-line mode with the program: the keypad's cycle stops first. (Only a
+    // Tarn has that mode; a module or a Mira on the cable is not sent the text.)
+    if (services.ws().directPortOpen && isTarn(services.ws().deviceKind)) {
+        services.engine().online().close();
+        services.engine().online().sendExitDownload();
     }
     services.transfers().cancel();
     services.ws().scheduler()->runAfter(Millis(500), [&port, done = std::move(done)] {

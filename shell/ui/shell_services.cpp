@@ -373,6 +373,10 @@ void ShellServices::playSound(Sound sound) {
     sounds_->play(sound);
 }
 
+bool ShellServices::soundMuted() const {
+    return sounds_->muted();
+}
+
 void ShellServices::closeWindow(Window window) {
     emit events_.closeRequested(window);
 }

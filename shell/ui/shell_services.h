@@ -115,6 +115,7 @@ public:
     void refresh(View view) override;
     void refreshImage(ImageRange changed) override;
     void playSound(Sound sound) override;
+    bool soundMuted() const override;
     void closeWindow(Window window) override;
     void requestNewPasswordDialog() override;
     void requestNewPanelPasswordDialog() override;

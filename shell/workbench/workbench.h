@@ -57,6 +57,8 @@ public:
     // A message box that never blocks.
     virtual void message(MessageKind kind, const QString& text) = 0;
     virtual void playSound(Sound sound) = 0;
+    // The program's sounds are off (tests, screenshots): the keypad's beeper keeps quiet too.
+    virtual bool soundMuted() const { return false; }
     // Shows the pending message a command may have left (a refusal, a result).
     virtual void showPendingMessage() = 0;
 

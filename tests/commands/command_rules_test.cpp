@@ -157,6 +157,33 @@ TEST(CommandRules, portsLineFileAndADueCompletion) {
          [](CommandContext& c) { c.transferBusy = true; }, false},
         {"a completion still due: no new device", CommandId::NewDevice,
          [](CommandContext& c) { c.transferBusy = true; }, false},
+        {"the GSM module's window logged in reads", CommandId::Read,
+         [](CommandContext& c) {
+             c.kind = kind::Gsm;
+             c.moduleReady = true;
+         },
+         true},
+        {"and writes", CommandId::Write,
+         [](CommandContext& c) {
+             c.kind = kind::Gsm;
+             c.moduleReady = true;
+         },
+         true},
+        {"but only on the idle direct line", CommandId::Read,
+         [](CommandContext& c) {
+             c.kind = kind::Gsm;
+             c.moduleReady = true;
+             c.state = TransferState::ModemReady;
+         },
+         false},
+        {"and never on-line", CommandId::Online,
+         [](CommandContext& c) {
+             c.kind = kind::Gsm;
+             c.moduleReady = true;
+         },
+         false},
+        {"a logged-in module window says nothing for a panel", CommandId::Online,
+         [](CommandContext& c) { c.moduleReady = true; }, true},
         {"a session of a Vela reads", CommandId::Read,
          [](CommandContext& c) {
              c.kind = kind::Vela;

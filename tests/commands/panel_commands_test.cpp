@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "commands/command_rules.h"
 #include "core/user_rights.h"
 #include "link/port_settings.h"
@@ -97,6 +100,49 @@ TEST(PanelCommands, keypadReadRunsOnTheCableAndCancelStopsIt) {
     EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle);
     EXPECT_FALSE(f.commands.busy());
     EXPECT_TRUE(commandEnabled(CommandId::KeypadRead, f.commands.context()));
+}
+
+// Kind 244: the GSM module's window takes Read, Write and Abort while it is open; without it they are refused
+// with a text, and the panel transfers never start on the module's line.
+TEST(PanelCommands, theGsmModulesWindowTakesReadWriteAndAbort) {
+    PanelOnTheCable f;
+    f.t.ws.deviceKind = kind::Gsm;
+    const PanelCommands::Refusal closed = f.commands.read();
+    EXPECT_EQ(closed.reason, Reason::NoModule);
+    EXPECT_EQ(closed.text, "Moduł GSM nie jest połączony.");
+    EXPECT_EQ(f.t.ws.transferState(), TransferState::Idle) << "no panel read on the module's line";
+    EXPECT_FALSE(f.commands.context().moduleReady);
+
+    std::vector<std::string> calls;
+    bool loggedIn = false;
+    bool running = false;
+    ModuleRoute route;
+    route.read = [&] {
+        calls.push_back("read");
+        return loggedIn;
+    };
+    route.write = [&] {
+        calls.push_back("write");
+        return loggedIn;
+    };
+    route.abort = [&] { calls.push_back("abort"); };
+    route.ready = [&] { return loggedIn && !running; };
+    route.busy = [&] { return running; };
+    f.commands.setGsmRoute(route);
+    EXPECT_EQ(f.commands.write().reason, Reason::NoModule) << "not logged in yet";
+    loggedIn = true;
+    EXPECT_TRUE(f.commands.context().moduleReady);
+    EXPECT_TRUE(commandEnabled(CommandId::Read, f.commands.context()));
+    EXPECT_FALSE(f.commands.read());
+    EXPECT_FALSE(f.commands.write());
+    running = true;
+    EXPECT_EQ(f.commands.read().reason, Reason::Busy);
+    EXPECT_TRUE(f.commands.busy());
+    f.commands.cancel();
+    EXPECT_EQ(calls, (std::vector<std::string>{"write", "read", "write", "abort"}));
+
+    f.commands.setGsmRoute({});
+    EXPECT_EQ(f.commands.read().reason, Reason::NoModule);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     engine.openDirectPort();
     gsm::GatraLink::Settings settings;
     settings.readAfterLogin = (data[0] & 1) != 0;
+    settings.keepOwnData = (data[0] & 0x80) != 0;
     gsm::GatraLink link(ws, engine.port(), clock, settings);
     link.open();
 
@@ -38,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         clock.advance(Millis(rest.empty() ? 0 : rest[0] * 4));
         switch ((data[0] >> (1 + piece++ % 3)) & 3) {
             case 1:
-                link.write(piece % 2 ? gsm::GatraWriteScope::ChangedBlocks : gsm::GatraWriteScope::AllBlocks);
+                link.write(piece % 3 == 0   ? gsm::GatraWriteScope::ChangedBlocks
+                           : piece % 3 == 1 ? gsm::GatraWriteScope::AllBlocks
+                                            : gsm::GatraWriteScope::ChangedBlocksWhenKnown);
                 break;
             case 2:
                 link.read();

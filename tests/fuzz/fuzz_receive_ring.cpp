@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // The claimant that steers the routing.
     const Claimant claimants[] = {Claimant::None,          Claimant::Gsm,           Claimant::RadioBase,
                                   Claimant::LocalSpeedSearch, Claimant::LocalTarnConnection,
-                                  Claimant::RadioReceiver, Claimant::NewRemoteControl};
+                                  Claimant::RadioReceiver, Claimant::NewRemoteControl, Claimant::Online};
     port.claim(claimants[(data[2] & 0x3F) % std::size(claimants)]);
     if ((data[2] & 0x40) != 0)
         ws.markWindowOpen(Window::ServicePrompt);

@@ -319,5 +319,73 @@ TEST(GatraLink, aModuleOfAnotherSizeAnsweringMidTransferStopsIt) {
     EXPECT_FALSE(g.saw(GatraEvent::TransferStopped));
 }
 
+// The window's Write: only the changed blocks while the link knows what the module holds; every block once a
+// data file replaced the images, or another module may have answered.
+TEST(GatraLink, theWindowsWriteSendsTheChangedBlocksOnlyOfAModuleItKnows) {
+    GatraFixture f(moduleOptions(Variant::Gatra, "4.09"));
+    ASSERT_TRUE(f.runUntil(GatraEvent::ReadCompleted));
+    EXPECT_TRUE(f.link->moduleMemoryKnown());
+    f.t.ws.workImage.at(9 * 16 + 1) ^= 0x0F;
+    ASSERT_TRUE(f.link->write(GatraWriteScope::ChangedBlocksWhenKnown));
+    ASSERT_TRUE(f.runUntil(GatraEvent::WriteCompleted));
+    EXPECT_EQ(f.module.writes(), 1);
+    EXPECT_TRUE(f.link->moduleMemoryKnown());
+
+    // A data file opened: both images are the file's, which the module does not hold.
+    f.t.ws.workImage.at(30 * 16) ^= 0x33;
+    f.t.ws.panelImage = f.t.ws.workImage;
+    f.t.ws.currentFileName = "dom.CF4";
+    EXPECT_FALSE(f.link->moduleMemoryKnown());
+    f.events.clear();
+    ASSERT_TRUE(f.link->write(GatraWriteScope::ChangedBlocksWhenKnown));
+    ASSERT_TRUE(f.runUntil(GatraEvent::WriteCompleted));
+    EXPECT_EQ(f.module.writes(), 1 + 64);
+    EXPECT_EQ(f.module.memory()[30 * 16], f.t.ws.workImage.at(30 * 16));
+    EXPECT_TRUE(f.link->moduleMemoryKnown());
+
+    // A module that goes silent may come back as another one.
+    f.link->forgetModule();
+    EXPECT_FALSE(f.link->moduleMemoryKnown());
+}
+
+// An accepted login reads the module, as the window does on connecting, unless the image holds the
+// installer's own data: edits not written yet, or a data file's data the module is not known to hold.
+TEST(GatraLink, aLoginReadsOnlyOverDataTheModuleAlreadyHolds) {
+    struct Case {
+        const char* what;
+        void (*prepare)(Workspace&);
+        bool reads;
+    };
+    const Case cases[] = {
+        {"the images as read", [](Workspace&) {}, true},
+        {"an edit not written yet", [](Workspace& ws) { ws.workImage.at(700) ^= 0x01; }, false},
+        {"a data file opened",
+         [](Workspace& ws) {
+             ws.workImage.at(20) ^= 0x01;
+             ws.panelImage = ws.workImage;
+             ws.currentFileName = "dom.CF4";
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        GatraLink::Settings settings;
+        settings.keepOwnData = true;
+        GatraFixture f(moduleOptions(Variant::Gatra, "4.09"), settings);
+        ASSERT_TRUE(f.runUntil(GatraEvent::ReadCompleted)) << c.what;
+        c.prepare(f.t.ws);
+        const Image work = f.t.ws.workImage;
+        // The module is identified anew and logs in again.
+        f.events.clear();
+        f.link->forgetModule();
+        ASSERT_TRUE(f.runUntil(GatraEvent::LoginAccepted)) << c.what;
+        f.t.clock.advance(Millis(30'000));
+        EXPECT_EQ(f.saw(GatraEvent::ReadCompleted), c.reads) << c.what;
+        if (!c.reads) {
+            EXPECT_EQ(f.t.ws.workImage, work) << c.what;
+            EXPECT_TRUE(f.link->ready()) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace panlink::gsm

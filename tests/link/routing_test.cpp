@@ -46,6 +46,10 @@ TEST(Routing, firstConditionThatAppliesChoosesTheReceiver) {
         {S::AwaitPanelSession, M::None, kind::MiraPlus, C::None, R::PanelHeader},
         // The speed search of a local start only filters what arrives; the state routes it.
         {S::AwaitPanelSession, M::None, kind::Vela, C::LocalSpeedSearch, R::PanelHeader},
+        // The on-line cycle holds the port, and its state routes what arrives.
+        {S::Online, M::None, kind::TarnV4, C::Online, R::DirectOnline},
+        {S::ModemOnline, M::Open, kind::MiraPlus, C::Online, R::SessionTarnMira},
+        {S::ModemRead, M::Open, kind::Vela, C::Online, R::SessionVela},
         {S::Idle, M::None, kind::TarnV4, C::None, R::None},
         {S::EraseEvents, M::None, kind::TarnV4, C::None, R::None},
         {S::Unused, M::Open, kind::TarnV4, C::None, R::None},

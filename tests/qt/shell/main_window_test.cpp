@@ -44,10 +44,13 @@ TEST(MainWindow, rightsEnableAndDisableTheCommands) {
     ws.setTransferState(TransferState::Idle);
     EXPECT_FALSE(shell.enabled("cancel"));
 
-    // The GSM module has no events; commands of windows not built yet stay disabled with a reason.
+    // The GSM module has no events, and its window is its editor; commands of windows not built yet stay
+    // disabled with a reason.
     ws.deviceKind = kind::Gsm;
     EXPECT_FALSE(shell.enabled("readEvents"));
     EXPECT_FALSE(shell.enabled("rs232"));
+    EXPECT_TRUE(shell.enabled("editor"));
+    ws.deviceKind = kind::RadioBase;
     EXPECT_FALSE(shell.enabled("editor"));
     // The reason is a text of its own: a tooltip never set falls back to the caption, so that cannot tell.
     EXPECT_FALSE(shell.enabled("newReceiver"));
