@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 namespace panlink {
@@ -17,13 +18,18 @@ namespace panlink {
 inline bool runEventsUntil(const std::function<bool()>& condition, int limitMillis) {
     if (condition())
         return true;
-    const QDeadlineTimer deadline(limitMillis);
+    const QDeadlineTimer deadline(limitMillis, Qt::PreciseTimer);
     QTimer limit;
     limit.setSingleShot(true);
-    limit.start(limitMillis);
+    limit.setTimerType(Qt::PreciseTimer);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
+        // The limit's timer is started again whenever it is not running: one that fired a little before the
+        // deadline, or inside a nested loop, would otherwise leave this wait asleep for good once the line
+        // has gone quiet.
+        if (!limit.isActive())
+            limit.start(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
