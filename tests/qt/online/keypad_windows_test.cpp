@@ -42,7 +42,8 @@ TEST(TarnKeypad, theUserCodeTypedOnTheFaceArmsThePartitionAndItsLedAndLampFollow
     ASSERT_NE(keypad, nullptr);
     EXPECT_TRUE(keypad->isVisible());
     EXPECT_EQ(f.services->port().claimant(), Claimant::Online);
-    ASSERT_TRUE(f.runUntil([&] { return f.ws().transferState() == TransferState::Online && f.panel->requests > 4; }));
+    ASSERT_TRUE(
+        f.runUntil([&] { return f.ws().transferState() == TransferState::Online && f.panel->requests > 4; }));
     EXPECT_TRUE(keypad->windowTitle().startsWith("Strefa: 1")) << keypad->windowTitle().toStdString();
 
     click(keypad->detailsButton());
@@ -161,7 +162,9 @@ TEST(TarnKeypad, troublesAndClockWindowsCarryTheirRequests) {
     click(clock->yesButton());
     ASSERT_TRUE(f.runUntil([&] { return !f.services->engine().online().clock.pending; }));
     const sim::PanelDateTime set = f.panel->clock();
-    EXPECT_EQ(QStringLiteral("%1:%2").arg(set.hour, 2, 10, QLatin1Char('0')).arg(set.minute, 2, 10, QLatin1Char('0')),
+    EXPECT_EQ(QStringLiteral("%1:%2")
+                  .arg(set.hour, 2, 10, QLatin1Char('0'))
+                  .arg(set.minute, 2, 10, QLatin1Char('0')),
               shown);
     EXPECT_TRUE(keypad->windowTitle().endsWith(shown)) << keypad->windowTitle().toStdString();
 }
@@ -219,8 +222,7 @@ TEST(KeypadBeeper, patternsPlayAsTonesOfTheirRunLengths) {
         {0xC00000, {2}},        // the key click
         {0xFCFC00, {6, 6}},     // the error
         {0xCCC000, {2, 2, 2}},  // entering the bit mask
-        {0x000001, {1}},
-        {0x000000, {}},
+        {0x000001, {1}},       {0x000000, {}},
     };
     // All at once: each plays out within 24 slots.
     std::vector<std::unique_ptr<TLCDBip>> beepers;
