@@ -94,6 +94,8 @@ public:
     }
 
     Workspace& ws() { return services->ws(); }
+    // The direct cable of a Tarn fixture.
+    sim::VirtualWire& wire() { return *wire_; }
 
     // Runs the virtual clock and the event loop together for `ms` of both.
     void run(int ms) {

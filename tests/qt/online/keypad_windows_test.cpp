@@ -85,6 +85,37 @@ TEST(TarnKeypad, partitionLettersChooseTheKeypadAndKeysGoToIt) {
     EXPECT_TRUE(f.panel->keysTaken[0].empty());
 }
 
+// A panel that stops answering: within five seconds the inputs and outputs show as unknown, while the Tarn's
+// partitions keep their last states.
+TEST(TarnKeypad, aSilentPanelTurnsInputsAndOutputsUnknown) {
+    KeypadFixture f(4);
+    auto* keypad = f.openKeypad<TFormKeypad>();
+    ASSERT_NE(keypad, nullptr);
+    click(keypad->keyButton(1));
+    for (char c : std::string("234#"))
+        QTest::keyClick(keypad, c);
+    ASSERT_TRUE(f.runUntil([&] { return f.panel->armed[0]; }));
+    click(keypad->detailsButton());
+    f.run(600);
+    auto aquaNumbers = [&] {
+        int count = 0;
+        for (int i = 0; i < 16; ++i)
+            count += keypad->inputLamps()->columnLabel(i)->palette().color(QPalette::Window) == QColor(0, 255, 255);
+        return count;
+    };
+    ASSERT_GT(aquaNumbers(), 0);
+    EXPECT_FALSE(keypad->outputLamp(0).label->text().isEmpty());
+    EXPECT_TRUE(keypad->partitionLamps()->lamp(0, 0)->lit());
+
+    f.wire().toHost.silent = true;
+    f.run(5600);
+    EXPECT_EQ(aquaNumbers(), 0);
+    EXPECT_TRUE(keypad->outputLamp(0).label->text().isEmpty());
+    EXPECT_FALSE(keypad->outputLamp(0).lamp->lit());
+    EXPECT_TRUE(keypad->partitionLamps()->lamp(0, 0)->lit()) << "the Tarn's partitions keep their last state";
+    EXPECT_EQ(keypad->partitionLed(0)->pattern(), 255) << "the LEDs keep their last patterns";
+}
+
 // Closing the keypad on the cable asks how the on-line mode ends; each answer does what it says.
 TEST(TarnKeypad, closingOffersTheThreeEndings) {
     struct Case {
