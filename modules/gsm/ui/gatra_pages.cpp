@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -55,12 +56,13 @@ GatraGrid::Cycle outputCycle(const std::string& version) {
     return {{3, 1, 2, 0}, {}, toggles, {{3, 0}, {1, 1}, {2, 2}, {0, 3}}};
 }
 
-// The modem formats the module's GSM engine offers; the byte holds the index into the list shown.
+// The modem formats the module's GSM engine offers; the byte holds the index into the list shown. Like
+// every list of the window it stores the entry that becomes current, however it became current.
 class ModemFormatBox : public QComboBox, public BoundControl {
 public:
     ModemFormatBox(FieldBinding& binding, std::string field, std::function<int()> engine, QWidget* parent)
         : QComboBox(parent), binding_(binding), field_(std::move(field)), engine_(std::move(engine)) {
-        connect(this, &QComboBox::activated, this, [this](int index) {
+        connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
             if (!filling_ && index >= 0)
                 binding_.store(field_, QString::number(index));
         });
@@ -97,6 +99,119 @@ private:
     FieldBinding& binding_;
     std::string field_;
     std::function<int()> engine_;
+    bool filling_ = false;
+};
+
+// Radio buttons for a field's values. A value is stored when its button becomes checked, however that
+// happens (a click, the arrow keys, an assistive technology's toggle), never from a click signal alone.
+class ChoiceButtons : public QGroupBox, public BoundControl {
+public:
+    ChoiceButtons(FieldBinding& binding, std::string field, const QString& title, QStringList captions,
+                  std::function<int()> current, std::function<void(int)> store, QWidget* parent)
+        : QGroupBox(title, parent),
+          binding_(binding),
+          field_(std::move(field)),
+          current_(std::move(current)),
+          store_(std::move(store)) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(6, 4, 6, 4);
+        for (int i = 0; i < captions.size(); ++i) {
+            auto* button = new QRadioButton(captions[i], this);
+            button->setObjectName(QString::fromStdString(field_) + QLatin1Char('_') + QString::number(i));
+            connect(button, &QRadioButton::toggled, this, [this, i](bool on) {
+                if (on && !filling_)
+                    store_(i);
+            });
+            buttons_.push_back(button);
+            row->addWidget(button);
+        }
+        row->addStretch();
+    }
+    void refill() override {
+        filling_ = true;
+        const bool exists = binding_.exists(field_);
+        setEnabled(exists);
+        const int selected = exists ? current_() : -1;
+        const bool changed = binding_.changed(field_);
+        for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
+            QRadioButton* button = buttons_[static_cast<std::size_t>(i)];
+            // Exclusive buttons cannot all be cleared; a value outside the list checks none.
+            button->setAutoExclusive(false);
+            button->setChecked(i == selected);
+            button->setAutoExclusive(true);
+            paintChanged(button, changed);
+        }
+        filling_ = false;
+    }
+    void refillRange(ImageRange changed) override {
+        if (binding_.touches(field_, changed))
+            refill();
+    }
+
+private:
+    FieldBinding& binding_;
+    std::string field_;
+    std::function<int()> current_;
+    std::function<void(int)> store_;
+    std::vector<QRadioButton*> buttons_;
+    bool filling_ = false;
+};
+
+// The test transmission period of the "NO" edition: a fixed list of timer periods instead of free days,
+// hours and minutes. A stored period that is not one of them shows as an eighth entry of its own.
+class PeriodList : public QComboBox, public BoundControl {
+public:
+    PeriodList(FieldBinding& binding, std::string field, QWidget* parent)
+        : QComboBox(parent), binding_(binding), field_(std::move(field)) {
+        connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (!filling_ && index >= 0 && index < static_cast<int>(std::size(kStored)))
+                binding_.store(field_, QString::fromLatin1(kStored[index]));
+        });
+    }
+    void refill() override {
+        filling_ = true;
+        QString digits;
+        for (const QChar c : binding_.text(field_)) {
+            if (c.isDigit())
+                digits += c;
+        }
+        QStringList items;
+        for (const char* item : kShown)
+            items << QString::fromUtf8(item);
+        int current = -1;
+        for (int i = 0; i < static_cast<int>(std::size(kStored)); ++i) {
+            if (digits == QLatin1String(kStored[i]))
+                current = i;
+        }
+        if (current < 0 && digits.size() == 6) {
+            items << QStringLiteral("%1 dni %2 godz. %3 min.")
+                         .arg(digits.mid(0, 2), digits.mid(2, 2), digits.mid(4, 2));
+            current = static_cast<int>(items.size()) - 1;
+        }
+        QStringList present;
+        for (int i = 0; i < count(); ++i)
+            present << itemText(i);
+        if (present != items) {
+            clear();
+            addItems(items);
+        }
+        setCurrentIndex(current);
+        setEnabled(binding_.exists(field_));
+        filling_ = false;
+        paintChanged(this, binding_.changed(field_));
+    }
+    void refillRange(ImageRange changed) override {
+        if (binding_.touches(field_, changed))
+            refill();
+    }
+
+private:
+    static constexpr const char* kShown[] = {"0: -",         "1: 3  timer",  "2: 6  timer",  "3: 12  timer",
+                                             "4: 24  timer", "5: 72  timer", "6: 168  timer"};
+    static constexpr const char* kStored[] = {"000000", "000259", "000557", "001156",
+                                              "002355", "022353", "062330"};
+    FieldBinding& binding_;
+    std::string field_;
     bool filling_ = false;
 };
 
@@ -162,9 +277,22 @@ QWidget* GatraPageBuilder::control(BoundPage* page, std::string_view name, QWidg
             break;
         case Codec::Choice:
             if (name == "predkosc_rs232" || name == "podswietlenie_lcd" || name == "typ_clip") {
-                made = page->bind(new BoundRadioGroup(binding, n, label(name),
-                                                      BoundRadioGroup::choicesOf(binding, name), parent,
-                                                      static_cast<int>(binding.choices(name).size())));
+                QStringList captions;
+                std::vector<int> values;
+                for (const ChoiceOption& option : binding.choices(name)) {
+                    captions << qs(option.text);
+                    values.push_back(option.value);
+                }
+                made = page->bind(new ChoiceButtons(
+                    binding, n, label(name), captions,
+                    [this, n, values] {
+                        const auto at = std::find(values.begin(), values.end(), binding.value(n));
+                        return at == values.end() ? -1 : static_cast<int>(at - values.begin());
+                    },
+                    [this, n, values](int index) {
+                        binding.storeChoice(n, values[static_cast<std::size_t>(index)]);
+                    },
+                    parent));
             } else {
                 made = page->bind(new BoundComboBox(binding, n, parent));
             }
@@ -180,16 +308,10 @@ QWidget* GatraPageBuilder::control(BoundPage* page, std::string_view name, QWidg
                 QStringList speeds{QStringLiteral("4800"), QStringLiteral("9600")};
                 if (version >= "4.04")
                     speeds << QStringLiteral("19200");
-                std::vector<BoundRadioGroup::Item> items;
-                for (const QString& speed : speeds)
-                    items.push_back({speed, speed});
-                auto* group = page->bind(new BoundRadioGroup(binding, n, label(name), items, parent,
-                                                             static_cast<int>(items.size())));
-                group->selection = [this, n, speeds] {
-                    return static_cast<int>(speeds.indexOf(binding.text(n)));
-                };
-                group->chosen = [this, n, speeds](int index) { binding.store(n, speeds.value(index)); };
-                made = group;
+                made = page->bind(new ChoiceButtons(
+                    binding, n, label(name), speeds,
+                    [this, n, speeds] { return static_cast<int>(speeds.indexOf(binding.text(n))); },
+                    [this, n, speeds](int index) { binding.store(n, speeds.value(index)); }, parent));
             } else if (*encoding == GatraEncoding::ModemFormat) {
                 made = page->bind(new ModemFormatBox(
                     binding, n,
@@ -199,6 +321,8 @@ QWidget* GatraPageBuilder::control(BoundPage* page, std::string_view name, QWidg
                                                      : gsm::kNoIdentity;
                     },
                     parent));
+            } else if (*encoding == GatraEncoding::Period && ws.edition.code == "NO") {
+                made = page->bind(new PeriodList(binding, n, parent));
             } else {
                 auto* edit = page->bind(new BoundLineEdit(binding, n, parent));
                 const QString mask = periodMask(*encoding);
@@ -211,6 +335,9 @@ QWidget* GatraPageBuilder::control(BoundPage* page, std::string_view name, QWidg
                 } else {
                     edit->acceptOnly(qs(gsm::gatraTypedCharacters(*encoding, version)),
                                      static_cast<int>(gsm::gatraTypedLength(*encoding, d)));
+                    // Wide enough to show a whole SMS text.
+                    const int length = static_cast<int>(gsm::gatraTypedLength(*encoding, d));
+                    edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * std::min(length, 32) + 12);
                     // A text shown padded with blanks to its width could not be typed into; the blanks the
                     // module keeps are added again when the text is stored.
                     edit->fromStored = [](const QString& stored) {

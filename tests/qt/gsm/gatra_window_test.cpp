@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -215,6 +217,20 @@ TEST(GatraWindow, theModuleIsReadOnConnectingAndAbortAndClosingLetItGo) {
     EXPECT_EQ(ws.workImage.at(600), 0x12);
     EXPECT_EQ(f.gatra()->windowTitle(), "Moduł GSM - Gatra 4.09");
 
+    // The line speed by the keyboard, and the backlight as an assistive technology toggles a button: the
+    // checked button is what is stored.
+    ASSERT_TRUE(f.gatra()->showPage("Gatra"));
+    auto* slow = f.child<QRadioButton>("predkosc_rs232_0");
+    ASSERT_NE(slow, nullptr);
+    ASSERT_TRUE(slow->isChecked());
+    slow->setFocus();
+    QTest::keyClick(slow, Qt::Key_Right);
+    EXPECT_TRUE(f.child<QRadioButton>("predkosc_rs232_1")->isChecked());
+    EXPECT_EQ(ws.workImage.at(881) & 0x08, 0x08) << "9600 bps";
+    EXPECT_EQ(ws.workImage.at(883) & 0x10, 0);
+    f.child<QRadioButton>("podswietlenie_lcd_2")->setChecked(true);
+    EXPECT_EQ(ws.workImage.at(881) & 0x03, 2) << "backlight \"stałe\"";
+
     // A notification cell: its letter key chooses, the space key and a double click step on.
     ASSERT_TRUE(f.gatra()->showPage("Powiadamianie"));
     auto* events = f.child<GatraGrid>("zdarzenia");
@@ -262,6 +278,31 @@ TEST(GatraWindow, theModuleIsReadOnConnectingAndAbortAndClosingLetItGo) {
     ASSERT_TRUE(f.enabled("editor"));
     ASSERT_TRUE(f.window->trigger("editor")) << "\"Dane\" opens it again";
     EXPECT_NE(f.gatra(), nullptr);
+}
+
+// The "NO" edition chooses the test transmission period from a list of timer periods; a period the list
+// does not hold is shown as an entry of its own.
+TEST(GatraWindow, theNorwegianEditionChoosesTheTestPeriodFromTheTimerList) {
+    GatraOnTheCable f(gatraWithLogin("4321"));
+    Workspace& ws = f.services->ws();
+    ws.edition.code = "NO";
+    ASSERT_TRUE(f.window->trigger("newGsm"));
+    ws.workImage.at(916) = 0x01;
+    ws.workImage.at(917) = 0x02;
+    ws.workImage.at(918) = 0x03;
+    ASSERT_TRUE(f.gatra()->showPage("Powiadamianie"));
+    auto* period = f.child<QComboBox>("okres_tr_test");
+    ASSERT_NE(period, nullptr);
+    ASSERT_EQ(period->count(), 8);
+    EXPECT_EQ(period->itemText(1), "1: 3  timer");
+    EXPECT_EQ(period->currentText(), "01 dni 02 godz. 03 min.");
+    period->setFocus();
+    QTest::keyClick(period, Qt::Key_Home);
+    QTest::keyClick(period, Qt::Key_Down);
+    EXPECT_EQ(ws.workImage.at(916), 0x00);
+    EXPECT_EQ(ws.workImage.at(917), 0x02);
+    EXPECT_EQ(ws.workImage.at(918), 0x59) << "\"1: 3  timer\" is stored as 000259";
+    EXPECT_EQ(period->count(), 7) << "the period of its own is gone with the choice";
 }
 
 }  // namespace
