@@ -100,7 +100,8 @@ TEST(TarnKeypad, aSilentPanelTurnsInputsAndOutputsUnknown) {
     auto aquaNumbers = [&] {
         int count = 0;
         for (int i = 0; i < 16; ++i)
-            count += keypad->inputLamps()->columnLabel(i)->palette().color(QPalette::Window) == QColor(0, 255, 255);
+            count += keypad->inputLamps()->columnLabel(i)->palette().color(QPalette::Window) ==
+                     QColor(0, 255, 255);
         return count;
     };
     ASSERT_GT(aquaNumbers(), 0);
@@ -221,7 +222,7 @@ TEST(MiraKeypad, theUserCodeArmsThePartitionInTheSession) {
     EXPECT_EQ(f.ws().transferState(), TransferState::ModemReady);
 }
 
-TEST(VelaKeypad, theUserCodeArmsThePanelAndTheClockRuns) {
+TEST(VelaKeypad, theUserCodeArmsThePanelAndOpensTheProgrammingMode) {
     KeypadFixture f(std::string("vela"));
     ASSERT_EQ(f.ws().transferState(), TransferState::ModemReady);
     auto* keypad = f.openKeypad<TFormKeypadVela>();
@@ -241,6 +242,13 @@ TEST(VelaKeypad, theUserCodeArmsThePanelAndTheClockRuns) {
     click(keypad->detailsButton());
     f.run(600);
     EXPECT_TRUE(keypad->systemLamps()->lamp(0, 0)->lit()) << "\"Czuwa\" in the system panel";
+
+    // "1234*": the panel's programming mode, PROGRAM blinking.
+    for (uint8_t code : {1, 2, 3, 4, int(key::Star)})
+        click(keypad->keyButton(code));
+    ASSERT_TRUE(f.runUntil([&] { return f.panel->programMode; }, 30'000));
+    EXPECT_TRUE(f.runUntil([&] { return keypad->programLed()->pattern() == 170; }, 10'000));
+    EXPECT_TRUE(lightsWithin(f, keypad->programLed()));
 }
 
 TEST(KeypadBeeper, patternsPlayAsTonesOfTheirRunLengths) {
