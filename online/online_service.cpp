@@ -194,16 +194,22 @@ void OnlineService::checkSessionEnded() {
     if (state == TransferState::ModemReady || state == TransferState::ModemOnline)
         return;
     // The panel ended the call, the keepalive gave up or the response timer did: nothing answers any more.
-    stopped_ = true;
-    stopCycle();
-    notify(OnlineEvent::Stopped);
+    stop();
 }
 
 void OnlineService::linkLost() {
     if (!open_)
         return;
+    stop();
+}
+
+void OnlineService::stop() {
     stopped_ = true;
     stopCycle();
+    // Nothing refreshes the shown state any more (the details tick stopped with the cycle): it is stale now,
+    // not in five or fifteen seconds.
+    status.freshCount = 0;
+    vela.freshCount = 0;
     notify(OnlineEvent::Stopped);
 }
 

@@ -143,6 +143,7 @@ private:
     void detailsTick();
     void checkSessionEnded();
     void linkLost();
+    void stop();
     int sessionIndex() const;
     uint8_t nextKey();
 

@@ -56,7 +56,8 @@ const std::vector<int16_t>& TLCDBip::toneSamples() {
             out[static_cast<std::size_t>(i)] = static_cast<int16_t>(std::lround(std::sin(phase) * 12000.0));
         }
         for (int i = 0; i < fade; ++i)
-            out[static_cast<std::size_t>(i)] = static_cast<int16_t>(out[static_cast<std::size_t>(i)] * i / fade);
+            out[static_cast<std::size_t>(i)] =
+                static_cast<int16_t>(out[static_cast<std::size_t>(i)] * i / fade);
         return out;
     }();
     return samples;

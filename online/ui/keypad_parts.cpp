@@ -37,7 +37,8 @@ void Lamp::paintEvent(QPaintEvent*) {
     painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-Led::Led(const QString& name, const QColor& colour, QWidget* parent) : Lamp(name, 12, parent), colour_(colour) {
+Led::Led(const QString& name, const QColor& colour, QWidget* parent)
+    : Lamp(name, 12, parent), colour_(colour) {
     setLook(lamp_colour::Display, lamp_colour::Grey, false);
 }
 
@@ -48,7 +49,10 @@ void Led::step(uint8_t step) {
 
 LampGrid::LampGrid(const QString& title, const QStringList& columns, const QStringList& rows,
                    const std::vector<QColor>& colours, QWidget* parent)
-    : QWidget(parent), columns_(static_cast<int>(columns.size())), colours_(colours), rowShown_(colours.size()) {
+    : QWidget(parent),
+      columns_(static_cast<int>(columns.size())),
+      colours_(colours),
+      rowShown_(colours.size()) {
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(3);
@@ -81,7 +85,8 @@ LampGrid::LampGrid(const QString& title, const QStringList& columns, const QStri
     grid->setColumnStretch(columns_ + 1, 1);
 }
 
-void LampGrid::setColumn(int column, bool inUse, bool shown, const std::vector<bool>& states, bool numberLit) {
+void LampGrid::setColumn(int column, bool inUse, bool shown, const std::vector<bool>& states,
+                         bool numberLit) {
     const QColor neutral = palette().color(QPalette::Window);
     QLabel* number = columnLabel(column);
     QFont font = number->font();
@@ -135,10 +140,11 @@ KeyPad::KeyPad(QWidget* parent) : QWidget(parent) {
         button->setAccessibleName(tr("Klawisz %1").arg(QChar(keyCharOf(code))));
         button->setFixedSize(40, 30);
         button->setFocusPolicy(Qt::TabFocus);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid grey;"
-                                             " border-radius: 3px; font-weight: bold; }"
-                                             "QPushButton:pressed { background: silver; }"
-                                             "QPushButton:focus { border: 2px solid #3070c0; }"));
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: white; border: 1px solid grey;"
+                           " border-radius: 3px; font-weight: bold; }"
+                           "QPushButton:pressed { background: silver; }"
+                           "QPushButton:focus { border: 2px solid #3070c0; }"));
         grid->addWidget(button, i / 3, i % 3);
         keys_[code] = button;
         // clicked: the mouse, the space bar on the focused key and a screen reader's press alike.

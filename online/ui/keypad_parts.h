@@ -83,7 +83,9 @@ public:
     LampGrid(const QString& title, const QStringList& columns, const QStringList& rows,
              const std::vector<QColor>& colours, QWidget* parent = nullptr);
 
-    Lamp* lamp(int row, int column) const { return lamps_[static_cast<std::size_t>(row * columns_ + column)]; }
+    Lamp* lamp(int row, int column) const {
+        return lamps_[static_cast<std::size_t>(row * columns_ + column)];
+    }
     QLabel* columnLabel(int column) const { return columnLabels_[static_cast<std::size_t>(column)]; }
     QLabel* rowLabel(int row) const { return rowLabels_[static_cast<std::size_t>(row)]; }
     int columns() const { return columns_; }
@@ -91,7 +93,8 @@ public:
 
     // Column `column`: in use (bold number, black outlines) or not (grey), state shown (the row's bit set:
     // lamp lit in its colour) or neutral.
-    void setColumn(int column, bool inUse, bool shown, const std::vector<bool>& states, bool numberLit = true);
+    void setColumn(int column, bool inUse, bool shown, const std::vector<bool>& states,
+                   bool numberLit = true);
     // Colours each legend by whether any column shows its state; call after the columns.
     void finish();
     // The hint of a column's lamps (the input's or partition's name).

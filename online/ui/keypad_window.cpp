@@ -144,6 +144,8 @@ void KeypadWindow::press(uint8_t code, KeyInput input) {
 void KeypadWindow::showEvent(QShowEvent* event) {
     if (!keys_) {
         build();
+        // The position is kept under the window's fixed name; the caption follows the panel from now on.
+        setWindowTitle(positionName());
         workbench_.restorePosition(*this, false);
     }
     QWidget::showEvent(event);

@@ -65,7 +65,8 @@ protected:
     virtual QString positionName() const = 0;
     // After the window closed (the Tarn offers the end of the on-line mode).
     virtual void afterClose();
-    // A key of the computer's keyboard not taken by the keypad (the Tarn's partition letters); true when used.
+    // A key of the computer's keyboard not taken by the keypad (the Tarn's partition letters); true when
+    // used.
     virtual bool extraKey(int key) {
         (void)key;
         return false;

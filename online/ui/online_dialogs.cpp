@@ -84,8 +84,7 @@ void TFormAwarie::refresh() {
     const bool vela = online_.family() == KeypadFamily::Vela;
     const uint16_t word = vela ? online_.vela.troubles : online_.status.troubles;
     const uint16_t memory = vela && ws.velaVersionIndex >= 8 ? online_.vela.troublesMemory : 0;
-    const std::vector<std::string> texts =
-        vela ? velaTroubleTexts(ws, word, memory) : troubleTexts(ws, word);
+    const std::vector<std::string> texts = vela ? velaTroubleTexts(ws, word, memory) : troubleTexts(ws, word);
     waiting_ = false;
     list_->clear();
     bits_->setText(QString::fromStdString(troubleBits(word)));

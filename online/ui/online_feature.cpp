@@ -50,19 +50,21 @@ void wireOnline(Workbench& workbench) {
 // delete them before the engine they poll through, whichever window goes first.
 const bool registered = [] {
     registerSetUp(wireOnline);
-    registerCommand({.name = "online", .id = CommandId::Online, .menu = "Komunikacja", .order = 90,
-                     .text = QObject::tr("On-Line"), .shortcut = QKeySequence(Qt::CTRL | Qt::Key_I),
-                     .run = [](Workbench& w) { showKeypad(w); }, .toolbar = 60,
+    registerCommand({.name = "online",
+                     .id = CommandId::Online,
+                     .menu = "Komunikacja",
+                     .order = 90,
+                     .text = QObject::tr("On-Line"),
+                     .shortcut = QKeySequence(Qt::CTRL | Qt::Key_I),
+                     .run = [](Workbench& w) { showKeypad(w); },
+                     .toolbar = 60,
                      .hint = QObject::tr("Tryb ON-LINE")});
-    registerWindow({.name = kKeypadTarn, .create = [](Workbench& w) -> QWidget* {
-                        return new TFormKeypad(w, nullptr);
-                    }});
-    registerWindow({.name = kKeypadMira, .create = [](Workbench& w) -> QWidget* {
-                        return new TFormkeypadMira(w, nullptr);
-                    }});
-    registerWindow({.name = kKeypadVela, .create = [](Workbench& w) -> QWidget* {
-                        return new TFormKeypadVela(w, nullptr);
-                    }});
+    registerWindow({.name = kKeypadTarn,
+                    .create = [](Workbench& w) -> QWidget* { return new TFormKeypad(w, nullptr); }});
+    registerWindow({.name = kKeypadMira,
+                    .create = [](Workbench& w) -> QWidget* { return new TFormkeypadMira(w, nullptr); }});
+    registerWindow({.name = kKeypadVela,
+                    .create = [](Workbench& w) -> QWidget* { return new TFormKeypadVela(w, nullptr); }});
     // The windows that hang off a keypad, over the keypad of the current family.
     registerWindow({.name = "troubles",
                     .create = [](Workbench& w) -> QWidget* {

@@ -211,7 +211,8 @@ void PanelKeypadWindow::refreshDetails() {
     const bool fresh = status.freshCount > 0;
     for (int i = 0; i < inputCount(); ++i) {
         const bool inUse = inputInUse(i);
-        inputs_->setColumn(i, inUse, inUse && fresh, statesOf(kInputBits, status.inputs[static_cast<std::size_t>(i)]));
+        inputs_->setColumn(i, inUse, inUse && fresh,
+                           statesOf(kInputBits, status.inputs[static_cast<std::size_t>(i)]));
     }
     inputs_->finish();
     // The Tarn keeps showing the last partition states; the Mira shows them only while they are fresh.
@@ -222,7 +223,8 @@ void PanelKeypadWindow::refreshDetails() {
     }
     partitions_->finish();
     for (int n = 0; n < outputCount(); ++n)
-        refreshOutput(outputs_[static_cast<std::size_t>(n)], n + 1, fresh, status.outputs[static_cast<std::size_t>(n)]);
+        refreshOutput(outputs_[static_cast<std::size_t>(n)], n + 1, fresh,
+                      status.outputs[static_cast<std::size_t>(n)]);
 }
 
 void PanelKeypadWindow::refreshOutput(OutputLamp& output, int number, bool fresh, uint8_t state) {
@@ -306,7 +308,8 @@ void TFormKeypad::buildFace(QVBoxLayout& face) {
         inputLeds_[static_cast<std::size_t>(i)] =
             addLed(*grid, (i / 8) * 2, i % 8, QString::number(i + 1), lamp_colour::Red);
     for (int p = 0; p < 4; ++p)
-        partitionLeds_[static_cast<std::size_t>(p)] = addLed(*grid, 4, p, QString(QChar('A' + p)), lamp_colour::Lime);
+        partitionLeds_[static_cast<std::size_t>(p)] =
+            addLed(*grid, 4, p, QString(QChar('A' + p)), lamp_colour::Lime);
     auto* alarmCaption = faceCaption(tr("ALARM"), panel);
     grid->addWidget(alarmCaption, 4, 4, 1, 2, Qt::AlignCenter);
     alarm_ = new Led(tr("LED ALARM"), lamp_colour::Red, panel);
@@ -377,11 +380,12 @@ void TFormKeypad::stepLeds(uint8_t step) {
 void TFormKeypad::refreshCaption() {
     const OnlineStatus& status = online_.status;
     const int k = status.currentKeypad & 3;
-    const std::string name = NameFromPanel(ws_.keypadMemories.keypad(0), 1094, k + 1,
-                                           NameConversion::edition(ws_.edition.code));
+    const std::string name =
+        NameFromPanel(ws_.keypadMemories.keypad(0), 1094, k + 1, NameConversion::edition(ws_.edition.code));
     const QString caption = tr("Strefa: ") + QString::number(k + 1) + QLatin1Char(' ') +
-                            textOf(name).trimmed() + QStringLiteral("  ") + textOf(bcdText(status.clockHour)) +
-                            QLatin1Char(':') + textOf(bcdText(status.clockMinute));
+                            textOf(name).trimmed() + QStringLiteral("  ") +
+                            textOf(bcdText(status.clockHour)) + QLatin1Char(':') +
+                            textOf(bcdText(status.clockMinute));
     if (windowTitle() != caption)
         setWindowTitle(caption);
 }
@@ -458,8 +462,8 @@ void TFormkeypadMira::stepLeds(uint8_t step) {
 void TFormkeypadMira::refreshCaption() {
     const OnlineStatus& status = online_.status;
     const QString file = QFileInfo(textOf(ws_.currentFileName)).completeBaseName();
-    const QString caption = file + QStringLiteral("  ") + textOf(bcdText(status.clockHour)) + QLatin1Char(':') +
-                            textOf(bcdText(status.clockMinute));
+    const QString caption = file + QStringLiteral("  ") + textOf(bcdText(status.clockHour)) +
+                            QLatin1Char(':') + textOf(bcdText(status.clockMinute));
     if (windowTitle() != caption)
         setWindowTitle(caption);
 }

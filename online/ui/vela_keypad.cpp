@@ -54,7 +54,8 @@ void TFormKeypadVela::buildFace(QVBoxLayout& face) {
         return led;
     };
     for (int i = 0; i < 5; ++i)
-        inputs_[static_cast<std::size_t>(i)] = add(0, i, QString::number(i + 1), QString::number(i + 1), lamp_colour::Red);
+        inputs_[static_cast<std::size_t>(i)] =
+            add(0, i, QString::number(i + 1), QString::number(i + 1), lamp_colour::Red);
     auto* lower = new QGridLayout;
     lower->setHorizontalSpacing(6);
     lower->setVerticalSpacing(1);
@@ -90,11 +91,12 @@ void TFormKeypadVela::buildDetails(QVBoxLayout& details) {
     inputLamps_ = new LampGrid(tr("Wejścia"), {"1", "2", "3", "4", "5"}, legends, colours, this);
     inputLamps_->setObjectName(QStringLiteral("inputs"));
     details.addWidget(inputLamps_);
-    const QStringList system = {tr("Czuwa"),     tr("Czuwanie ciche"),  tr("Alarm"),          tr("Pożar"),
-                                tr("Był alarm"), tr("Był pożar"),       tr("Czas na wyjście"), tr("Czas na wejście")};
-    const std::vector<QColor> systemColours = {lamp_colour::Lime, lamp_colour::Olive,  lamp_colour::Red,
-                                               lamp_colour::Fuchsia, lamp_colour::Red, lamp_colour::Purple,
-                                               lamp_colour::Lime, lamp_colour::Yellow};
+    const QStringList system = {tr("Czuwa"),           tr("Czuwanie ciche"), tr("Alarm"),
+                                tr("Pożar"),           tr("Był alarm"),      tr("Był pożar"),
+                                tr("Czas na wyjście"), tr("Czas na wejście")};
+    const std::vector<QColor> systemColours = {lamp_colour::Lime,    lamp_colour::Olive, lamp_colour::Red,
+                                               lamp_colour::Fuchsia, lamp_colour::Red,   lamp_colour::Purple,
+                                               lamp_colour::Lime,    lamp_colour::Yellow};
     system_ = new LampGrid(tr("SYSTEM"), {QString()}, system, systemColours, this);
     system_->setObjectName(QStringLiteral("system"));
     details.addWidget(system_);
@@ -150,9 +152,11 @@ void TFormKeypadVela::stepLeds(uint8_t step) {
         inputs_[i]->setPattern(leds.inputs[i]);
         inputs_[i]->step(step);
     }
-    const std::pair<Led*, uint8_t> others[] = {
-        {alarm_, leds.alarm}, {armed_, leds.armed},     {power_, leds.power},
-        {trouble_, leds.trouble}, {program_, leds.program}};
+    const std::pair<Led*, uint8_t> others[] = {{alarm_, leds.alarm},
+                                               {armed_, leds.armed},
+                                               {power_, leds.power},
+                                               {trouble_, leds.trouble},
+                                               {program_, leds.program}};
     for (const auto& [led, pattern] : others) {
         led->setPattern(pattern);
         led->step(step);
@@ -168,19 +172,19 @@ void TFormKeypadVela::refreshDetails() {
         const auto index = static_cast<std::size_t>(i);
         const uint8_t state = vela.inputs[index];
         const bool inUse = inputInUse(i);
-        inputLamps_->setColumn(i, inUse, inUse && fresh,
-                               {(state & 0x20) != 0, (state & 0x40) != 0, ((vela.alarmMemory >> i) & 1) != 0,
-                                ((vela.tamperMemory >> i) & 1) != 0, (state & 0x80) != 0,
-                                vela.entryTime[index] != 0});
+        inputLamps_->setColumn(
+            i, inUse, inUse && fresh,
+            {(state & 0x20) != 0, (state & 0x40) != 0, ((vela.alarmMemory >> i) & 1) != 0,
+             ((vela.tamperMemory >> i) & 1) != 0, (state & 0x80) != 0, vela.entryTime[index] != 0});
     }
     inputLamps_->finish();
     // The system's state shows from the last stored state, however old.
     const bool entry = inputLamps_->rowLabel(5)->palette().color(QPalette::Window) == lamp_colour::Yellow;
-    system_->setColumn(0, true, true,
-                       {(vela.systemFlags & 0x08) != 0, (vela.systemFlags & 0x40) != 0, vela.alarm != 0,
-                        vela.fire != 0, (vela.systemFlags & 0x10) != 0, (vela.systemFlags & 0x20) != 0,
-                        vela.exitTime != 0, entry},
-                       false);
+    system_->setColumn(
+        0, true, true,
+        {(vela.systemFlags & 0x08) != 0, (vela.systemFlags & 0x40) != 0, vela.alarm != 0, vela.fire != 0,
+         (vela.systemFlags & 0x10) != 0, (vela.systemFlags & 0x20) != 0, vela.exitTime != 0, entry},
+        false);
     system_->finish();
 
     const QColor neutral = palette().color(QPalette::Window);
@@ -197,8 +201,8 @@ void TFormKeypadVela::refreshDetails() {
     if (vela.output1 & 0x01)
         show(outputs_[0], lamp_colour::Red, tr("Pożar"), lamp_colour::Yellow, lamp_colour::Purple);
     else if (vela.output1 & 0x02)
-        show(outputs_[0], lamp_colour::Red, vela.output1Mode ? tr("włączone") : tr("Alarm"), lamp_colour::Yellow,
-             lamp_colour::Red);
+        show(outputs_[0], lamp_colour::Red, vela.output1Mode ? tr("włączone") : tr("Alarm"),
+             lamp_colour::Yellow, lamp_colour::Red);
     else
         show(outputs_[0], lamp_colour::Green, tr("wyłączone"), lamp_colour::White, lamp_colour::Green);
     const bool on[2] = {(vela.output2 & 0x02) != 0, (vela.output2 & 0x01) != 0};
@@ -206,7 +210,8 @@ void TFormKeypadVela::refreshDetails() {
         if (on[n])
             show(outputs_[n + 1], lamp_colour::Red, tr("włączone"), lamp_colour::Yellow, lamp_colour::Red);
         else
-            show(outputs_[n + 1], lamp_colour::Green, tr("wyłączone"), lamp_colour::White, lamp_colour::Green);
+            show(outputs_[n + 1], lamp_colour::Green, tr("wyłączone"), lamp_colour::White,
+                 lamp_colour::Green);
     }
 }
 

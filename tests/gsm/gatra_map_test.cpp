@@ -10,6 +10,7 @@
 
 #include "editors/family_map.h"
 #include "editors/field_text.h"
+#include "modules/gsm/gatra_codecs.h"
 
 namespace panlink::gsm {
 namespace {
@@ -128,6 +129,9 @@ TEST(GatraMap, choicesPeriodsAndTheModemFormatFollowTheModule) {
     EXPECT_EQ(gatra.image[gatra.at("format_modemu").offset], 0);
     ASSERT_TRUE(gatra.store("format_modemu", "9600 V.32"));
     EXPECT_EQ(gatra.image[gatra.at("format_modemu").offset], 3);
+    // The window's lists differ by GSM engine: it stores the index into the list it shows.
+    ASSERT_TRUE(gatra.store("format_modemu", "11"));
+    EXPECT_EQ(gatra.image[gatra.at("format_modemu").offset], 11);
 
     gatra.image[877] = 0x9F;  // bit 7 set: no blocking input, whatever bits 5 and 6 say
     EXPECT_EQ(gatra.text("wejscie_blokujace"), "brak");
@@ -165,6 +169,36 @@ TEST(GatraMap, choicesPeriodsAndTheModemFormatFollowTheModule) {
     EXPECT_EQ(gatra.text("ilosc_pow_tel1"), "1");
     ASSERT_TRUE(gatra.store("ilosc_pow_tel2", "12"));
     EXPECT_EQ(gatra.image[986], 0x0C);
+}
+
+// What the window lets be typed into a field: the version's characters, as many as the field holds.
+TEST(GatraMap, theTypedCharactersAndLengthFollowTheEncodingAndVersion) {
+    struct Case {
+        const char* version;
+        const char* field;
+        const char* characters;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"4.03", "centrum_sms", "0123456789", 16},    {"4.05", "centrum_sms", "0123456789#*", 16},
+        {"4.09", "centrum_sms", "0123456789#*+", 16}, {"1.05", "centrum_sms", "0123456789#*", 16},
+        {"4.09", "kod_pin", "0123456789", 4},         {"2.10", "nr_stacji_pager", "0123456789#*+", 4},
+    };
+    for (const Case& c : cases) {
+        const FieldDescriptor& d = *Placed(c.version).at(c.field).descriptor;
+        const auto encoding = gatraEncodingOf(d);
+        ASSERT_TRUE(encoding.has_value()) << c.version << " " << c.field;
+        EXPECT_EQ(gatraTypedCharacters(*encoding, c.version), c.characters) << c.version << " " << c.field;
+        EXPECT_EQ(gatraTypedLength(*encoding, d), c.length) << c.version << " " << c.field;
+    }
+    // Texts: below 4.09 without the quote, apostrophe, <, >, ?, backslash, ^, _, `, | and ~.
+    const FieldDescriptor& old = *Placed("4.05").at("sms_awaria_linii").descriptor;
+    const std::string oldSet = gatraTypedCharacters(*gatraEncodingOf(old), "4.05");
+    EXPECT_EQ(oldSet.find('?'), std::string::npos);
+    EXPECT_NE(oldSet.find('#'), std::string::npos);
+    EXPECT_EQ(gatraTypedLength(*gatraEncodingOf(old), old), 32u);
+    EXPECT_EQ(gatraTypedCharacters(GatraEncoding::Text, "4.09").size(), 96u) << "blank to 127";
+    EXPECT_FALSE(gatraEncodingOf(*Placed("4.09").at("czas_dzwonienia").descriptor).has_value());
 }
 
 }  // namespace

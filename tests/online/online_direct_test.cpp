@@ -186,6 +186,9 @@ TEST(OnlineDirect, closingOrLosingThePortEndsThePolls) {
         EXPECT_EQ(line.online.stopped(), unplug);
         EXPECT_EQ(line.t.ws.pendingError().starts_with("Port:"), unplug);
         EXPECT_EQ(line.count(OnlineEvent::Stopped), unplug ? 1 : 0);
+        if (unplug) {
+            EXPECT_EQ(line.online.status.freshCount, 0) << "a lost line shows its state as unknown at once";
+        }
     }
 }
 

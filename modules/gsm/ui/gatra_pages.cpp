@@ -56,12 +56,13 @@ GatraGrid::Cycle outputCycle(const std::string& version) {
     return {{3, 1, 2, 0}, {}, toggles, {{3, 0}, {1, 1}, {2, 2}, {0, 3}}};
 }
 
-// The modem formats the module's GSM engine offers; the byte holds the index into the list shown.
+// The modem formats the module's GSM engine offers; the byte holds the index into the list shown. Like
+// every list of the window it stores the entry that becomes current, however it became current.
 class ModemFormatBox : public QComboBox, public BoundControl {
 public:
     ModemFormatBox(FieldBinding& binding, std::string field, std::function<int()> engine, QWidget* parent)
         : QComboBox(parent), binding_(binding), field_(std::move(field)), engine_(std::move(engine)) {
-        connect(this, &QComboBox::activated, this, [this](int index) {
+        connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
             if (!filling_ && index >= 0)
                 binding_.store(field_, QString::number(index));
         });
@@ -153,6 +154,64 @@ private:
     std::function<int()> current_;
     std::function<void(int)> store_;
     std::vector<QRadioButton*> buttons_;
+    bool filling_ = false;
+};
+
+// The test transmission period of the "NO" edition: a fixed list of timer periods instead of free days,
+// hours and minutes. A stored period that is not one of them shows as an eighth entry of its own.
+class PeriodList : public QComboBox, public BoundControl {
+public:
+    PeriodList(FieldBinding& binding, std::string field, QWidget* parent)
+        : QComboBox(parent), binding_(binding), field_(std::move(field)) {
+        connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+            if (!filling_ && index >= 0 && index < static_cast<int>(std::size(kStored)))
+                binding_.store(field_, QString::fromLatin1(kStored[index]));
+        });
+    }
+    void refill() override {
+        filling_ = true;
+        QString digits;
+        for (const QChar c : binding_.text(field_)) {
+            if (c.isDigit())
+                digits += c;
+        }
+        QStringList items;
+        for (const char* item : kShown)
+            items << QString::fromUtf8(item);
+        int current = -1;
+        for (int i = 0; i < static_cast<int>(std::size(kStored)); ++i) {
+            if (digits == QLatin1String(kStored[i]))
+                current = i;
+        }
+        if (current < 0 && digits.size() == 6) {
+            items << QStringLiteral("%1 dni %2 godz. %3 min.")
+                         .arg(digits.mid(0, 2), digits.mid(2, 2), digits.mid(4, 2));
+            current = static_cast<int>(items.size()) - 1;
+        }
+        QStringList present;
+        for (int i = 0; i < count(); ++i)
+            present << itemText(i);
+        if (present != items) {
+            clear();
+            addItems(items);
+        }
+        setCurrentIndex(current);
+        setEnabled(binding_.exists(field_));
+        filling_ = false;
+        paintChanged(this, binding_.changed(field_));
+    }
+    void refillRange(ImageRange changed) override {
+        if (binding_.touches(field_, changed))
+            refill();
+    }
+
+private:
+    static constexpr const char* kShown[] = {"0: -",         "1: 3  timer",  "2: 6  timer",  "3: 12  timer",
+                                             "4: 24  timer", "5: 72  timer", "6: 168  timer"};
+    static constexpr const char* kStored[] = {"000000", "000259", "000557", "001156",
+                                              "002355", "022353", "062330"};
+    FieldBinding& binding_;
+    std::string field_;
     bool filling_ = false;
 };
 
@@ -262,6 +321,8 @@ QWidget* GatraPageBuilder::control(BoundPage* page, std::string_view name, QWidg
                                                      : gsm::kNoIdentity;
                     },
                     parent));
+            } else if (*encoding == GatraEncoding::Period && ws.edition.code == "NO") {
+                made = page->bind(new PeriodList(binding, n, parent));
             } else {
                 auto* edit = page->bind(new BoundLineEdit(binding, n, parent));
                 const QString mask = periodMask(*encoding);

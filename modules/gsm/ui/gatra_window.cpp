@@ -55,6 +55,10 @@ QLabel* indicatorLabel(const QString& name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
+    // Bold: the letters stand on the bar's green once the module is logged in.
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
     label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("MM")) + 8);
     return label;
 }
@@ -214,7 +218,7 @@ void TFormGatra::refreshStatus() {
         const gsm::InputState state = s.inputs[i];
         const QColor colour = state == gsm::InputState::Violated  ? QColor(Qt::red)
                               : state == gsm::InputState::Blocked ? QColor(Qt::gray)
-                                                                  : QColor(0, 128, 0);
+                                                                  : QColor(0, 100, 0);
         inputs_[i]->setText(QString(QLatin1Char(gsm::inputLetter(state))));
         // While the module is not logged in the labels take the bar's colour: they say nothing then.
         paint(inputs_[i], background, connected ? colour : background);
@@ -222,7 +226,7 @@ void TFormGatra::refreshStatus() {
     for (std::size_t i = 0; i < outputs_.size(); ++i) {
         outputs_[i]->setText(QString(QLatin1Char(gsm::outputLetter(s.outputs[i]))));
         paint(outputs_[i], background,
-              connected ? (s.outputs[i] ? QColor(Qt::red) : QColor(0, 128, 0)) : background);
+              connected ? (s.outputs[i] ? QColor(Qt::red) : QColor(0, 100, 0)) : background);
     }
     signal_->setText(QString::number(s.signalLevel));
     paint(signal_, background, connected ? ink : background);
@@ -235,7 +239,7 @@ void TFormGatra::refreshStatus() {
         label->setText(mark + name + QLatin1Char(' ') + (told ? qs(text) : QStringLiteral("-")));
         label->setToolTip(!told ? name
                                 : name + QStringLiteral(": ") + (trouble ? tr("awaria") : tr("sprawny")));
-        paint(label, background, told ? (trouble ? QColor(Qt::red) : QColor(0, 128, 0)) : ink);
+        paint(label, background, told ? (trouble ? QColor(Qt::red) : QColor(0, 100, 0)) : ink);
     };
     indicator(line_, tr("Linia tel."), s.lineIcon, s.lineText);
     indicator(gsm_, QStringLiteral("GSM"), s.gsmIcon, s.gsmText);

@@ -51,8 +51,8 @@ std::unique_ptr<sim::SimProcess> simulator;
 
 bool connectCable(ShellServices& services) {
     simulator = std::make_unique<sim::SimProcess>(
-        PANLINK_SIM_PROGRAM, std::vector<std::string>{"--device", "tarn4", "--violate", "9@0", "--trouble", "7",
-                                                      "--trouble", "12"});
+        PANLINK_SIM_PROGRAM, std::vector<std::string>{"--device", "tarn4", "--violate", "9@0", "--trouble",
+                                                      "7", "--trouble", "12"});
     const std::string& pty = simulator->waitForPty();
     if (pty.empty())
         return false;
@@ -64,7 +64,8 @@ bool connectCable(ShellServices& services) {
 bool connectSession(ShellServices& services, const Scene& scene) {
     simulator = std::make_unique<sim::SimProcess>(
         PANLINK_SIM_PROGRAM,
-        std::vector<std::string>{"--modem", "--panel", std::string(scene.kind) + "@" + kNumber, "--violate", "2@0"});
+        std::vector<std::string>{"--modem", "--panel", std::string(scene.kind) + "@" + kNumber, "--violate",
+                                 "2@0"});
     const std::string& pty = simulator->waitForPty();
     if (pty.empty())
         return false;
@@ -116,9 +117,7 @@ void armFromTheFace(ShellServices& services, const QString& window) {
         runEventsUntil([] { return false; }, 150);
     }
     const bool armed = runEventsUntil(
-        [&] {
-            return (online.status.partitions[0] & 0x40) != 0 || (online.vela.systemFlags & 0x08) != 0;
-        },
+        [&] { return (online.status.partitions[0] & 0x40) != 0 || (online.vela.systemFlags & 0x08) != 0; },
         30'000);
     if (!armed)
         std::fprintf(stderr, "panlink-screenshot: the simulated panel did not arm\n");

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -277,6 +278,31 @@ TEST(GatraWindow, theModuleIsReadOnConnectingAndAbortAndClosingLetItGo) {
     ASSERT_TRUE(f.enabled("editor"));
     ASSERT_TRUE(f.window->trigger("editor")) << "\"Dane\" opens it again";
     EXPECT_NE(f.gatra(), nullptr);
+}
+
+// The "NO" edition chooses the test transmission period from a list of timer periods; a period the list
+// does not hold is shown as an entry of its own.
+TEST(GatraWindow, theNorwegianEditionChoosesTheTestPeriodFromTheTimerList) {
+    GatraOnTheCable f(gatraWithLogin("4321"));
+    Workspace& ws = f.services->ws();
+    ws.edition.code = "NO";
+    ASSERT_TRUE(f.window->trigger("newGsm"));
+    ws.workImage.at(916) = 0x01;
+    ws.workImage.at(917) = 0x02;
+    ws.workImage.at(918) = 0x03;
+    ASSERT_TRUE(f.gatra()->showPage("Powiadamianie"));
+    auto* period = f.child<QComboBox>("okres_tr_test");
+    ASSERT_NE(period, nullptr);
+    ASSERT_EQ(period->count(), 8);
+    EXPECT_EQ(period->itemText(1), "1: 3  timer");
+    EXPECT_EQ(period->currentText(), "01 dni 02 godz. 03 min.");
+    period->setFocus();
+    QTest::keyClick(period, Qt::Key_Home);
+    QTest::keyClick(period, Qt::Key_Down);
+    EXPECT_EQ(ws.workImage.at(916), 0x00);
+    EXPECT_EQ(ws.workImage.at(917), 0x02);
+    EXPECT_EQ(ws.workImage.at(918), 0x59) << "\"1: 3  timer\" is stored as 000259";
+    EXPECT_EQ(period->count(), 7) << "the period of its own is gone with the choice";
 }
 
 }  // namespace

@@ -84,7 +84,8 @@ public:
         EXPECT_TRUE(clock.runUntil([&] { return modem.phase() == ModemPhase::Idle; }, Millis(20'000)));
         w.dialNumber = "5551234";
         modem.pressCall();
-        EXPECT_TRUE(clock.runUntil([&] { return w.transferState() == TransferState::ModemReady; }, Millis(60'000)));
+        EXPECT_TRUE(
+            clock.runUntil([&] { return w.transferState() == TransferState::ModemReady; }, Millis(60'000)));
     }
 
     ~KeypadFixture() {
@@ -93,6 +94,8 @@ public:
     }
 
     Workspace& ws() { return services->ws(); }
+    // The direct cable of a Tarn fixture.
+    sim::VirtualWire& wire() { return *wire_; }
 
     // Runs the virtual clock and the event loop together for `ms` of both.
     void run(int ms) {

@@ -42,7 +42,8 @@ TEST(TarnKeypad, theUserCodeTypedOnTheFaceArmsThePartitionAndItsLedAndLampFollow
     ASSERT_NE(keypad, nullptr);
     EXPECT_TRUE(keypad->isVisible());
     EXPECT_EQ(f.services->port().claimant(), Claimant::Online);
-    ASSERT_TRUE(f.runUntil([&] { return f.ws().transferState() == TransferState::Online && f.panel->requests > 4; }));
+    ASSERT_TRUE(
+        f.runUntil([&] { return f.ws().transferState() == TransferState::Online && f.panel->requests > 4; }));
     EXPECT_TRUE(keypad->windowTitle().startsWith("Strefa: 1")) << keypad->windowTitle().toStdString();
 
     click(keypad->detailsButton());
@@ -82,6 +83,38 @@ TEST(TarnKeypad, partitionLettersChooseTheKeypadAndKeysGoToIt) {
     ASSERT_TRUE(f.runUntil([&] { return f.panel->keysTaken[2].size() == 2; }));
     EXPECT_EQ(f.panel->keysTaken[2], "7*");
     EXPECT_TRUE(f.panel->keysTaken[0].empty());
+}
+
+// A panel that stops answering: within five seconds the inputs and outputs show as unknown, while the Tarn's
+// partitions keep their last states.
+TEST(TarnKeypad, aSilentPanelTurnsInputsAndOutputsUnknown) {
+    KeypadFixture f(4);
+    auto* keypad = f.openKeypad<TFormKeypad>();
+    ASSERT_NE(keypad, nullptr);
+    click(keypad->keyButton(1));
+    for (char c : std::string("234#"))
+        QTest::keyClick(keypad, c);
+    ASSERT_TRUE(f.runUntil([&] { return f.panel->armed[0]; }));
+    click(keypad->detailsButton());
+    f.run(600);
+    auto aquaNumbers = [&] {
+        int count = 0;
+        for (int i = 0; i < 16; ++i)
+            count += keypad->inputLamps()->columnLabel(i)->palette().color(QPalette::Window) ==
+                     QColor(0, 255, 255);
+        return count;
+    };
+    ASSERT_GT(aquaNumbers(), 0);
+    EXPECT_FALSE(keypad->outputLamp(0).label->text().isEmpty());
+    EXPECT_TRUE(keypad->partitionLamps()->lamp(0, 0)->lit());
+
+    f.wire().toHost.silent = true;
+    f.run(5600);
+    EXPECT_EQ(aquaNumbers(), 0);
+    EXPECT_TRUE(keypad->outputLamp(0).label->text().isEmpty());
+    EXPECT_FALSE(keypad->outputLamp(0).lamp->lit());
+    EXPECT_TRUE(keypad->partitionLamps()->lamp(0, 0)->lit()) << "the Tarn's partitions keep their last state";
+    EXPECT_EQ(keypad->partitionLed(0)->pattern(), 255) << "the LEDs keep their last patterns";
 }
 
 // Closing the keypad on the cable asks how the on-line mode ends; each answer does what it says.
@@ -161,7 +194,9 @@ TEST(TarnKeypad, troublesAndClockWindowsCarryTheirRequests) {
     click(clock->yesButton());
     ASSERT_TRUE(f.runUntil([&] { return !f.services->engine().online().clock.pending; }));
     const sim::PanelDateTime set = f.panel->clock();
-    EXPECT_EQ(QStringLiteral("%1:%2").arg(set.hour, 2, 10, QLatin1Char('0')).arg(set.minute, 2, 10, QLatin1Char('0')),
+    EXPECT_EQ(QStringLiteral("%1:%2")
+                  .arg(set.hour, 2, 10, QLatin1Char('0'))
+                  .arg(set.minute, 2, 10, QLatin1Char('0')),
               shown);
     EXPECT_TRUE(keypad->windowTitle().endsWith(shown)) << keypad->windowTitle().toStdString();
 }
@@ -187,7 +222,7 @@ TEST(MiraKeypad, theUserCodeArmsThePartitionInTheSession) {
     EXPECT_EQ(f.ws().transferState(), TransferState::ModemReady);
 }
 
-TEST(VelaKeypad, theUserCodeArmsThePanelAndTheClockRuns) {
+TEST(VelaKeypad, theUserCodeArmsThePanelAndOpensTheProgrammingMode) {
     KeypadFixture f(std::string("vela"));
     ASSERT_EQ(f.ws().transferState(), TransferState::ModemReady);
     auto* keypad = f.openKeypad<TFormKeypadVela>();
@@ -207,6 +242,13 @@ TEST(VelaKeypad, theUserCodeArmsThePanelAndTheClockRuns) {
     click(keypad->detailsButton());
     f.run(600);
     EXPECT_TRUE(keypad->systemLamps()->lamp(0, 0)->lit()) << "\"Czuwa\" in the system panel";
+
+    // "1234*": the panel's programming mode, PROGRAM blinking.
+    for (uint8_t code : {1, 2, 3, 4, int(key::Star)})
+        click(keypad->keyButton(code));
+    ASSERT_TRUE(f.runUntil([&] { return f.panel->programMode; }, 30'000));
+    EXPECT_TRUE(f.runUntil([&] { return keypad->programLed()->pattern() == 170; }, 10'000));
+    EXPECT_TRUE(lightsWithin(f, keypad->programLed()));
 }
 
 TEST(KeypadBeeper, patternsPlayAsTonesOfTheirRunLengths) {
@@ -219,8 +261,7 @@ TEST(KeypadBeeper, patternsPlayAsTonesOfTheirRunLengths) {
         {0xC00000, {2}},        // the key click
         {0xFCFC00, {6, 6}},     // the error
         {0xCCC000, {2, 2, 2}},  // entering the bit mask
-        {0x000001, {1}},
-        {0x000000, {}},
+        {0x000001, {1}},       {0x000000, {}},
     };
     // All at once: each plays out within 24 slots.
     std::vector<std::unique_ptr<TLCDBip>> beepers;
