@@ -283,7 +283,9 @@ void BoundLineEdit::refillRange(ImageRange changed) {
 
 BoundComboBox::BoundComboBox(FieldBinding& binding, std::string field, QWidget* parent)
     : QComboBox(parent), binding_(binding), field_(std::move(field)) {
-    connect(this, &QComboBox::activated, this, [this](int index) {
+    // The current item is the choice, however it became current: a click, the keyboard or assistive
+    // technology (which sets the current item without an activation).
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!filling_ && index >= 0 && index < static_cast<int>(values_.size()))
             binding_.storeChoice(field_, values_[static_cast<std::size_t>(index)]);
     });

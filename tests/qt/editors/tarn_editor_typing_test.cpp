@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -259,6 +260,27 @@ TEST(TarnEditorTyping, keypadStopIsEnabledOnlyDuringAKeypadTransfer) {
     form.refreshView(static_cast<int>(View::Commands));
     QTest::mouseClick(stop, Qt::LeftButton);
     EXPECT_EQ(t.ws.transferState(), TransferState::ModemWrite);
+}
+
+// A list's choice is stored however the item became current: the arrow keys, or assistive technology,
+// which sets the current item without activating it.
+TEST(TarnEditorTyping, aListChoiceMadeByKeyboardOrAssistiveTechnologyIsStored) {
+    EditorFixture editor(6);
+    editor.form->showPage(QStringLiteral("Monitoring"), QStringLiteral("Stacje i opcje"));
+    auto* format = editor.child<QComboBox>(QStringLiteral("format_s1"));
+    ASSERT_GE(format->count(), 3);
+    format->setCurrentIndex(0);
+    const Image before = editor.t.ws.workImage;
+    format->setFocus();
+    QTest::keyClick(format, Qt::Key_Down);
+    ASSERT_EQ(format->currentIndex(), 1);
+    EXPECT_NE(editor.t.ws.workImage, before);
+
+    const Image byKey = editor.t.ws.workImage;
+    format->setCurrentIndex(2);
+    EXPECT_NE(editor.t.ws.workImage, byKey);
+    editor.form->refreshView(static_cast<int>(View::Editor));
+    EXPECT_EQ(format->currentIndex(), 2);
 }
 
 }  // namespace
