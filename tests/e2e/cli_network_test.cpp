@@ -147,8 +147,8 @@ Outcome runRow(const Row& row, bool overNetwork) {
             replaceAll(*text, port, "{PORT}");
             replaceAll(*text, folder.dir.path().string(), "{DIR}");
         }
-        EXPECT_EQ(finished.status, 0) << row.name << (overNetwork ? " (network): " : " (pty): ") << finished.out
-                                      << finished.err;
+        EXPECT_EQ(finished.status, 0)
+            << row.name << (overNetwork ? " (network): " : " (pty): ") << finished.out << finished.err;
         result.commands.push_back(std::move(finished));
     }
     for (const std::string& file : row.files)
@@ -198,9 +198,38 @@ TEST(CliNetwork, aRefusedConnectionNamesTheAddress) {
                                "--port", port, "--out", (folder.data / "x").string()},
                               folder.dir.path());
     EXPECT_EQ(read.status, 1);
-    EXPECT_NE(read.err.find("Port:" + port + " niedostępny lub już w użyciu!\n" + port + ": połączenie odrzucone"),
-              std::string::npos)
+    EXPECT_NE(
+        read.err.find("Port:" + port + " niedostępny lub już w użyciu!\n" + port + ": połączenie odrzucone"),
+        std::string::npos)
         << read.err;
+}
+
+// A few seconds of the on-line keypad over RFC 2217 and over the pseudo-terminal: both end well, and the user
+// code typed arms the same partitions. The status lines carry the panel's running clock, so the two runs are
+// compared by what the keypad showed last, not byte for byte.
+TEST(CliNetwork, anOnLineRunOverRfc2217ArmsAsOverThePseudoTerminal) {
+    std::string lastPartitions[2];
+    for (const bool overNetwork : {false, true}) {
+        Folder folder;
+        std::vector<std::string> simArgs =
+            folder.expand({"--device", "tarn6", "--image", "{DIR}/panel.bin", "--pace"}, "");
+        if (overNetwork)
+            simArgs.insert(simArgs.end(), {"--listen", "rfc2217:0"});
+        panlink::sim::SimProcess sim(PANLINK_SIM_PROGRAM, simArgs);
+        const std::string port = sim.waitForPty();
+        ASSERT_FALSE(port.empty());
+        const Finished online = run(
+            {"--settings", folder.settings.string(), "--password", kPassword, "online", "--port", port,
+             (folder.data / "sklep.CT6").string(), "--keys", "1234#", "--seconds", "6", "--format", "json"},
+            folder.dir.path());
+        ASSERT_EQ(online.status, 0) << (overNetwork ? "network: " : "pty: ") << online.out << online.err;
+        const std::size_t at = online.out.rfind("\"partitions\":[");
+        ASSERT_NE(at, std::string::npos) << online.out;
+        lastPartitions[overNetwork ? 1 : 0] = online.out.substr(at, online.out.find(']', at) - at);
+    }
+    EXPECT_EQ(lastPartitions[1], lastPartitions[0]);
+    // The code armed a partition: the first one's state is not zero.
+    EXPECT_EQ(lastPartitions[0].rfind("\"partitions\":[0,", 0), std::string::npos) << lastPartitions[0];
 }
 
 }  // namespace
