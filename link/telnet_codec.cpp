@@ -7,7 +7,6 @@ namespace panlink::telnet {
 namespace {
 
 constexpr uint8_t kCr = 0x0D;
-constexpr uint8_t kLf = 0x0A;
 constexpr uint8_t kNul = 0x00;
 
 }  // namespace
