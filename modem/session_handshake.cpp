@@ -636,11 +636,15 @@ void ModemSession::sessionVela(RingBuffer& ring) {
     };
     if (routed("ol", 14, handlers.velaOnline))
         return;
-    if (ws_.transferState() != TransferState::ModemReady && routed("rd", 38, handlers.velaBlock))
+    // A block or an acknowledgement is taken (and the response timer stopped for it) only by the transfer
+    // that asked for it: a stray one would stop the timer of the other, which then waits for ever.
+    const TransferState running = ws_.transferState();
+    if (running != TransferState::ModemReady && running != TransferState::ModemWrite &&
+        routed("rd", 38, handlers.velaBlock))
         return;
     // The acknowledgement is 6 bytes long: waiting for a seventh would hold each block until the timer
     // repeats it.
-    if (routed("wr", 6, handlers.velaWriteAck))
+    if (running == TransferState::ModemWrite && routed("wr", 6, handlers.velaWriteAck))
         return;
 
     const int ng = ring.findOffset(tagPattern("ng"));

@@ -26,17 +26,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     std::vector<uint8_t> clientData;
     std::vector<uint8_t> serverData;
     std::size_t fed = 0;
+    std::size_t queued = 0;  // data bytes handed to the client to send
     while (!rest.empty()) {
         const std::size_t chunk = std::min<std::size_t>(rest.size(), (split % 16) + 1 + (rest[0] % 7));
         client.receive(rest.first(chunk), clientData);
         server.receive(rest.first(chunk), serverData);
         fed += chunk;
-        // Whatever arrives, the client's answers stay in proportion to it.
-        if (client.takeOutgoing().size() > 64 + 8 * chunk || server.takeOutgoing().size() > 256 + 8 * chunk)
+        // Whatever arrives, the client's answers stay in proportion to it; the data sent before the line was
+        // agreed on goes out with them (each byte at most doubled), once.
+        if (client.takeOutgoing().size() > 64 + 8 * chunk + 2 * queued ||
+            server.takeOutgoing().size() > 256 + 8 * chunk)
             __builtin_trap();
         // The link works the line between reads.
         client.setBaudRate(2400 + rest[0]);
         client.send(rest.first(1));
+        ++queued;
         client.takeOutgoing();
         rest = rest.subspan(chunk);
     }
