@@ -518,6 +518,33 @@ void add(QBoxLayout* layout, QWidget* widget) {
 
 }  // namespace
 
+std::vector<GatraPageBuilder::NotifiedEvent> GatraPageBuilder::inputEvents() const {
+    std::vector<NotifiedEvent> events;
+    for (const auto& [codes, text] :
+         {std::pair{"pow_nar_we", "sms_we_nar"}, std::pair{"pow_kon_we", "sms_we_kon"}}) {
+        for (int n = 1; n <= 4; ++n)
+            events.push_back({numbered(codes, n), numbered(text, n), label(numbered(text, n))});
+    }
+    return events;
+}
+
+GatraGrid* GatraPageBuilder::eventTable(BoundPage* page, const std::vector<NotifiedEvent>& events,
+                                        QWidget* parent) {
+    QStringList rows;
+    for (const NotifiedEvent& event : events)
+        rows << event.row;
+    std::vector<Column> columns;
+    for (int k = 1; k <= 4; ++k) {
+        columns.push_back({QStringLiteral("Tel.%1").arg(k), [events, k](int row) {
+                               return events[static_cast<std::size_t>(row)].codes + "_tel" +
+                                      std::to_string(k);
+                           }});
+    }
+    columns.push_back(
+        {tr("Komunikat SMS"), [events](int row) { return events[static_cast<std::size_t>(row)].text; }});
+    return table(page, QStringLiteral("zdarzenia"), rows, std::move(columns), parent);
+}
+
 QWidget* GatraPageBuilder::gatraMainPage() {
     BoundPage* result = page("pageGatra");
     auto* columns = new QHBoxLayout(result);
@@ -600,38 +627,12 @@ QWidget* GatraPageBuilder::gatraNotificationPage() {
     top->addStretch();
 
     // The events: inputs violated and restored, the telephone line's trouble and its end, the test.
-    struct Event {
-        std::string codes;
-        std::string text;
-    };
-    std::vector<Event> events;
-    QStringList eventRows;
-    for (int n = 1; n <= 4; ++n) {
-        events.push_back({numbered("pow_nar_we", n), numbered("sms_we_nar", n)});
-        eventRows << label(numbered("sms_we_nar", n));
-    }
-    for (int n = 1; n <= 4; ++n) {
-        events.push_back({numbered("pow_kon_we", n), numbered("sms_we_kon", n)});
-        eventRows << label(numbered("sms_we_kon", n));
-    }
-    events.push_back({"pow_awaria_linii", "sms_awaria_linii"});
-    eventRows << label("sms_awaria_linii");
-    events.push_back({"pow_koniec_awarii", "sms_koniec_awarii"});
-    eventRows << label("sms_koniec_awarii");
-    if (has("sms_tr_testowa")) {
-        events.push_back({"pow_tr_test", "sms_tr_testowa"});
-        eventRows << tr("Transmisja testowa");
-    }
-    std::vector<Column> eventColumns;
-    for (int k = 1; k <= 4; ++k) {
-        eventColumns.push_back({QStringLiteral("Tel.%1").arg(k), [events, k](int row) {
-                                    return events[static_cast<std::size_t>(row)].codes + "_tel" +
-                                           std::to_string(k);
-                                }});
-    }
-    eventColumns.push_back(
-        {tr("Komunikat SMS"), [events](int row) { return events[static_cast<std::size_t>(row)].text; }});
-    auto* eventTable = table(result, QStringLiteral("zdarzenia"), eventRows, eventColumns, result);
+    std::vector<NotifiedEvent> events = inputEvents();
+    events.push_back({"pow_awaria_linii", "sms_awaria_linii", label("sms_awaria_linii")});
+    events.push_back({"pow_koniec_awarii", "sms_koniec_awarii", label("sms_koniec_awarii")});
+    if (has("sms_tr_testowa"))
+        events.push_back({"pow_tr_test", "sms_tr_testowa", tr("Transmisja testowa")});
+    auto* eventTable = this->eventTable(result, events, result);
     eventTable->verticalHeader()->setToolTip(tr("ZDARZENIE"));
     auto* middle = new QHBoxLayout;
     layout->addLayout(middle);
@@ -841,32 +842,9 @@ QWidget* GatraPageBuilder::liteInputsPage() {
                            result);
     add(bottom, boxAround(tr("Sterowanie"), commands, result));
 
-    struct Event {
-        std::string codes;
-        std::string text;
-    };
-    std::vector<Event> events;
-    QStringList eventRows;
-    for (int n = 1; n <= 4; ++n) {
-        events.push_back({numbered("pow_nar_we", n), numbered("sms_we_nar", n)});
-        eventRows << label(numbered("sms_we_nar", n));
-    }
-    for (int n = 1; n <= 4; ++n) {
-        events.push_back({numbered("pow_kon_we", n), numbered("sms_we_kon", n)});
-        eventRows << label(numbered("sms_we_kon", n));
-    }
-    events.push_back({"pow_tr_test", ""});
-    eventRows << tr("Transmisja testowa");
-    std::vector<Column> eventColumns;
-    for (int k = 1; k <= 4; ++k) {
-        eventColumns.push_back({QStringLiteral("Tel.%1").arg(k), [events, k](int row) {
-                                    return events[static_cast<std::size_t>(row)].codes + "_tel" +
-                                           std::to_string(k);
-                                }});
-    }
-    eventColumns.push_back(
-        {tr("Komunikat SMS"), [events](int row) { return events[static_cast<std::size_t>(row)].text; }});
-    auto* eventTable = table(result, QStringLiteral("zdarzenia"), eventRows, eventColumns, result);
+    std::vector<NotifiedEvent> events = inputEvents();
+    events.push_back({"pow_tr_test", "", tr("Transmisja testowa")});
+    auto* eventTable = this->eventTable(result, events, result);
     add(bottom, boxAround(tr("Powiadamianie"), eventTable, result));
     bottom->addStretch();
     layout->addStretch();

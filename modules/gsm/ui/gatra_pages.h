@@ -50,6 +50,18 @@ struct GatraPageBuilder {
     GatraGrid* table(BoundPage* page, const QString& objectName, const QStringList& rowHeads,
                      std::vector<Column> columns, QWidget* parent);
 
+    // An event the module reports: the field stem of its per-telephone choices ("<codes>_tel<k>"), its SMS
+    // text field ("" for none) and its row head.
+    struct NotifiedEvent {
+        std::string codes;
+        std::string text;
+        QString row;
+    };
+    // The inputs' violations and restorations, inputs 1 to 4.
+    std::vector<NotifiedEvent> inputEvents() const;
+    // The events' table: a column of choices for each of the four telephones and the SMS text.
+    GatraGrid* eventTable(BoundPage* page, const std::vector<NotifiedEvent>& events, QWidget* parent);
+
     QWidget* gatraMainPage();
     QWidget* gatraNotificationPage();
     QWidget* gatraControlPage();
