@@ -191,6 +191,10 @@ void BoundSpinBox::refill() {
     filling_ = true;
     const bool exists = binding_.exists(field_);
     setEnabled(exists);
+    if (const ResolvedField* field = binding_.find(field_); followsField_ && field != nullptr) {
+        minimum_ = field->descriptor->min;
+        maximum_ = field->descriptor->max;
+    }
     // A stored value beyond what may be typed (a clock correction of 25) is shown as it is; typing is still
     // held to the field's range by the store.
     const int value = exists ? binding_.value(field_) : minimum_;
