@@ -130,6 +130,7 @@ private:
     int minimum_;
     int maximum_;
     bool followsField_ = false;
+    bool typing_ = false;
     bool filling_ = false;
 };
 

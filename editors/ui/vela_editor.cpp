@@ -61,10 +61,7 @@ QWidget* TFormVela::optionsPage() {
     QGridLayout* diallerLayout = s.box(t("Opcje dialera"), &dialler);
     row = 0;
     for (const char* name : {"iOpcjeT1.1", "iOpcjeT1.2", "opcje5.0", "opcje5.1", "opcje5.2"})
-        s.check(diallerLayout, row++, name)->setMaximumWidth(330);
-    // The long caption of 5.2 wraps into its tooltip rather than widening the column.
-    if (auto* box = page->findChild<QCheckBox*>(QStringLiteral("opcje5.2")))
-        box->setToolTip(box->text());
+        s.check(diallerLayout, row++, name);
     auto* choices = new QHBoxLayout;
     choices->addWidget(s.radios("iOpcjeT1.4-4", t("Wybieranie")));
     choices->addWidget(s.radios("iOpcjeT1.3-3", t("Wybieranie impulsowe")));
@@ -114,14 +111,14 @@ QWidget* TFormVela::optionsPage() {
     auto* inputNames = s.column("nazwyWejsc", t("Nazwa wejścia"), inputs,
                                 [](int row) { return "OpisWe" + std::to_string(row); }, mask);
     inputNames->verticalHeader()->setToolTip(t("Nr"));
-    namesLayout->addWidget(inputNames, 0, 0);
+    namesLayout->addWidget(inputNames, 0, 0, Qt::AlignLeft);
     const QStringList users = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("M")};
     namesLayout->addWidget(s.column("nazwyUzytkownikow", t("Użytkownik"), users,
                                     [](int row) { return row < 5 ? "OpisUz" + std::to_string(row + 1)
                                                                  : std::string("OpisUzM"); },
                                     mask),
-                           1, 0);
+                           1, 0, Qt::AlignLeft);
     right->addWidget(names);
     right->addStretch();
     return page;

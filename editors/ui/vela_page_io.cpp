@@ -62,7 +62,7 @@ QWidget* TFormVela::inputsOutputsPage() {
     grid->setColumnWidth(0, 120);
     grid->setColumnWidth(1, 80);
     grid->setColumnWidth(2, 170);
-    grid->setColumnWidth(3, 80);
+    grid->setColumnWidth(3, 95);
     for (int column = 4; column < grid->columnCount(); ++column)
         grid->setColumnWidth(column, 36);
     grid->verticalHeader()->setMinimumWidth(150);

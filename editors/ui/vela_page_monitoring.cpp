@@ -28,7 +28,9 @@ std::string at(const std::string& name, int index) {
 QWidget* TFormVela::monitoringPage() {
     BoundPage* page = newPage("pageMonitorowanie");
     PageSketch s(binding(), page);
-    auto* layout = new QGridLayout(page);
+    auto* layout = new QHBoxLayout(page);
+    auto* left = new QVBoxLayout;
+    auto* middle = new QVBoxLayout;
 
     // "Kody zdarzeń wejść": a row per input, a column per event.
     const QStringList inputHeads = {t("Alarm"), t("Koniec"), t("Sabotaż "), t("Koniec sabotażu"), t("Blok."),
@@ -43,8 +45,8 @@ QWidget* TFormVela::monitoringPage() {
     for (int column = 0; column < 6; ++column)
         inputCodes->setColumnWidth(column, column == 3 ? 110 : 60);
     inputCodes->fitToContents();
-    layout->addWidget(new QLabel(t("Kody zdarzeń wejść"), page), 0, 0);
-    layout->addWidget(inputCodes, 1, 0);
+    left->addWidget(new QLabel(t("Kody zdarzeń wejść"), page));
+    left->addWidget(inputCodes);
 
     // "Kody czuwań/alarmów": users 1..5 by name, the master, the arming input, then one code per event.
     QStringList userRows = {QString(), QString(), QString(), QString(), QString(), QStringLiteral("M :"),
@@ -74,8 +76,9 @@ QWidget* TFormVela::monitoringPage() {
     userCodes->setColumnWidth(0, 50);
     userCodes->setColumnWidth(1, 50);
     userCodes->fitToContents();
-    layout->addWidget(new QLabel(t("Kody czuwań/alarmów"), page), 2, 0);
-    layout->addWidget(userCodes, 3, 0, 3, 1, Qt::AlignTop);
+    left->addWidget(new QLabel(t("Kody czuwań/alarmów"), page));
+    left->addWidget(userCodes);
+    left->addStretch();
 
     // "Kody zdarzeń systemowych": the event code and, for rows 1..7 and the keypad tamper, its restore code.
     QStringList systemRows;
@@ -93,8 +96,9 @@ QWidget* TFormVela::monitoringPage() {
     systemCodes->setColumnWidth(0, 55);
     systemCodes->setColumnWidth(1, 55);
     systemCodes->fitToContents();
-    layout->addWidget(new QLabel(t("Kody zdarzeń systemowych"), page), 0, 1);
-    layout->addWidget(systemCodes, 1, 1, 3, 1, Qt::AlignTop);
+    middle->addWidget(new QLabel(t("Kody zdarzeń systemowych"), page));
+    middle->addWidget(systemCodes);
+    middle->addStretch();
 
     // The station, the identifier, the test transmissions.
     auto* right = new QVBoxLayout;
@@ -127,9 +131,9 @@ QWidget* TFormVela::monitoringPage() {
     QObject::connect(import, &QPushButton::clicked, this, [this] { importMonitoringData(); });
     right->addWidget(import, 0, Qt::AlignLeft);
     right->addStretch();
-    layout->addLayout(right, 0, 2, 6, 1);
-    layout->setRowStretch(5, 1);
-    layout->setColumnStretch(3, 1);
+    for (auto* column : {left, middle, right})
+        layout->addLayout(column);
+    layout->addStretch();
     return page;
 }
 
