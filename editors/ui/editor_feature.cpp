@@ -3,15 +3,17 @@
 // and the windows scripts/screenshot renders.
 
 #include <QMdiSubWindow>
+#include <memory>
+#include <vector>
 
 #include "core/device_kind.h"
-#include "editors/ui/lcd_inputs_window.h"
 #include "core/new_device.h"
+#include "editors/ui/lcd_inputs_window.h"
 #include "editors/ui/memory_table_window.h"
 #include "editors/ui/mira_editor.h"
-#include "editors/ui/vela_editor.h"
 #include "editors/ui/pager_window.h"
 #include "editors/ui/tarn_editor.h"
+#include "editors/ui/vela_editor.h"
 #include "engine/engine.h"
 #include "shell/workbench/engine_events.h"
 #include "shell/workbench/feature_registry.h"
@@ -37,16 +39,31 @@ void followEngine(Workbench& workbench, FamilyEditor* editor) {
 }
 
 // Opening or reading data of a family, or a new kind, opens that family's editor when it is not open; the
-// open editor of another family closes itself on the same refresh.
+// open editor of another family closes itself on the same refresh. A refresh that changed neither the kind
+// nor the image (a save, an event read) opens nothing.
 void openFamilyEditors(Workbench& workbench) {
-    QObject::connect(&workbench.events(), &EngineEvents::viewChanged, &workbench.events(), [&workbench](View view) {
-        if (view != View::Editor)
-            return;
-        const QString window = editorWindowFor(workbench.ws().deviceKind);
-        const bool ours = window == kTarnEditor || window == kMiraEditor || window == kVelaEditor;
-        if (ours && workbench.openWindow(window) == nullptr)
-            workbench.showWindow(window);
-    });
+    struct Seen {
+        DeviceKind kind;
+        std::vector<uint8_t> image;
+    };
+    const auto image = [&workbench] {
+        const auto bytes = workbench.ws().workImage.span(0, kImageSize);
+        return std::vector<uint8_t>(bytes.begin(), bytes.end());
+    };
+    auto seen = std::make_shared<Seen>(Seen{workbench.ws().deviceKind, image()});
+    QObject::connect(&workbench.events(), &EngineEvents::viewChanged, &workbench.events(),
+                     [&workbench, seen, image](View view) {
+                         if (view != View::Editor)
+                             return;
+                         Seen now{workbench.ws().deviceKind, image()};
+                         if (now.kind == seen->kind && now.image == seen->image)
+                             return;
+                         *seen = std::move(now);
+                         const QString window = editorWindowFor(seen->kind);
+                         const bool ours = window == kTarnEditor || window == kMiraEditor || window == kVelaEditor;
+                         if (ours && workbench.openWindow(window) == nullptr)
+                             workbench.showWindow(window);
+                     });
 }
 
 void showMaximised(Workbench&, QWidget* editor, bool created) {
