@@ -59,9 +59,13 @@ TEST(EventListShell, eventReadAsksForADataFileFirstThenFillsTheList) {
     EXPECT_TRUE(list->model().isMark(5));
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Lista zdarzeń : wszystkie zdarzenia"));
 
-    // "Zdarzenia" brings the same window forward rather than a second one.
+    // "Zdarzenia" brings the same window forward rather than a second one (the Tarn editor opened by itself
+    // beside it).
     ASSERT_TRUE(shell.window->trigger("events"));
-    EXPECT_EQ(shell.window->mdiArea()->subWindowList().size(), 1);
+    int lists = 0;
+    for (QMdiSubWindow* sub : shell.window->mdiArea()->subWindowList())
+        lists += qobject_cast<TFormEV*>(sub->widget()) != nullptr ? 1 : 0;
+    EXPECT_EQ(lists, 1);
 }
 
 }  // namespace
