@@ -262,8 +262,8 @@ QWidget* TFormMira::notificationPage() {
     messages->setColumnWidth(0, 520);
     messages->fitToContents();
     QObject::connect(letters, &QCheckBox::toggled, messages, [messages] { messages->refill(); });
-    pagersLayout->addWidget(letters, 0, 0);
-    pagersLayout->addWidget(messages, 1, 0);
+    pagersLayout->addWidget(letters, 0, 0, Qt::AlignLeft);
+    pagersLayout->addWidget(messages, 1, 0, Qt::AlignLeft);
     auto* pager = new QPushButton(t("Pager"), pagers);
     pager->setObjectName(QStringLiteral("pager"));
     QObject::connect(pager, &QPushButton::clicked, this, [this, page] {
