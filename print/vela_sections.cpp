@@ -1,5 +1,6 @@
 // The Vela report: the options and monitoring sections built from the Vela map of the panel's revision.
 
+#include "editors/tarn_map.h"
 #include "editors/vela_map.h"
 #include "print/sheet_builder.h"
 
@@ -110,10 +111,24 @@ void buildVelaOptions(const FieldReader& r, PrintSheet& sheet) {
     SheetTable& sgb = sheet.sgb();
     sgb.resize(2, 11);
     sgb.set(1, 0, tr(r, "Opcje"));
+    // The Vela's own options, and those it shares with the Tarn in the Tarn's words.
+    const auto tarnOption = [&](int bit) {
+        return oneLine(afterGroup(tr(r, tableLabel(tarnMap(), "opcje_we." + std::to_string(bit)))));
+    };
+    const std::string descriptions[] = {
+        tr(r, "Automatycznie blokowana po 3 alarmach") + " " + tr(r, "(AUTORESET 3)"),
+        tr(r, "Alarm, jeśli naruszona ") + tr(r, "po upłynięciu czasu na wyjście"),
+        tr(r, "Blokowana przy braku wyjścia z obiektu"),
+        tarnOption(7),
+        tarnOption(2),
+        tarnOption(0),
+        tarnOption(1),
+        tarnOption(3),
+        tarnOption(6),
+        tr(r, "Wyzwala wyjście OUT1")};
     for (int flag = 0; flag < 10; ++flag) {
         sgb.set(0, flag + 1, flags[flag]);
-        const std::string name = std::string("TypCzWe0.") + flags[flag] + "[1]";
-        sgb.set(1, flag + 1, oneLine(afterGroup(r.label(name))));
+        sgb.set(1, flag + 1, descriptions[flag]);
     }
     sgb.shown = true;
 
@@ -121,9 +136,12 @@ void buildVelaOptions(const FieldReader& r, PrintSheet& sheet) {
     SheetTable& sgc = sheet.sgc();
     sgc.resize(4, 12);
     sgc.set(0, 0, upperCaption(tr(r, "Wyjście alarmowe OUT1")));
-    putBox(sgc, 0, 1, r, map, "pozar_jak_alarm", kVelaDisabled);
-    putBox(sgc, 0, 2, r, map, "potwierdzanie", kVelaDisabled);
-    putBox(sgc, 0, 3, r, map, "polaryzacja_out1", kVelaDisabled);
+    int outRow = 1;
+    for (const char* name : {"pozar_jak_alarm", "potwierdzanie", "polaryzacja_out1"}) {
+        sgc.set(0, outRow, afterGroup(captionOf(r, map, name)));
+        sgc.set(1, outRow, yesNo(r, name, kVelaDisabled));
+        ++outRow;
+    }
     sgc.set(2, 1, bareLabel(captionOf(r, map, "iCzasAlSygn")));
     sgc.set(3, 1, withUnit(r, "iCzasAlSygn", "sek."));
     sgc.set(2, 2, bareLabel(captionOf(r, map, "iCzasOpSygn")));
