@@ -103,6 +103,7 @@ TFormDrukSG::TFormDrukSG(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(
         font.setBold(true);
         table->setFont(font);
         table->verticalHeader()->setMinimumSectionSize(1);
+        table->horizontalHeader()->setMinimumSectionSize(1);
         table->verticalHeader()->setDefaultSectionSize(18);
         table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
         table->hide();
@@ -140,7 +141,7 @@ TFormDrukSG::TFormDrukSG(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(scroll_, 1);
     layout->addLayout(buttons);
-    resize(900, 600);
+    resize(1100, 680);
 }
 
 bool TFormDrukSG::showSection(PrintSection section, int keypad) {
@@ -181,14 +182,16 @@ void TFormDrukSG::fillTables() {
             }
             view->setColumnWidth(column, columnWidth);
             view->setColumnHidden(column, columnWidth == 0);
-            width += columnWidth + (columnWidth > 0 ? 1 : 0);
+            if (columnWidth > 0)
+                width += view->columnWidth(column) + 1;
             for (int row = 0; row < table.rows(); ++row) {
                 auto* item = new QTableWidgetItem(qs(table.cell(column, row)));
                 item->setFlags(Qt::ItemIsEnabled);
                 view->setItem(row, column, item);
             }
         }
-        view->setFixedSize(width + 3, (view->verticalHeader()->defaultSectionSize() + 1) * table.rows() + 3);
+        view->setFixedSize(width + 2 * view->frameWidth(),
+                           view->verticalHeader()->defaultSectionSize() * table.rows() + 2 * view->frameWidth());
     }
 }
 
