@@ -106,9 +106,10 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (dumpSeconds > 0 && reportSeconds > 0) {
-        std::printf("whole Tarn 6 report to PDF: %.3f s, %.2f x panlink-cli dump of the same file (%.3f s); goal "
-                    "under 0.5 s\n",
-                    reportSeconds, reportSeconds / dumpSeconds, dumpSeconds);
+        std::printf(
+            "whole Tarn 6 report to PDF: %.3f s, %.2f x panlink-cli dump of the same file (%.3f s); goal "
+            "under 0.5 s\n",
+            reportSeconds, reportSeconds / dumpSeconds, dumpSeconds);
     }
     return 0;
 }

@@ -88,9 +88,9 @@ int runPrint(Context& context, std::span<const std::string> given) {
         return kSuccess;
     }
     // A batch of several sections is titled by the data file, one section by its own header line.
-    const QString title = sheets.size() > 1
-                              ? QStringLiteral("Panlink - ") + QString::fromStdString(sheets.front().headerLine1)
-                              : QString();
+    const QString title =
+        sheets.size() > 1 ? QStringLiteral("Panlink - ") + QString::fromStdString(sheets.front().headerLine1)
+                          : QString();
     if (!writeSheetsPdf(QString::fromStdString(out), sheets, title)) {
         context.err << "panlink-cli: " << out << " could not be written\n";
         return kFailed;

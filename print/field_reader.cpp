@@ -11,7 +11,9 @@ namespace {
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               const auto lower = [](char c) {
+                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+               };
                return lower(x) == lower(y);
            });
 }
@@ -22,7 +24,8 @@ FieldReader::FieldReader(const Workspace& ws, const FieldMap& map, int keypad)
     : ws_(ws), map_(map), keypad_(keypad), lookup_(lookupIn(ws.definitions)) {
     const int minor = ws.velaVersionIndex;
     fields_ = resolveFields(map, ws.deviceKind, lookup_, minor);
-    context_ = mapContext(map, ws.deviceKind, ws.edition.code, ws.workImage.span(0, kImageSize), lookup_, minor);
+    context_ =
+        mapContext(map, ws.deviceKind, ws.edition.code, ws.workImage.span(0, kImageSize), lookup_, minor);
 }
 
 std::string FieldReader::qualified(std::string_view name) const {

@@ -140,8 +140,8 @@ void buildMiraOptions(const FieldReader& r, PrintSheet& sheet) {
     sgc.resize(11, 17);
     sgc.set(0, 0, upperCaption(tr(r, "Opcje stref")));
     row = 1;
-    for (const char* name : {"opc_man.0", "opc_man.1", "opc_man.2", "opc_man.4", "opc_man.5", "opc_man.6",
-                             "opc_man.7"})
+    for (const char* name :
+         {"opc_man.0", "opc_man.1", "opc_man.2", "opc_man.4", "opc_man.5", "opc_man.6", "opc_man.7"})
         putBox(sgc, 0, row++, r, map, name);
     sgc.set(0, 8, upperCaption(tr(r, "Opcje manipulatora")));
     for (int bit = 0; bit < 8; ++bit)
@@ -157,8 +157,8 @@ void buildMiraOptions(const FieldReader& r, PrintSheet& sheet) {
 }
 
 void buildMiraInputsOutputs(const FieldReader& r, PrintSheet& sheet) {
-    const char* heads[] = {"A", "B", "Czułość", "Typ linii", "Typ Reakcji", "Opóźnienie", "P", "CH",
-                           "A1", "A3", "AD", "PU", "RB", "RD"};
+    const char* heads[] = {"A",  "B",  "Czułość", "Typ linii", "Typ Reakcji", "Opóźnienie", "P",
+                           "CH", "A1", "A3",      "AD",        "PU",          "RB",         "RD"};
     SheetTable inputs;
     inputs.resize(15, 10);
     for (int column = 0; column < 14; ++column)
@@ -266,7 +266,8 @@ void buildMiraMonitoring(const FieldReader& r, PrintSheet& sheet) {
 
     // The partition codes: the events of each partition down, code and the two stations across.
     SheetTable& sgb = sheet.sgb();
-    const char* events[] = {"_arm_s", "_dis_s", "_we_blks", "_part_s", "_arm_sil", "_arm_bp", "_dur_s", "_kd_qarm"};
+    const char* events[] = {"_arm_s",   "_dis_s",  "_we_blks", "_part_s",
+                            "_arm_sil", "_arm_bp", "_dur_s",   "_kd_qarm"};
     sgb.resize(7, 13);
     sgb.set(0, 0, tr(r, "Kody - strefy"));
     sgb.set(1, 0, "  A");
@@ -295,9 +296,10 @@ void buildMiraMonitoring(const FieldReader& r, PrintSheet& sheet) {
     sgb.shown = true;
 
     SheetTable& sgc = sheet.sgc();
-    const char* system[] = {"_ac_trbl",  "_ac_rest",  "_batt_trbl", "_batt_rest", "_ovl_out1",   "_ovl_o1res",
-                            "_ovl_out2", "_ovl_o2res", "_ovl_aux",  "_ovl_axres", "_progs_on",   "_progs_off",
-                            "_dwnl_start", "_dwnl_end", "_alrm_fik", "_alrm_pan"};
+    const char* system[] = {"_ac_trbl",    "_ac_rest",   "_batt_trbl", "_batt_rest",
+                            "_ovl_out1",   "_ovl_o1res", "_ovl_out2",  "_ovl_o2res",
+                            "_ovl_aux",    "_ovl_axres", "_progs_on",  "_progs_off",
+                            "_dwnl_start", "_dwnl_end",  "_alrm_fik",  "_alrm_pan"};
     const char* further[] = {"_alrm_auxk", "_alrm_tmpm", "_alrm_3h", "_bzp_trbl", "_bzp_res",
                              "_tlm_trbl",  "_ovr_stm",   "_rtc_err", "_ram_err",  "_restart"};
     sgc.resize(7, 17);
@@ -337,7 +339,8 @@ void buildMiraNotification(const FieldReader& r, PrintSheet& sheet) {
         if (message <= 0)
             numbers.set(3, row, "0: " + tr(r, "Syntezer"));
         else if (message <= 2)
-            numbers.set(3, row, std::to_string(message) + ": " + tr(r, "pager kom.") + std::to_string(message));
+            numbers.set(3, row,
+                        std::to_string(message) + ": " + tr(r, "pager kom.") + std::to_string(message));
         else
             numbers.set(3, row, std::to_string(message));
     }

@@ -69,8 +69,8 @@ std::vector<PrintSection> familySections(DeviceKind kind) {
         case PrintFamily::Tarn:
             return {std::begin(kAllSections), std::end(kAllSections)};
         case PrintFamily::Mira:
-            return {PrintSection::Info, PrintSection::Options, PrintSection::InputsOutputs, PrintSection::Monitoring,
-                    PrintSection::Notification};
+            return {PrintSection::Info, PrintSection::Options, PrintSection::InputsOutputs,
+                    PrintSection::Monitoring, PrintSection::Notification};
         case PrintFamily::Vela:
             return {PrintSection::Info, PrintSection::Options, PrintSection::Monitoring};
         case PrintFamily::None:
@@ -140,7 +140,9 @@ std::optional<PrintSheet> buildSection(const Workspace& ws, PrintSection section
         buildInfoSheet(ws, sheet);
         return sheet;
     }
-    const FieldMap& map = family == PrintFamily::Tarn ? tarnMap() : family == PrintFamily::Mira ? miraMap() : velaMap();
+    const FieldMap& map = family == PrintFamily::Tarn   ? tarnMap()
+                          : family == PrintFamily::Mira ? miraMap()
+                                                        : velaMap();
     keypad = std::clamp(keypad, 1, 4);
     const FieldReader reader(ws, map, keypad);
     switch (family) {

@@ -14,9 +14,9 @@ namespace panlink {
 // The sections of a settings report, in the order a batch prints them.
 enum class PrintSection { Info, Options, Keypad, InputsOutputs, Monitoring, Notification };
 
-inline constexpr PrintSection kAllSections[] = {PrintSection::Info,          PrintSection::Options,
-                                                PrintSection::Keypad,        PrintSection::InputsOutputs,
-                                                PrintSection::Monitoring,    PrintSection::Notification};
+inline constexpr PrintSection kAllSections[] = {PrintSection::Info,       PrintSection::Options,
+                                                PrintSection::Keypad,     PrintSection::InputsOutputs,
+                                                PrintSection::Monitoring, PrintSection::Notification};
 
 // The families with settings reports.
 enum class PrintFamily { None, Tarn, Mira, Vela };

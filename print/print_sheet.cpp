@@ -22,8 +22,8 @@ const std::string& SheetTable::cell(int column, int row) const {
 void SheetTable::set(int column, int row, std::string text) {
     if (column < 0 || row < 0 || column >= columns_ || row >= rows_)
         return;
-    cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)] =
-        std::move(text);
+    cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
+           static_cast<std::size_t>(column)] = std::move(text);
 }
 
 void SheetTable::append(int column, int row, std::string_view text) {

@@ -29,7 +29,8 @@ std::string number(const FieldReader& reader, std::string_view name);
 // field's state hides prints empty.
 std::string cellText(const FieldReader& reader, std::string_view name, std::string_view unit = {});
 // A toggle cell: its mark when the member is set.
-std::string toggle(const FieldReader& reader, std::string_view name, int member, std::string_view mark = " X");
+std::string toggle(const FieldReader& reader, std::string_view name, int member,
+                   std::string_view mark = " X");
 // An option text's line breaks as blanks.
 std::string oneLine(std::string_view text);
 // The part of a label after its group ("Strefa A: Należące do strefy:" -> "Należące do strefy:").

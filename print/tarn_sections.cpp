@@ -156,7 +156,8 @@ void buildTarnOptions(const FieldReader& r, PrintSheet& sheet) {
             if (other == p)
                 continue;
             sgb.set(20 + p, gotoRow + 1,
-                    toggle(r, "opc_str" + std::to_string(p) + "." + std::to_string(gotoRow), 0, " " + letter(other)));
+                    toggle(r, "opc_str" + std::to_string(p) + "." + std::to_string(gotoRow), 0,
+                           " " + letter(other)));
             ++gotoRow;
         }
         for (int bit = 3; bit < 16; ++bit) {
@@ -246,16 +247,32 @@ void buildTarnKeypad(const FieldReader& r, PrintSheet& sheet) {
         const std::string base = "lcd.uzytkownik_s" + std::to_string(p);
         for (int user = 0; user < 13; ++user) {
             sgb.set(column, user + 2, user == 0 ? " M" : twoPlaces(user));
-            sgb.set(column + 1, user + 2, trimmedText(base + "[" + (user == 0 ? std::string("M") : std::to_string(user)) + "]"));
+            sgb.set(column + 1, user + 2,
+                    trimmedText(base + "[" + (user == 0 ? std::string("M") : std::to_string(user)) + "]"));
         }
     }
     sgb.shown = true;
 }
 
 void buildTarnInputsOutputs(const FieldReader& r, PrintSheet& sheet) {
-    const char* heads[] = {"A",       "B",      "C",  "D",  "Czułość", "Typ linii", "Typ Reakcji",
-                           "Opóźnienie", "Maks. czas nar.", "Maks. czas braku nar.", "P", "CH", "A1", "A3",
-                           "AD",      "PU",     "RB", "RD"};
+    const char* heads[] = {"A",
+                           "B",
+                           "C",
+                           "D",
+                           "Czułość",
+                           "Typ linii",
+                           "Typ Reakcji",
+                           "Opóźnienie",
+                           "Maks. czas nar.",
+                           "Maks. czas braku nar.",
+                           "P",
+                           "CH",
+                           "A1",
+                           "A3",
+                           "AD",
+                           "PU",
+                           "RB",
+                           "RD"};
     SheetTable inputs;
     inputs.resize(19, 17);
     for (int column = 0; column < 18; ++column)
@@ -378,8 +395,9 @@ void buildTarnMonitoring(const FieldReader& r, PrintSheet& sheet) {
         const std::string base = kInputCodeRows[row];
         if (!r.exists(at(base, 1)))
             continue;
-        std::string label = row == 7 ? tr(r, "Zablokowanie linii") : row == 8 ? tr(r, "Odblokowanie linii")
-                                                                               : r.label(at(base, 1));
+        std::string label = row == 7   ? tr(r, "Zablokowanie linii")
+                            : row == 8 ? tr(r, "Odblokowanie linii")
+                                       : r.label(at(base, 1));
         sga.set(0, sheetRow, label);
         for (int input = 1; input <= 16; ++input)
             sga.set(input, sheetRow, withUserNumber(cellText(r, at(base, input)), inputNumbers));
@@ -464,7 +482,8 @@ void buildTarnNotification(const FieldReader& r, PrintSheet& sheet) {
         if (!isNumber || message == 0)
             numbers.set(5, row, "0: " + tr(r, "Syntezer"));
         else if (message <= 4)
-            numbers.set(5, row, std::to_string(message) + ": " + tr(r, "pager kom.") + std::to_string(message));
+            numbers.set(5, row,
+                        std::to_string(message) + ": " + tr(r, "pager kom.") + std::to_string(message));
         else
             numbers.set(5, row, stored);
     }

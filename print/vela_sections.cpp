@@ -156,8 +156,8 @@ void buildVelaOptions(const FieldReader& r, PrintSheet& sheet) {
         sgc.set(2, top + 1, bareLabel(captionOf(r, map, "CzasOut" + n)));
         sgc.set(3, top + 1, withUnit(r, "CzasOut" + n, "sek."));
         sgc.set(2, top + 2, bareLabel(captionOf(r, map, "OpznOut" + n)));
-        sgc.set(3, top + 2, r.enabled("OpznOut" + n) ? withUnit(r, "OpznOut" + n, "sek.")
-                                                      : std::string(kVelaDisabled));
+        sgc.set(3, top + 2,
+                r.enabled("OpznOut" + n) ? withUnit(r, "OpznOut" + n, "sek.") : std::string(kVelaDisabled));
     }
     sgc.shown = true;
 }
@@ -194,8 +194,9 @@ void buildVelaMonitoring(const FieldReader& r, PrintSheet& sheet) {
     sga.shown = true;
 
     const std::pair<const char*, const char*> inputRows[] = {
-        {"KodyAlWe", "Alarm"}, {"KodyRAlWe", "Koniec"}, {"KodySabWe", "Sabotaż"},
-        {"KodyRSaWe", "Koniec sabotażu"}, {"KodyBlk", "Blok."}, {"KodyRBlk", "Odblok."}};
+        {"KodyAlWe", "Alarm"},    {"KodyRAlWe", "Koniec"},
+        {"KodySabWe", "Sabotaż"}, {"KodyRSaWe", "Koniec sabotażu"},
+        {"KodyBlk", "Blok."},     {"KodyRBlk", "Odblok."}};
     SheetTable& sgb = sheet.sgb();
     sgb.resize(6, 7);
     sgb.set(0, 0, tr(r, "Kody zdarzeń wejść"));
@@ -204,7 +205,8 @@ void buildVelaMonitoring(const FieldReader& r, PrintSheet& sheet) {
     for (int row = 0; row < 6; ++row) {
         sgb.set(0, row + 1, tr(r, inputRows[row].second));
         for (int input = 1; input <= 5; ++input)
-            sgb.set(input, row + 1, cellText(r, std::string(inputRows[row].first) + "[" + std::to_string(input) + "]"));
+            sgb.set(input, row + 1,
+                    cellText(r, std::string(inputRows[row].first) + "[" + std::to_string(input) + "]"));
     }
     sgb.shown = true;
 
@@ -224,7 +226,8 @@ void buildVelaMonitoring(const FieldReader& r, PrintSheet& sheet) {
     sgc.set(1, 7, cellText(r, "KodZalWe"));
     sgc.set(2, 7, cellText(r, "KodWylWe"));
     int row = 8;
-    for (const char* name : {"KodQuickA", "KodKasAl", "PanicKpd", "FireKpd", "AuxKpd", "KodDuress", "Kod3PErr"}) {
+    for (const char* name :
+         {"KodQuickA", "KodKasAl", "PanicKpd", "FireKpd", "AuxKpd", "KodDuress", "Kod3PErr"}) {
         sgc.set(0, row, afterGroup(captionOf(r, map, name)));
         sgc.set(1, row, row == 9 ? std::string(kDisabledBox) : cellText(r, name));
         sgc.set(2, row, row == 9 ? cellText(r, name) : std::string(kDisabledBox));

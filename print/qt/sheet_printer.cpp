@@ -178,16 +178,16 @@ void SheetDocument::printSection(const PrintSheet& sheet) {
         const std::vector<int>& widths = layout.widths[t];
         std::vector<int> xs(static_cast<std::size_t>(table.columns()) + 1, kLeft);
         for (int column = 0; column < table.columns(); ++column)
-            xs[static_cast<std::size_t>(column) + 1] = xs[static_cast<std::size_t>(column)] +
-                                                       widths[static_cast<std::size_t>(column)] + kColumnGap;
+            xs[static_cast<std::size_t>(column) + 1] =
+                xs[static_cast<std::size_t>(column)] + widths[static_cast<std::size_t>(column)] + kColumnGap;
         const auto drawCells = [&](int row, int y) {
             painter_.setFont(layout.font);
             painter_.setPen(Qt::black);
             for (int column = 0; column < table.columns(); ++column) {
                 if (table.width(column) == 0)
                     continue;
-                painter_.drawText(xs[static_cast<std::size_t>(column)] + kCellInset, y + kCellInset + metrics.ascent(),
-                                  qs(table.cell(column, row)));
+                painter_.drawText(xs[static_cast<std::size_t>(column)] + kCellInset,
+                                  y + kCellInset + metrics.ascent(), qs(table.cell(column, row)));
             }
         };
         int tableTop = top + n * g;
@@ -211,7 +211,8 @@ void SheetDocument::printSection(const PrintSheet& sheet) {
                     if (j > 0 && widths[static_cast<std::size_t>(j) - 1] == 0)
                         continue;
                     painter_.setPen(QPen(Qt::black, outer ? kThick : kThin));
-                    painter_.drawLine(xs[static_cast<std::size_t>(j)], tableTop, xs[static_cast<std::size_t>(j)], bottom);
+                    painter_.drawLine(xs[static_cast<std::size_t>(j)], tableTop,
+                                      xs[static_cast<std::size_t>(j)], bottom);
                 }
                 painter_.setPen(QPen(Qt::black, kThick));
                 painter_.drawLine(e, tableTop, e, bottom);

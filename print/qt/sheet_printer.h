@@ -19,7 +19,8 @@ namespace panlink {
 class SheetDocument {
 public:
     // Draws on a painter already begun on the device; `printedAt` is the date in every page header.
-    SheetDocument(QPagedPaintDevice& device, QPainter& painter, QDateTime printedAt = QDateTime::currentDateTime());
+    SheetDocument(QPagedPaintDevice& device, QPainter& painter,
+                  QDateTime printedAt = QDateTime::currentDateTime());
 
     // Draws a section from the current page on (the first section) or from a new page (the others), the
     // ruled or info style by the sheet's style; the page numbers run on through the document.

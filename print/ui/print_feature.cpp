@@ -78,29 +78,41 @@ const bool registered = [] {
     registerMenu({kMenu, QObject::tr("&Wydruk"), 35});
     for (const PrintItem& item : kItems) {
         const PrintSection section = item.section;
-        registerCommand({.name = QString::fromLatin1(item.name), .id = item.id, .menu = kMenu, .order = item.order,
-                         .text = QObject::tr(sectionCaption(section).c_str()),
-                         .run = [section](Workbench& w) { showPreview(w, section); },
-                         .visible = [section](Workbench& w) {
-                             return familyHasSection(w.ws().deviceKind, section);
-                         }});
+        registerCommand(
+            {.name = QString::fromLatin1(item.name),
+             .id = item.id,
+             .menu = kMenu,
+             .order = item.order,
+             .text = QObject::tr(sectionCaption(section).c_str()),
+             .run = [section](Workbench& w) { showPreview(w, section); },
+             .visible = [section](Workbench& w) { return familyHasSection(w.ws().deviceKind, section); }});
     }
-    registerCommand({.name = "printSelection", .id = CommandId::PrintSelection, .menu = kMenu, .order = 60,
-                     .separatorBefore = true, .text = QObject::tr("Wybierz..."),
+    registerCommand({.name = "printSelection",
+                     .id = CommandId::PrintSelection,
+                     .menu = kMenu,
+                     .order = 60,
+                     .separatorBefore = true,
+                     .text = QObject::tr("Wybierz..."),
                      .run = [](Workbench& w) { createSelection(w)->open(); }});
     // The toolbar's print button opens the selection; its drop-down holds the menu's items.
-    registerCommand({.name = "print", .id = CommandId::Print, .text = QObject::tr("Wydruk"),
-                     .run = [](Workbench& w) { createSelection(w)->open(); }, .toolbar = 90,
-                     .hint = QObject::tr("Wydruki"), .dropDown = [](Workbench& w, QMenu& menu) {
-                         QWidget* frame = w.dialogParent();
-                         if (frame == nullptr)
-                             return;
-                         for (const char* name : {"printOptions", "printKeypad", "printInputsOutputs",
-                                                  "printMonitoring", "printNotification", "printSelection"}) {
-                             if (QAction* action = frame->findChild<QAction*>(QString::fromLatin1(name)))
-                                 menu.addAction(action);
-                         }
-                     }});
+    registerCommand({.name = "print",
+                     .id = CommandId::Print,
+                     .text = QObject::tr("Wydruk"),
+                     .run = [](Workbench& w) { createSelection(w)->open(); },
+                     .toolbar = 90,
+                     .hint = QObject::tr("Wydruki"),
+                     .dropDown =
+                         [](Workbench& w, QMenu& menu) {
+                             QWidget* frame = w.dialogParent();
+                             if (frame == nullptr)
+                                 return;
+                             for (const char* name :
+                                  {"printOptions", "printKeypad", "printInputsOutputs", "printMonitoring",
+                                   "printNotification", "printSelection"}) {
+                                 if (QAction* action = frame->findChild<QAction*>(QString::fromLatin1(name)))
+                                     menu.addAction(action);
+                             }
+                         }});
     registerMenuHook({kMenu, [](Workbench& w, QMenu&) { refreshCaptions(w); }});
     registerSetUp([](Workbench& w) {
         QObject::connect(&w.events(), &EngineEvents::idle, w.dialogParent(), [&w] { refreshCaptions(w); });
@@ -113,7 +125,8 @@ const bool registered = [] {
                         return preview;
                     },
                     .single = false});
-    registerWindow({.name = "print-selection", .create = [](Workbench& w) -> QWidget* { return createSelection(w); },
+    registerWindow({.name = "print-selection",
+                    .create = [](Workbench& w) -> QWidget* { return createSelection(w); },
                     .single = false});
     return true;
 }();

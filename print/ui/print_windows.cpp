@@ -177,8 +177,9 @@ void TFormDrukSG::fillTables() {
             if (table.width(column) > 0) {
                 columnWidth = 3;
                 for (int row = 0; row < table.rows(); ++row)
-                    columnWidth = std::max(columnWidth,
-                                           metrics.horizontalAdvance(qs(table.cell(column, row)) + QLatin1Char(' ')) + 6);
+                    columnWidth = std::max(
+                        columnWidth,
+                        metrics.horizontalAdvance(qs(table.cell(column, row)) + QLatin1Char(' ')) + 6);
             }
             view->setColumnWidth(column, columnWidth);
             view->setColumnHidden(column, columnWidth == 0);
@@ -190,8 +191,9 @@ void TFormDrukSG::fillTables() {
                 view->setItem(row, column, item);
             }
         }
-        view->setFixedSize(width + 2 * view->frameWidth(),
-                           view->verticalHeader()->defaultSectionSize() * table.rows() + 2 * view->frameWidth());
+        view->setFixedSize(
+            width + 2 * view->frameWidth(),
+            view->verticalHeader()->defaultSectionSize() * table.rows() + 2 * view->frameWidth());
     }
 }
 
@@ -231,7 +233,8 @@ TFormPrn::TFormPrn(Workspace& ws, PrintChoices& choices, QWidget* parent)
     setWindowTitle(tr("Wydruki"));
     auto* group = new QGroupBox(tr("Wydruki"), this);
     auto* boxesLayout = new QVBoxLayout(group);
-    const char* names[] = {"informacje", "opcje", "manipulatory", "wejsciaWyjscia", "monitorowanie", "powiadamianie"};
+    const char* names[] = {"informacje",     "opcje",         "manipulatory",
+                           "wejsciaWyjscia", "monitorowanie", "powiadamianie"};
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         const PrintSection section = kAllSections[i];
         auto* box = new QCheckBox(tr(sectionCaption(section).c_str()), group);
@@ -315,9 +318,10 @@ bool TFormPrn::printTo(QPrinter& printer) {
     }
     if (sheets.empty())
         return false;
-    printer.setDocName(QStringLiteral("Panlink - ") + qs(sheets.front().headerLine1.empty()
-                                                             ? modelText(ws_.edition, ws_.deviceKind, ws_.velaVersionText)
-                                                             : sheets.front().headerLine1));
+    printer.setDocName(QStringLiteral("Panlink - ") +
+                       qs(sheets.front().headerLine1.empty()
+                              ? modelText(ws_.edition, ws_.deviceKind, ws_.velaVersionText)
+                              : sheets.front().headerLine1));
     return printSheets(printer, sheets);
 }
 

@@ -1,13 +1,14 @@
 // The settings report's sheets, family by family: what each section holds, that building one changes
 // nothing, and the marks and rows that follow the kind and the options.
 
+#include "print/print_sections.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/new_device.h"
 #include "editors/field_commands.h"
-#include "print/print_sections.h"
 #include "tests/support/test_workspace.h"
 #include "users/user_table.h"
 
@@ -58,10 +59,12 @@ TEST_F(PrintSections, everyFamilyBuildsItsSectionsWithoutChangingAnything) {
     } cases[] = {
         {6, {std::begin(kAllSections), std::end(kAllSections)}},
         {2, {std::begin(kAllSections), std::end(kAllSections)}},
-        {102, {PrintSection::Info, PrintSection::Options, PrintSection::InputsOutputs, PrintSection::Monitoring,
-               PrintSection::Notification}},
-        {98, {PrintSection::Info, PrintSection::Options, PrintSection::InputsOutputs, PrintSection::Monitoring,
-              PrintSection::Notification}},
+        {102,
+         {PrintSection::Info, PrintSection::Options, PrintSection::InputsOutputs, PrintSection::Monitoring,
+          PrintSection::Notification}},
+        {98,
+         {PrintSection::Info, PrintSection::Options, PrintSection::InputsOutputs, PrintSection::Monitoring,
+          PrintSection::Notification}},
         {88, {PrintSection::Info, PrintSection::Options, PrintSection::Monitoring}},
         {80, {PrintSection::Info, PrintSection::Options, PrintSection::Monitoring}},
     };
@@ -83,7 +86,8 @@ TEST_F(PrintSections, everyFamilyBuildsItsSectionsWithoutChangingAnything) {
                 EXPECT_TRUE(sheet->tables[0].shown);
                 EXPECT_EQ(sheet->headerLine1, "sklep");
                 EXPECT_TRUE(sheet->headerLine2.ends_with(
-                    " :  " + sheet->title + (section == PrintSection::Keypad ? " (" + std::to_string(keypad) + ")" : "")))
+                    " :  " + sheet->title +
+                    (section == PrintSection::Keypad ? " (" + std::to_string(keypad) + ")" : "")))
                     << sheet->headerLine2;
                 EXPECT_EQ(sheet->style, section == PrintSection::Info ? PrintStyle::Info : PrintStyle::Ruled);
             }
@@ -134,7 +138,9 @@ TEST_F(PrintSections, aFieldSetPrintsTheEditorsTextBesideItsCaption) {
 
 TEST_F(PrintSections, infoPrintsTheLabelsBesideTheNoteLines) {
     startNew(6);
-    const std::string notes = "Sklep \xA3\xF3" "d\x9F\r\nul. D\xB3uga 5\r\n\r\nkod 1234\r\npi\xEAtro 2\r\nklucz u s\xB9siada";
+    const std::string notes =
+        "Sklep \xA3\xF3"
+        "d\x9F\r\nul. D\xB3uga 5\r\n\r\nkod 1234\r\npi\xEAtro 2\r\nklucz u s\xB9siada";
     auto block = ws.dataFileRecord.span(8196 + 1, notes.size());
     std::copy(notes.begin(), notes.end(), block.begin());
     const PrintSheet sheet = build(PrintSection::Info);

@@ -30,7 +30,8 @@ protected:
     static QString pdfText(const fs::path& pdf, int page = 0) {
         QStringList args{QStringLiteral("-layout")};
         if (page > 0)
-            args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+            args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l")
+                 << QString::number(page);
         args << path(pdf) << QStringLiteral("-");
         QProcess process;
         process.start(QStringLiteral("pdftotext"), args);
@@ -65,7 +66,8 @@ TEST_F(CliPrint, aValueSetShowsOnItsRowOfTheReport) {
         {"tarn6", "t.CT6", "nr_tel2=12*3#", "notification", "12*3#", "0: Syntezer"},
         {"tarn6", "t.CT6", "lcd1.nazwa_wyjscia[2]=Syrena Łąka", "keypad", " 2", "Syrena Łąka"},
         {"mira6", "m.CM6", "ee_gt_al=90", "options", "Czas alarmu", "90 sek."},
-        {"mira6", "m.CM6", "ee_kol.7-4=4", "notification", "Max. powtarzania telefonowania w jednej kolejce:", "4"},
+        {"mira6", "m.CM6", "ee_kol.7-4=4", "notification",
+         "Max. powtarzania telefonowania w jednej kolejce:", "4"},
         {"vela108", "v.CV0", "IleDzwonk=2", "options", "Ilość dzwonków:", "2"},
         {"vela108", "v.CV0", "IdCentr=1234", "monitoring", "Monitorowanie: Nie", "1234"},
     };
@@ -120,7 +122,8 @@ TEST_F(CliPrint, aLongSectionBreaksBetweenWholeRowsAndRepeatsTheHeadRow) {
     // Each page has its header with the running page number; the table continued on page 2 repeats its head.
     for (int page = 1; page <= pages; ++page) {
         EXPECT_TRUE(pageTexts[page - 1].contains(QStringLiteral("Monitorowanie"))) << page;
-        EXPECT_TRUE(pageTexts[page - 1].contains(QRegularExpression(QStringLiteral("Strona:[\\s\\S]*\\n\\s+%1\\s*\\n").arg(page))))
+        EXPECT_TRUE(pageTexts[page - 1].contains(
+            QRegularExpression(QStringLiteral("Strona:[\\s\\S]*\\n\\s+%1\\s*\\n").arg(page))))
             << pageTexts[page - 1].toStdString();
     }
 }
@@ -128,9 +131,12 @@ TEST_F(CliPrint, aLongSectionBreaksBetweenWholeRowsAndRepeatsTheHeadRow) {
 TEST_F(CliPrint, refusesWhatItCannotPrint) {
     ASSERT_EQ(cli({"new", "vela108", path(data() / "v")}).status, 0);
     const fs::path file = data() / "v.CV0";
-    EXPECT_EQ(cli({"print", path(file), "--section", "keypad", "--out", path(folder.path() / "x.pdf")}).status, 1)
+    EXPECT_EQ(
+        cli({"print", path(file), "--section", "keypad", "--out", path(folder.path() / "x.pdf")}).status, 1)
         << "a Vela has no LCD keypad section";
-    EXPECT_EQ(cli({"print", path(file), "--section", "wszystko", "--out", path(folder.path() / "x.pdf")}).status, 2);
+    EXPECT_EQ(
+        cli({"print", path(file), "--section", "wszystko", "--out", path(folder.path() / "x.pdf")}).status,
+        2);
     EXPECT_EQ(cli({"print", path(file)}).status, 2) << "a PDF needs --out";
     EXPECT_FALSE(fs::exists(folder.path() / "x.pdf"));
 }

@@ -1,6 +1,8 @@
 // The print menu by family, the selection window printing several sections into one PDF, and the preview,
 // whose tables say what the Tarn editor's controls say.
 
+#include "print/ui/print_windows.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -19,7 +21,6 @@
 
 #include "core/new_device.h"
 #include "editors/field_commands.h"
-#include "print/ui/print_windows.h"
 #include "tests/qt/shell/shell_fixture.h"
 
 namespace panlink {
@@ -58,9 +59,9 @@ void answerPdfQuestion(const QString& path) {
         name->setFocus();
         name->selectAll();
         QTest::keyClicks(name, path);
-        // Qt's own dialog takes the typed name when it is accepted (its Save button does no more than this; under
-        // the offscreen platform a synthesized click does not reach it).
-        // The first acceptance may only close the name completer's list.
+        // Qt's own dialog takes the typed name when it is accepted (its Save button does no more than this;
+        // under the offscreen platform a synthesized click does not reach it). The first acceptance may only
+        // close the name completer's list.
         for (int attempt = 0; attempt < 5 && dialog->isVisible(); ++attempt) {
             QMetaObject::invokeMethod(dialog, "accept");
             QCoreApplication::processEvents();
@@ -132,7 +133,8 @@ TEST_F(PrintWindows, theSelectionPrintsTheCheckedSectionsIntoOnePdf) {
     const QString text = pdfText(pdf);
     // The sections by the titles of their header lines, in print order.
     const auto titled = [&](const char* title) {
-        return text.indexOf(QRegularExpression(QStringLiteral(":\\s+") + QRegularExpression::escape(QString::fromUtf8(title)) +
+        return text.indexOf(QRegularExpression(QStringLiteral(":\\s+") +
+                                               QRegularExpression::escape(QString::fromUtf8(title)) +
                                                QStringLiteral("( \\(\\d\\))?\\s*\\n")));
     };
     qsizetype previous = -1;
@@ -159,8 +161,9 @@ TEST_F(PrintWindows, theSelectionPrintsTheCheckedSectionsIntoOnePdf) {
 TEST_F(PrintWindows, thePreviewSaysWhatTheEditorSays) {
     newDevice(6);
     std::vector<Assignment> changes;
-    for (const char* text : {"czulosc_we[2]=500", "typ_wejscia[4]=5", "t_braku_max[7]=12", "opcje_we.6[1]=Tak",
-                             "typ_wy2=3", "czas_wy2=30", "_zd_str1[3]=7", "opcje_mon.4=Tak"})
+    for (const char* text :
+         {"czulosc_we[2]=500", "typ_wejscia[4]=5", "t_braku_max[7]=12", "opcje_we.6[1]=Tak", "typ_wy2=3",
+          "czas_wy2=30", "_zd_str1[3]=7", "opcje_mon.4=Tak"})
         changes.push_back(*parseAssignment(text));
     ASSERT_TRUE(applyAssignments(shell.ws(), changes).stored);
     QWidget* editor = shell.services->showWindow(QStringLiteral("editor"));
@@ -192,13 +195,16 @@ TEST_F(PrintWindows, thePreviewSaysWhatTheEditorSays) {
         ASSERT_TRUE(copy->isVisible());
         for (int row = 0; row < source->rowCount(); ++row) {
             for (int column = 0; column < source->columnCount(); ++column) {
-                // The LED display positions print as the mark " o" and the partition label is the sheet's own.
-                if (QString::fromLatin1(g.grid) == QStringLiteral("strefyWejscia") && (row % 4 == 3 || column == 0))
+                // The LED display positions print as the mark " o" and the partition label is the sheet's
+                // own.
+                if (QString::fromLatin1(g.grid) == QStringLiteral("strefyWejscia") &&
+                    (row % 4 == 3 || column == 0))
                     continue;
                 // A cell drawn in its background colour (an output column its function does not use) shows
                 // nothing, and nothing is printed.
                 const QTableWidgetItem* shown = source->item(row, column);
-                const bool invisible = shown != nullptr && shown->foreground().color() == shown->background().color();
+                const bool invisible =
+                    shown != nullptr && shown->foreground().color() == shown->background().color();
                 const QTableWidgetItem* printed = copy->item(row + g.rowOffset, column + g.columnOffset);
                 ASSERT_NE(printed, nullptr);
                 EXPECT_EQ(printed->text(), shown != nullptr && !invisible ? shown->text() : QString())
@@ -221,7 +227,8 @@ TEST_F(PrintWindows, thePreviewSaysWhatTheEditorSays) {
             continue;
         for (int row = 0; row < options->rowCount(); ++row) {
             if (options->item(row, 0) != nullptr && options->item(row, 0)->text() == box->text()) {
-                EXPECT_EQ(options->item(row, 1)->text(), box->isChecked() ? QStringLiteral("Tak") : QStringLiteral("Nie"))
+                EXPECT_EQ(options->item(row, 1)->text(),
+                          box->isChecked() ? QStringLiteral("Tak") : QStringLiteral("Nie"))
                     << box->text().toStdString();
                 ++compared;
             }
