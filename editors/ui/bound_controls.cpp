@@ -182,8 +182,16 @@ BoundSpinBox::BoundSpinBox(FieldBinding& binding, std::string field, int minimum
     : QSpinBox(parent), binding_(binding), field_(std::move(field)), minimum_(minimum), maximum_(maximum) {
     setRange(minimum, maximum);
     connect(this, &QSpinBox::valueChanged, this, [this](int value) {
-        if (!filling_)
-            binding_.storeTypedNumber(field_, value);
+        if (filling_)
+            return;
+        // Each keystroke is stored; the stored value (4-second units round a typed time) is shown when the
+        // engineer is done, not under the next keystroke.
+        typing_ = hasFocus();
+        binding_.storeTypedNumber(field_, value);
+    });
+    connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
+        typing_ = false;
+        refill();
     });
 }
 
@@ -191,11 +199,17 @@ void BoundSpinBox::refill() {
     filling_ = true;
     const bool exists = binding_.exists(field_);
     setEnabled(exists);
+    if (const ResolvedField* field = binding_.find(field_); followsField_ && field != nullptr) {
+        minimum_ = field->descriptor->min;
+        maximum_ = field->descriptor->max;
+    }
     // A stored value beyond what may be typed (a clock correction of 25) is shown as it is; typing is still
     // held to the field's range by the store.
     const int value = exists ? binding_.value(field_) : minimum_;
-    setRange(std::min(minimum_, value), std::max(maximum_, value));
-    setValue(value);
+    if (!(typing_ && hasFocus())) {
+        setRange(std::min(minimum_, value), std::max(maximum_, value));
+        setValue(value);
+    }
     filling_ = false;
     paintChanged(this, binding_.changed(field_));
 }

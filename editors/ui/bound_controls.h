@@ -121,12 +121,16 @@ public:
                  QWidget* parent = nullptr);
     void refill() override;
     void refillRange(ImageRange changed) override;
+    // Offers the range of the field of the current kind (the Mira's rings: 0..7 on a Mira 2, 1..15 later).
+    void followFieldRange() { followsField_ = true; }
 
 private:
     FieldBinding& binding_;
     std::string field_;
     int minimum_;
     int maximum_;
+    bool followsField_ = false;
+    bool typing_ = false;
     bool filling_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "editors/ui/bound_grid.h"
 
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -244,7 +246,9 @@ void BoundGrid::refillCell(int row, int column, const GridCell& cell, const Colo
 
 void BoundGrid::fitToContents() {
     // Sized from the heads and the column widths the page chose; the heads may not be laid out yet.
-    int width = 2 * frameWidth() + (verticalHeader()->isHidden() ? 0 : verticalHeader()->sizeHint().width());
+    // A page that keeps room for row heads filled in later (names) sets the head's minimum width.
+    const int heads = std::max(verticalHeader()->sizeHint().width(), verticalHeader()->minimumWidth());
+    int width = 2 * frameWidth() + (verticalHeader()->isHidden() ? 0 : heads);
     for (int column = 0; column < columnCount(); ++column)
         width += columnWidth(column);
     int height =

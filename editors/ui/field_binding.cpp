@@ -14,13 +14,18 @@ FieldBinding::FieldBinding(Workspace& workspace, const FieldMap& map, QObject* p
 void FieldBinding::reload() {
     lookup_ = lookupIn(ws_.definitions);
     kind_ = ws_.deviceKind;
-    fields_ = resolveFields(map_, kind_, lookup_);
+    velaMinor_ = ws_.velaVersionIndex;
+    fields_ = resolveFields(map_, kind_, lookup_, velaMinor_);
     byName_.clear();
     byName_.reserve(fields_.size());
     for (std::size_t i = 0; i < fields_.size(); ++i)
         byName_.emplace(lowerAscii(fields_[i].name), i);
     followKeypads();
     emit fieldsReloaded();
+}
+
+bool FieldBinding::stale() const {
+    return kind_ != ws_.deviceKind || velaMinor_ != static_cast<int>(ws_.velaVersionIndex);
 }
 
 void FieldBinding::markKeypadsUnchanged() {
@@ -98,7 +103,7 @@ std::span<const uint8_t> FieldBinding::panelMemoryOf(const ResolvedField& field)
 
 FieldContext FieldBinding::context() const {
     FieldContext context =
-        mapContext(map_, kind_, ws_.edition.code, ws_.workImage.span(0, kImageSize), lookup_);
+        mapContext(map_, kind_, ws_.edition.code, ws_.workImage.span(0, kImageSize), lookup_, velaMinor_);
     context.revealSecrets = reveal_;
     return context;
 }

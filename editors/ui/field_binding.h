@@ -30,6 +30,10 @@ public:
     // Resolves the fields again for the current kind and definitions (after a read, an open, a conversion).
     void reload();
     DeviceKind kind() const { return kind_; }
+    // The Vela firmware revision the fields were resolved for (the other families ignore it).
+    int velaMinor() const { return velaMinor_; }
+    // Whether the kind or the Vela revision of the workspace differs from what the fields were resolved for.
+    bool stale() const;
 
     // The keypad (1..4) that "lcd." names address.
     void setCurrentKeypad(int keypad);
@@ -88,6 +92,7 @@ private:
     const FieldMap& map_;
     OffsetLookup lookup_;
     DeviceKind kind_ = 0;
+    int velaMinor_ = kDefaultVelaMinor;
     int keypad_ = 1;
     bool reveal_ = false;
     std::vector<ResolvedField> fields_;

@@ -12,6 +12,7 @@
 #include "editors/tarn_map.h"
 #include "editors/ui/edit_masks.h"
 #include "editors/ui/tarn_editor.h"
+#include "editors/ui/trigger_panel.h"
 
 namespace panlink {
 
@@ -196,172 +197,6 @@ QWidget* TarnPageBuilder::partitionsPage() {
     return result;
 }
 
-namespace {
-
-// The trigger panel of the selected output: which of "Wszystko", "Strefy", "Wejścia" applies and the
-// partitions or inputs that trigger it.
-class TriggerPanel : public QGroupBox, public BoundControl {
-public:
-    TriggerPanel(FieldBinding& binding, BoundGrid* outputs, QWidget* parent)
-        : QGroupBox(QStringLiteral("Wyzwalanie"), parent), binding_(binding), outputs_(outputs) {
-        setObjectName(QStringLiteral("wyzwalanie"));
-        auto* layout = new QVBoxLayout(this);
-        modes_ = new QButtonGroup(this);
-        const char* captions[] = {"Wszystko", "Strefy", "Wejścia"};
-        for (int mode = 0; mode < 3; ++mode) {
-            auto* button = new QRadioButton(QString::fromUtf8(captions[mode]), this);
-            button->setObjectName(QStringLiteral("wyzwalanie%1").arg(mode));
-            modes_->addButton(button, mode);
-            layout->addWidget(button);
-        }
-        cells_ = new BoundGrid(binding, 4, 4, this);
-        cells_->setObjectName(QStringLiteral("wyzwalanieKomorki"));
-        cells_->horizontalHeader()->hide();
-        cells_->verticalHeader()->hide();
-        for (int row = 0; row < 4; ++row) {
-            for (int column = 0; column < 4; ++column) {
-                GridCell cell = GridCell::toggled({}, 0, QString());
-                cell.text = [this, row, column] { return cellText(row, column); };
-                cell.on = [this, row, column] { return cellOn(row, column); };
-                cell.toggle = [this, row, column] { flip(row, column); };
-                cell.enabled = [this, row] { return mode_ == 2 || (mode_ == 1 && row == 0); };
-                cell.colour = [this, row, column] {
-                    return cellOn(row, column) ? QColor(255, 157, 15) : QColor();
-                };
-                cell.changed = [this, row, column] {
-                    return cellActive(row) &&
-                           binding_.memberChanged(cellField(row), cellMember(row, column));
-                };
-                cells_->setCell(row, column, cell);
-            }
-        }
-        for (int column = 0; column < 4; ++column)
-            cells_->setColumnWidth(column, 34);
-        cells_->fitToContents();
-        layout->addWidget(cells_);
-        layout->addStretch();
-        // A choice is read from the checked button, so the keyboard and assistive technology choose as a
-        // click does; the refill's own checking is not a choice.
-        connect(modes_, &QButtonGroup::idToggled, this, [this](int mode, bool checked) {
-            if (checked && !filling_ && mode != mode_)
-                choose(mode);
-        });
-        connect(outputs_, &QTableWidget::currentCellChanged, this, [this](int row) {
-            if (row >= 0 && row != output_ - 1) {
-                output_ = row + 1;
-                chosen_ = -1;
-                mode_ = -1;  // another output: nothing carries over
-                refill();
-            }
-        });
-    }
-
-    int output() const { return output_; }
-    int mode() const { return mode_; }
-
-    void choose(int mode) {
-        const std::string n = std::to_string(output_);
-        // "Wszystko" clears the partitions and the inputs; "Strefy" clears the inputs.
-        if (mode == 0)
-            binding_.store("opcje_wy" + n + ".3-0", QStringLiteral("-"));
-        if (mode == 0 || mode == 1)
-            binding_.store("lista_lwy" + n, QStringLiteral("-"));
-        // "Strefy" or "Wejścia" chosen before any cell is set leaves the image at "Wszystko"; the choice
-        // holds until the output changes or the image names a trigger of its own.
-        chosen_ = mode;
-        mode_ = mode;
-        binding_.announceChange();
-    }
-
-    void refill() override {
-        const int previous = mode_;
-        const int stored = modeFromImage();
-        if (stored != 0)
-            chosen_ = -1;
-        mode_ = stored != 0 ? stored : std::max(chosen_, 0);
-        const uint8_t can = capability();
-        const bool partitions = (can & capability::Partitions) != 0;
-        const bool inputs = (can & capability::Inputs) != 0;
-        const bool everything = (can & 0xE0) != 0;
-        const bool allowed[3] = {everything, partitions, inputs};
-        if (previous == 2 && !inputs && partitions && stored == 0) {
-            // A function that no longer takes inputs (its input set was cleared) leaves the output to its
-            // partitions.
-            mode_ = 1;
-            chosen_ = 1;
-        }
-        if (!allowed[mode_]) {
-            mode_ = (mode_ == 2 && partitions) ? 1 : 0;
-            chosen_ = -1;
-        }
-        const bool changed = binding_.changed("wyzwalanie" + std::to_string(output_));
-        filling_ = true;
-        for (int mode = 0; mode < 3; ++mode) {
-            QAbstractButton* button = modes_->button(mode);
-            button->setEnabled(allowed[mode]);
-            button->setChecked(mode == mode_);
-            paintChanged(button, changed);
-        }
-        filling_ = false;
-        setTitle(QStringLiteral("Wyzwalanie: ") + QString::number(output_));
-        cells_->refill();
-    }
-
-private:
-    uint8_t capability() const {
-        return outputCapability(binding_.value("typ_wy" + std::to_string(output_)));
-    }
-
-    int modeFromImage() const {
-        Workspace& ws = binding_.workspace();
-        switch (outputTriggerOf(ws.workImage.span(0, kImageSize), lookupIn(ws.definitions), output_)) {
-            case OutputTrigger::Inputs:
-                return 2;
-            case OutputTrigger::Partitions:
-                return 1;
-            case OutputTrigger::Everything:
-                break;
-        }
-        return 0;
-    }
-    bool cellActive(int row) const { return mode_ == 2 || (mode_ == 1 && row == 0); }
-
-    std::string cellField(int row) const {
-        const std::string n = std::to_string(output_);
-        return mode_ == 1 && row == 0 ? "opcje_wy" + n + ".3-0" : "lista_lwy" + n;
-    }
-    int cellMember(int row, int column) const { return mode_ == 1 ? column + 1 : row * 4 + column + 1; }
-
-    bool cellOn(int row, int column) const {
-        if (mode_ == 0 || (mode_ == 1 && row > 0))
-            return false;
-        return binding_.member(cellField(row), cellMember(row, column));
-    }
-    QString cellText(int row, int column) const {
-        if (mode_ == 2)
-            return QString::number(row * 4 + column + 1);
-        if (mode_ == 1 && row == 0)
-            return QString(QChar(QLatin1Char('A' + column)));
-        return {};
-    }
-    void flip(int row, int column) {
-        if (mode_ == 0 || (mode_ == 1 && row > 0))
-            return;
-        binding_.setMember(cellField(row), cellMember(row, column), !cellOn(row, column));
-    }
-
-    FieldBinding& binding_;
-    BoundGrid* outputs_;
-    QButtonGroup* modes_;
-    BoundGrid* cells_;
-    int output_ = 1;
-    int mode_ = 0;
-    int chosen_ = -1;  // the mode chosen for an output whose image says "Wszystko"
-    bool filling_ = false;
-};
-
-}  // namespace
-
 QWidget* TarnPageBuilder::outputsPage() {
     BoundPage* result = page();
     result->setObjectName(QStringLiteral("pageWyjscia"));
@@ -397,7 +232,7 @@ QWidget* TarnPageBuilder::outputsPage() {
     left->addWidget(grid);
     left->addStretch();
     layout->addLayout(left);
-    auto* panel = result->bind(new TriggerPanel(binding, grid, result));
+    auto* panel = result->bind(new TriggerPanel(binding, grid, TriggerShape{}, result));
     auto* right = new QVBoxLayout;
     right->addWidget(panel);
     right->addStretch();

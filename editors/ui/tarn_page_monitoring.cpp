@@ -15,6 +15,7 @@
 #include "editors/time_codec.h"
 #include "editors/tarn_map.h"
 #include "editors/ui/edit_masks.h"
+#include "editors/ui/page_sketch.h"
 #include "editors/ui/pager_window.h"
 #include "editors/ui/tarn_editor.h"
 
@@ -34,39 +35,6 @@ constexpr const char* kFurtherSystemCodes[] = {"_ovl_out4", "_ovl_o4res", "_tlm_
 
 std::string at(const std::string& name, int index) {
     return name + "[" + std::to_string(index) + "]";
-}
-
-// A period field shows the unit words of the edition's mask ("Tage" in a German build) while the map
-// stores the words of the edition's codec: the field hands over the digits only, each group of digits
-// before its unit word.
-void bindPeriodWords(BoundLineEdit* field, const Workspace& ws, bool withDays) {
-    const DurationWords words = durationWords(ws.edition.code);
-    std::vector<QString> units;
-    if (withDays)
-        units.push_back(QString::fromUtf8(words.days.data(), static_cast<qsizetype>(words.days.size())));
-    units.push_back(QString::fromUtf8(words.hours.data(), static_cast<qsizetype>(words.hours.size())));
-    units.push_back(QString::fromUtf8(words.minutes.data(), static_cast<qsizetype>(words.minutes.size())));
-    field->toStored = [units](const QString& typed) {
-        QStringList groups;
-        static const QRegularExpression digits(QStringLiteral("\\d+"));
-        for (auto match = digits.globalMatch(typed); match.hasNext();)
-            groups << match.next().captured();
-        if (groups.size() != static_cast<qsizetype>(units.size()))
-            return typed;
-        QStringList parts;
-        for (std::size_t i = 0; i < units.size(); ++i)
-            parts << groups[static_cast<qsizetype>(i)] + QLatin1Char(' ') + units[i];
-        return parts.join(QLatin1Char(' '));
-    };
-    // The mask puts its own words between the digit pairs.
-    field->fromStored = [](const QString& shown) {
-        QString digits;
-        for (const QChar c : shown) {
-            if (c.isDigit())
-                digits += c;
-        }
-        return digits;
-    };
 }
 
 QString labelOf(FieldBinding& binding, Workspace& ws, const std::string& name) {

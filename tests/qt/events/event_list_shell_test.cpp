@@ -37,6 +37,8 @@ TEST(EventListShell, eventReadAsksForADataFileFirstThenFillsTheList) {
     ASSERT_TRUE(shell.enabled("readEvents"));
     shell.answers = {Answer::Cancel};
     shell.window->trigger("readEvents");
+    // The question is answered as a person would: later, from the event loop.
+    ASSERT_TRUE(ShellFixture::waitUntil([&] { return !shell.questions.empty(); }));
     EXPECT_EQ(shell.questions,
               std::vector<std::string>{"Przed odczytem zdarzeń zapisz dane centrali na dysku!"});
     EXPECT_EQ(ws.transferState(), TransferState::Idle);
@@ -57,9 +59,13 @@ TEST(EventListShell, eventReadAsksForADataFileFirstThenFillsTheList) {
     EXPECT_TRUE(list->model().isMark(5));
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Lista zdarzeń : wszystkie zdarzenia"));
 
-    // "Zdarzenia" brings the same window forward rather than a second one.
+    // "Zdarzenia" brings the same window forward rather than a second one (the Tarn editor opened by itself
+    // beside it).
     ASSERT_TRUE(shell.window->trigger("events"));
-    EXPECT_EQ(shell.window->mdiArea()->subWindowList().size(), 1);
+    int lists = 0;
+    for (QMdiSubWindow* sub : shell.window->mdiArea()->subWindowList())
+        lists += qobject_cast<TFormEV*>(sub->widget()) != nullptr ? 1 : 0;
+    EXPECT_EQ(lists, 1);
 }
 
 }  // namespace
