@@ -319,6 +319,41 @@ TEST_F(CliLocal, aVelaOverTheModemIsReadWrittenAndItsEventsRead) {
     EXPECT_NE(events.out.find(": 41 (+41)"), std::string::npos) << events.out;
 }
 
+// "Kasuj zdarzenia w Vela" on the command line: only when asked in so many words, only for a Vela, and the
+// panel's events are gone afterwards.
+TEST_F(CliLocal, aVelasEventMemoryIsErasedOnlyWhenAskedInSoManyWords) {
+    const fs::path file = velaFile("kasuj");
+    panlink::sim::SimProcess modem(PANLINK_SIM_PROGRAM,
+                                   {"--modem", "--panel", "vela@600700", "--vela-version", "0"});
+    modem.waitForPty();
+    const std::vector<std::string> line{"--modem", modem.ptyPath(), "--dial", "600700"};
+    auto with = [&](std::vector<std::string> args) {
+        args.insert(args.begin() + 1, line.begin(), line.end());
+        return cli(args);
+    };
+
+    const Finished unconfirmed = with({"erase-events", file.string()});
+    EXPECT_EQ(unconfirmed.status, 2) << unconfirmed.err;
+    const fs::path tarn = dataFile(4, "123456", "654321", "tarn");
+    const Finished notVela = with({"erase-events", tarn.string(), "--yes"});
+    EXPECT_EQ(notVela.status, 1);
+    EXPECT_NE(notVela.err.find("only a Vela"), std::string::npos) << notVela.err;
+
+    const Finished before = with({"read-events", file.string()});
+    ASSERT_EQ(before.status, 0) << before.out << before.err;
+    EXPECT_NE(before.out.find(": 41 (+41)"), std::string::npos) << before.out;
+    const Finished erased = with({"erase-events", file.string(), "--yes"});
+    ASSERT_EQ(erased.status, 0) << erased.out << erased.err;
+
+    // A fresh history of the same panel now finds no event at all in the panel's memory.
+    const fs::path fresh = velaFile("po");
+    const Finished after = with({"read-events", fresh.string()});
+    EXPECT_EQ(after.status, 0) << after.err;
+    EXPECT_NE(after.out.find("w pamięci centrali nie znaleziono ostatniego zdarzenia."), std::string::npos)
+        << after.out;
+    EXPECT_NE(after.out.find(": 0 (+0)"), std::string::npos) << after.out;
+}
+
 TEST_F(CliLocal, aPanelThatNeverStartsItsServiceFunctionEndsTheCommandAfterTheTimeLimit) {
     const fs::path file = velaFile("cisza");
     LocalPanel panel({"--device", "vela108", "--service-function", "--silent"});
