@@ -2,6 +2,8 @@
 // the end-to-end tests.
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <memory>
 #include <iostream>
 
 #include "cli/cli.h"
@@ -24,10 +26,27 @@ void printHelp(std::ostream& out) {
         out << "  " << command.synopsis << '\n';
 }
 
+// Whether the command draws pages: fonts need a GUI application, which on a machine without a display runs
+// on the offscreen platform.
+bool drawsPages(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "print")
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> application;
+    if (drawsPages(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setOrganizationName(QStringLiteral("Orvex"));
     QCoreApplication::setApplicationName(QStringLiteral("Panlink"));
 

@@ -47,6 +47,12 @@ enum class CommandId : uint8_t {
     HexTable,
     Diagnostics,
     Print,
+    PrintOptions,
+    PrintKeypad,
+    PrintInputsOutputs,
+    PrintMonitoring,
+    PrintNotification,
+    PrintSelection,
     PortIndicator,
     // The Tarn editor's keypad page.
     KeypadRead,

@@ -43,6 +43,13 @@ bool eventRule(const C& c) {
 bool always(const C&) {
     return true;
 }
+// Printing needs the right and a family with a settings report; some sections belong to some families only.
+bool printRule(const C& c) {
+    return has(c, right::kPrint) && !module(c.kind);
+}
+bool reportFamily(DeviceKind k) {
+    return isTarn(k) || isMira(k) || isVela(k);
+}
 bool keypadTransfer(const C& c) {
     return idleLine(c) && isTarn(c.kind) && has(c, right::kRead);
 }
@@ -90,7 +97,15 @@ constexpr Rule kRules[] = {
     {CommandId::Help, "help", always},
     {CommandId::HexTable, "hexTable", always},
     {CommandId::Diagnostics, "diagnostics", always},
-    {CommandId::Print, "print", [](const C& c) { return has(c, right::kPrint) && !module(c.kind); }},
+    {CommandId::Print, "print", printRule},
+    {CommandId::PrintOptions, "printOptions", [](const C& c) { return printRule(c) && reportFamily(c.kind); }},
+    {CommandId::PrintKeypad, "printKeypad", [](const C& c) { return printRule(c) && isTarn(c.kind); }},
+    {CommandId::PrintInputsOutputs, "printInputsOutputs",
+     [](const C& c) { return printRule(c) && (isTarn(c.kind) || isMira(c.kind)); }},
+    {CommandId::PrintMonitoring, "printMonitoring", [](const C& c) { return printRule(c) && reportFamily(c.kind); }},
+    {CommandId::PrintNotification, "printNotification",
+     [](const C& c) { return printRule(c) && (isTarn(c.kind) || isMira(c.kind)); }},
+    {CommandId::PrintSelection, "printSelection", [](const C& c) { return printRule(c) && reportFamily(c.kind); }},
     {CommandId::PortIndicator, "portIndicator", nothingRuns},
     {CommandId::KeypadRead, "keypadRead", keypadTransfer},
     {CommandId::KeypadWrite, "keypadWrite", [](const C& c) { return keypadTransfer(c) && has(c, right::kWrite); }},

@@ -303,19 +303,30 @@ bool hasUnsavedChanges(Workspace& ws) {
     return false;
 }
 
-Answer askToSaveChanges(Workspace& ws) {
+namespace {
+
+// What the question before New, Open and exit asks, or nothing when there is nothing to lose.
+struct SaveQuestion {
+    std::string text;
+    Buttons buttons;
+};
+
+std::optional<SaveQuestion> saveQuestion(Workspace& ws) {
     if (ws.currentFileName.empty() || !hasUnsavedChanges(ws))
-        return Answer::Yes;
+        return std::nullopt;
     // A user who may not save is not offered a save that would do nothing: he is told the changes will be
     // lost and may still stay.
-    if ((ws.userRights & users::right::kSave) == 0) {
-        const std::string notice = ws.tr("Zmiany w pliku") + " \"" + ws.currentFileName + "\" " +
-                                   ws.tr("nie zostaną zapisane: brak prawa zapisu danych na dysk.") + "\r" +
-                                   ws.tr("Kontynuować?");
-        return ws.ui().ask(notice, Buttons::OkCancel, Sound::TrTr) == Answer::Cancel ? Answer::Cancel : Answer::No;
-    }
-    const std::string question = ws.tr("Zapisać zmiany do pliku") + " \"" + ws.currentFileName + "\"?";
-    const Answer answer = ws.ui().ask(question, Buttons::YesNoCancel, Sound::TrTr);
+    if ((ws.userRights & users::right::kSave) == 0)
+        return SaveQuestion{ws.tr("Zmiany w pliku") + " \"" + ws.currentFileName + "\" " +
+                                ws.tr("nie zostaną zapisane: brak prawa zapisu danych na dysk.") + "\r" +
+                                ws.tr("Kontynuować?"),
+                            Buttons::OkCancel};
+    return SaveQuestion{ws.tr("Zapisać zmiany do pliku") + " \"" + ws.currentFileName + "\"?", Buttons::YesNoCancel};
+}
+
+Answer takeSaveAnswer(Workspace& ws, Buttons buttons, Answer answer) {
+    if (buttons == Buttons::OkCancel)
+        return answer == Answer::Cancel ? Answer::Cancel : Answer::No;
     if (answer == Answer::Yes && saveDataFile(ws) != WriteStatus::Ok) {
         // The changes are still only in memory: whoever asked stays where it is.
         if (ws.pendingError().empty())
@@ -323,6 +334,27 @@ Answer askToSaveChanges(Workspace& ws) {
         return Answer::Cancel;
     }
     return answer;
+}
+
+}  // namespace
+
+Answer askToSaveChanges(Workspace& ws) {
+    const std::optional<SaveQuestion> question = saveQuestion(ws);
+    if (!question)
+        return Answer::Yes;
+    return takeSaveAnswer(ws, question->buttons, ws.ui().ask(question->text, question->buttons, Sound::TrTr));
+}
+
+void askToSaveChangesThen(Workspace& ws, std::function<void(Answer)> then) {
+    const std::optional<SaveQuestion> question = saveQuestion(ws);
+    if (!question) {
+        then(Answer::Yes);
+        return;
+    }
+    ws.ui().askThen(question->text, question->buttons, Sound::TrTr,
+                    [&ws, buttons = question->buttons, then = std::move(then)](Answer answer) {
+                        then(takeSaveAnswer(ws, buttons, answer));
+                    });
 }
 
 fs::path eventFilePath(const Workspace& ws) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/data_file.h"
@@ -59,6 +60,9 @@ bool hasUnsavedChanges(Workspace& ws);
 // otherwise the "TrTr" sound and "Zapisać zmiany do pliku "name"?" with Yes, No and Cancel, and Yes saves.
 // The caller stops on Cancel.
 Answer askToSaveChanges(Workspace& ws);
+// The same question without waiting for the answer (a session's header may ask it while the line runs):
+// `then` gets the answer from the host's event loop.
+void askToSaveChangesThen(Workspace& ws, std::function<void(Answer)> then);
 
 // Where the event file of the current data file lies.
 std::filesystem::path eventFilePath(const Workspace& ws);

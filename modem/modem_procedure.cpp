@@ -522,17 +522,22 @@ void ModemSession::pressCall() {
         return;
     }
     disconnectPending_ = false;
-    while (ws_.dialNumber.empty()) {
+    if (ws_.dialNumber.empty()) {
         ws_.ui().playSound(Sound::Ding);
         if (!askDialNumber)
             return;
-        const std::optional<std::string> typed = askDialNumber();
-        if (!typed)
-            return;
-        for (char c : *typed) {
-            if ((c >= '0' && c <= '9') || c == 'E' || c == 'F')
-                ws_.dialNumber += c;
-        }
+        // Only the digits (and E, F) of the answer are dialled; with none, the number is asked for again.
+        // The modem may have moved on while the question was shown: the call checks its state anew.
+        askDialNumber([this](std::optional<std::string> typed) {
+            if (!typed)
+                return;
+            for (char c : *typed) {
+                if ((c >= '0' && c <= '9') || c == 'E' || c == 'F')
+                    ws_.dialNumber += c;
+            }
+            pressCall();
+        });
+        return;
     }
     const bool callable =
         phase_ == ModemPhase::Idle || phase_ == ModemPhase::DoubleCall || phase_ == ModemPhase::Redialling;

@@ -151,8 +151,10 @@ public:
     // --- Hooks of the host.
     // Each memo line as it is written (also a replaced last line).
     std::function<void(const std::string&)> onMemoLine;
-    // Asks for the panel's number ("Numer telefonu", "Numer telefonu centrali:"); empty when cancelled.
-    std::function<std::optional<std::string>()> askDialNumber;
+    // Asks for the panel's number ("Numer telefonu", "Numer telefonu centrali:") and hands over what was typed
+    // later, from the host's event loop (nothing when cancelled): the line goes on meanwhile.
+    using DialNumberAnswer = std::function<void(std::optional<std::string>)>;
+    std::function<void(DialNumberAnswer)> askDialNumber;
     // Closes the troubles, clock and keypad windows of the on-line service.
     std::function<void()> closeOnlineWindows;
     // The main window takes the kind of the session's panel (menus, editor).
@@ -211,6 +213,10 @@ private:
     void headerCheck(RingBuffer& ring);
     void openSession();
     void refuseHeader(DeviceKind received, std::size_t keyRow, bool passwordMatched);
+    // Opens the data file chosen for a calling panel (nothing: none chosen, or the question was cancelled) and
+    // opens the session if it is the panel's, or refuses the header.
+    void takeChosenFile(const std::optional<std::string>& fileName, DeviceKind received,
+                        const std::vector<uint8_t>& receivedPassword, std::size_t keyRow, bool passwordMatches);
     void sessionTarnMira(RingBuffer& ring);
     void sessionVela(RingBuffer& ring);
     void startReply(bool restartTimer);

@@ -336,29 +336,44 @@ void ModemSession::headerCheck(RingBuffer& ring) {
             // A later header, a timeout or a closed window has moved on in the meantime.
             if (generation != headerGeneration_ || phase_ != ModemPhase::AwaitHeader)
                 return;
-            bool opened = false;
-            bool belongs = false;
-            if (choice && *choice < candidates.size() && askToSaveChanges(ws_) != Answer::Cancel) {
-                const std::filesystem::path path =
-                    ws_.dataFolder / pathFromText(candidates[*choice].fileName);
-                if (openMatchedDataFile(ws_, path)) {
-                    ws_.ui().addRecentFile(pathText(path));
-                    opened = true;
-                    // The list may be older than the file (replaced by another program meanwhile): the
-                    // file as opened must still be the panel's.
-                    belongs = ws_.deviceKind == received &&
-                              panelPasswordOfImage(receivedPassword.size()) == receivedPassword;
-                }
+            if (!choice || *choice >= candidates.size()) {
+                takeChosenFile(std::nullopt, received, receivedPassword, keyRow, passwordMatches);
+                return;
             }
-            computerPasswordOverride_.reset();
-            if (opened && belongs) {
-                openSession();
-            } else {
-                if (opened)
-                    ws_.trace("Wybrany plik nie należy do centrali");
-                refuseHeader(received, keyRow, passwordMatches);
-            }
+            // The changes of the open file are asked about without waiting either: the line goes on.
+            askToSaveChangesThen(ws_, [this, generation, file = candidates[*choice].fileName, received,
+                                       receivedPassword, keyRow, passwordMatches](Answer answer) {
+                if (generation != headerGeneration_ || phase_ != ModemPhase::AwaitHeader)
+                    return;
+                takeChosenFile(answer == Answer::Cancel ? std::nullopt : std::optional<std::string>(file), received,
+                               receivedPassword, keyRow, passwordMatches);
+            });
         });
+}
+
+void ModemSession::takeChosenFile(const std::optional<std::string>& fileName, DeviceKind received,
+                                  const std::vector<uint8_t>& receivedPassword, std::size_t keyRow,
+                                  bool passwordMatches) {
+    bool opened = false;
+    bool belongs = false;
+    if (fileName) {
+        const std::filesystem::path path = ws_.dataFolder / pathFromText(*fileName);
+        if (openMatchedDataFile(ws_, path)) {
+            ws_.ui().addRecentFile(pathText(path));
+            opened = true;
+            // The list may be older than the file (replaced by another program meanwhile): the file as opened
+            // must still be the panel's.
+            belongs = ws_.deviceKind == received && panelPasswordOfImage(receivedPassword.size()) == receivedPassword;
+        }
+    }
+    computerPasswordOverride_.reset();
+    if (opened && belongs) {
+        openSession();
+    } else {
+        if (opened)
+            ws_.trace("Wybrany plik nie należy do centrali");
+        refuseHeader(received, keyRow, passwordMatches);
+    }
 }
 
 void ModemSession::refuseHeader(DeviceKind received, std::size_t keyRow, bool passwordMatched) {

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -255,13 +254,17 @@ QWidget* TFormConfig::modemPage() {
     return new ModemSettingsPage(
         record,
         [this, &record] {
-            ModemList list(services_.ws().programFolder / "modem.ini");
-            ModemDetailsDialog details(
-                record, list, [this](LinkSettings& shown) { testModem(shown); }, this);
+            auto list = std::make_shared<ModemList>(services_.ws().programFolder / "modem.ini");
+            auto* details = new ModemDetailsDialog(
+                record, *list, [this](LinkSettings& shown) { testModem(shown); }, this);
+            details->setAttribute(Qt::WA_DeleteOnClose);
+            details->setWindowModality(Qt::WindowModal);
             // The details dialog keeps its place between showings like every other window.
-            restoreWindowPosition(services_.settings(), details, false);
-            details.exec();
-            saveWindowPosition(services_.settings(), details);
+            restoreWindowPosition(services_.settings(), *details, false);
+            connect(details, &QDialog::finished, this, [this, details, list] {
+                saveWindowPosition(services_.settings(), *details);
+            });
+            details->open();
         },
         this);
 }
@@ -272,7 +275,7 @@ void TFormConfig::testModem(const LinkSettings& shown) {
     // keeps working on the record it was started with, so the record lives here until the test has ended.
     Workspace& ws = services_.ws();
     TSerialPort& port = services_.port();
-    const auto record = std::make_unique<LinkSettings>(shown);
+    auto record = std::make_shared<LinkSettings>(shown);
     if (!port.open(*record, PortRole::Modem, TSerialPort::OpenFailure::Report))
         return;
     port.modemSettings.port.open = 1;
@@ -281,19 +284,19 @@ void TFormConfig::testModem(const LinkSettings& shown) {
     window.setWindowModality(Qt::ApplicationModal);
     session.start(*record, true);
     // Only closing the window ends the test (hiding it to its icon does not); the window's close hangs up
-    // and closes the port.
-    QEventLoop loop;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!session.windowVisible() && !session.trayIconVisible())
-            loop.quit();
+    // and closes the port. The dialog goes on taking events meanwhile: no loop of its own waits here.
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, poll, record, &ws, &port, &session, &window] {
+        if (session.windowVisible() || session.trayIconVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        session.endTest();
+        port.modemSettings.port.open = 0;
+        window.setWindowModality(Qt::NonModal);
+        ws.setTransferState(TransferState::Idle);
     });
-    poll.start(50);
-    loop.exec();
-    session.endTest();
-    port.modemSettings.port.open = 0;
-    window.setWindowModality(Qt::NonModal);
-    ws.setTransferState(TransferState::Idle);
+    poll->start(50);
 }
 
 QWidget* TFormConfig::dataPage() {

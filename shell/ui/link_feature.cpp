@@ -83,13 +83,12 @@ void commandReadEvents(Workbench& workbench) {
 void wireModem(Workbench& workbench) {
     ShellServices& services = shell(workbench);
     ModemSession& modem = services.modem();
-    modem.askDialNumber = [&services]() -> std::optional<std::string> {
+    modem.askDialNumber = [&services](const ModemSession::DialNumberAnswer& answer) {
         QWidget* over = services.modem().windowVisible() ? services.openWindow(QStringLiteral("modem-window")) : nullptr;
-        const std::optional<QString> typed =
-            services.askText(over, QObject::tr("Numer telefonu"), QObject::tr("Numer telefonu centrali:"));
-        if (!typed)
-            return std::nullopt;
-        return typed->toStdString();
+        services.askTextThen(over, QObject::tr("Numer telefonu"), QObject::tr("Numer telefonu centrali:"),
+                             [answer](const std::optional<QString>& typed) {
+                                 answer(typed ? std::optional<std::string>(typed->toStdString()) : std::nullopt);
+                             });
     };
     // A session with a panel of another kind makes it the current kind: the status bar, the commands and the
     // editor follow at once.

@@ -192,19 +192,6 @@ const bool registered = [] {
 
     registerCommand({.name = "diagnostics", .id = CommandId::Diagnostics, .order = 2, .text = QObject::tr("Testy"),
                      .run = commandDiagnostics, .serviceBar = true});
-    registerCommand({.name = "print", .id = CommandId::Print, .text = QObject::tr("Wydruk"),
-                     .missing = QObject::tr("Wydruki"), .toolbar = 90, .dropDown = [](Workbench&, QMenu& menu) {
-                         for (const QString& text :
-                              {QObject::tr("Opcje / Strefy"), QObject::tr("Wejścia / Wyjścia"),
-                               QObject::tr("Monitorowanie"), QObject::tr("Powiadamianie telefoniczne"),
-                               QObject::tr("Wybierz...")}) {
-                             QAction* item = menu.addAction(text);
-                             item->setEnabled(false);
-                             item->setToolTip(QObject::tr("%1: ta część programu nie jest jeszcze dostępna.")
-                                                  .arg(QObject::tr("Wydruki")));
-                         }
-                     }});
-
     registerWindow({.name = "diagnostics", .create = [](Workbench& w) -> QWidget* {
                         auto* window = new TFormDiag(shell(w), w.dialogParent());
                         window->showEventList = [&w] { w.showWindow(QStringLiteral("events")); };

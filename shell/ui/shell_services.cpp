@@ -5,8 +5,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include "core/data_file_list.h"
@@ -159,15 +159,24 @@ bool ShellServices::openDirectPort(TSerialPort::OpenFailure failure) {
     return opened;
 }
 
-std::optional<QString> ShellServices::askText(QWidget* parent, const QString& title, const QString& prompt) {
-    if (textHook_)
-        return textHook_(title, prompt);
-    bool accepted = false;
-    const QString text = QInputDialog::getText(parent ? parent : dialogParent_.data(), title, prompt,
-                                               QLineEdit::Normal, QString(), &accepted);
-    if (!accepted)
-        return std::nullopt;
-    return text;
+void ShellServices::askTextThen(QWidget* parent, const QString& title, const QString& prompt,
+                                std::function<void(const std::optional<QString>&)> onAnswer) {
+    if (textHook_) {
+        QTimer::singleShot(0, this, [this, title, prompt, onAnswer = std::move(onAnswer)] {
+            onAnswer(textHook_ ? textHook_(title, prompt) : std::nullopt);
+        });
+        return;
+    }
+    auto* dialog = new QInputDialog(parent ? parent : dialogParent_.data());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(prompt);
+    dialog->setInputMode(QInputDialog::TextInput);
+    connect(dialog, &QDialog::finished, this, [dialog, onAnswer = std::move(onAnswer)](int result) {
+        onAnswer(result == QDialog::Accepted ? std::optional<QString>(dialog->textValue()) : std::nullopt);
+    });
+    dialog->open();
 }
 
 TFormModProc& ShellServices::modemWindow() {
@@ -275,17 +284,14 @@ void ShellServices::message(MessageKind kind, const QString& text) {
     // Texts of the system break lines with a carriage return.
     QString shown = text;
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    switch (kind) {
-        case MessageKind::Information:
-            QMessageBox::information(dialogParent_, title, shown);
-            break;
-        case MessageKind::Warning:
-            QMessageBox::warning(dialogParent_, title, shown);
-            break;
-        case MessageKind::Error:
-            QMessageBox::critical(dialogParent_, title, shown);
-            break;
-    }
+    // The box does not wait for its OK: messages come from protocols while bytes and timers keep arriving.
+    const QMessageBox::Icon icon = kind == MessageKind::Information ? QMessageBox::Information
+                                   : kind == MessageKind::Warning   ? QMessageBox::Warning
+                                                                    : QMessageBox::Critical;
+    auto* box = new QMessageBox(icon, title, shown, QMessageBox::Ok, dialogParent_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(dialogParent_ ? Qt::WindowModal : Qt::ApplicationModal);
+    box->open();
 }
 
 void ShellServices::showMessage(MessageKind kind, const std::string& text) {
@@ -311,7 +317,9 @@ void ShellServices::askThen(const std::string& text, Buttons buttons, std::optio
     if (sound)
         playSound(*sound);
     if (questionHook_) {
-        onAnswer(questionHook_(text, buttons));
+        QTimer::singleShot(0, this, [this, text, buttons, onAnswer = std::move(onAnswer)] {
+            onAnswer(questionHook_ ? questionHook_(text, buttons) : Answer::Cancel);
+        });
         return;
     }
     QString shown = qs(text);
@@ -343,7 +351,9 @@ void ShellServices::chooseThen(const std::string& caption, const std::vector<std
     if (sound)
         playSound(*sound);
     if (choiceHook_) {
-        onChoice(choiceHook_(caption, items));
+        QTimer::singleShot(0, this, [this, caption, items, onChoice = std::move(onChoice)] {
+            onChoice(choiceHook_ ? choiceHook_(caption, items) : std::nullopt);
+        });
         return;
     }
     auto* dialog = new TFormIdList(qs(caption), qtItems(items), dialogParent_);

@@ -125,7 +125,9 @@ public:
     // TraceSink
     void traceLine(std::string_view line) override;
 
-    // Tests answer the questions themselves; null restores the dialogs.
+    // Tests answer the questions themselves; null restores the dialogs. A question asked without waiting
+    // (askThen, chooseThen, askTextThen) gets the hook's answer on a later pass of the event loop, as a
+    // person's answer would come, so that tests take the program's real path.
     using QuestionHook = std::function<Answer(const std::string& text, Buttons buttons)>;
     void setQuestionHook(QuestionHook hook) { questionHook_ = std::move(hook); }
     using ChoiceHook = std::function<std::optional<std::size_t>(const std::string& caption,
@@ -136,9 +138,10 @@ public:
 
     using TextHook = std::function<std::optional<QString>(const QString& title, const QString& prompt)>;
     void setTextHook(TextHook hook) { textHook_ = std::move(hook); }
-    // Asks for a line of text in an input box over `parent` (or hands it to the test's hook); nothing when
-    // cancelled.
-    std::optional<QString> askText(QWidget* parent, const QString& title, const QString& prompt);
+    // Asks for a line of text in an input box over `parent` (or hands it to the test's hook) and hands the
+    // answer over later, without waiting for it; nothing when cancelled.
+    void askTextThen(QWidget* parent, const QString& title, const QString& prompt,
+                     std::function<void(const std::optional<QString>&)> onAnswer);
 
 signals:
     // A pending message waits to be shown.

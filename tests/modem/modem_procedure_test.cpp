@@ -217,11 +217,12 @@ TEST(ModemCalls, callingNeedsANumberAndAnIdleModem) {
     ModemFixture f;
     f.initialise();
     int asked = 0;
-    f.modem.askDialNumber = [&]() -> std::optional<std::string> {
+    f.modem.askDialNumber = [&](const ModemSession::DialNumberAnswer& answer) {
         ++asked;
         if (asked == 1)
-            return std::string("abc");  // nothing usable: asked again
-        return std::nullopt;            // cancelled
+            answer(std::string("abc"));  // nothing usable: asked again
+        else
+            answer(std::nullopt);  // cancelled
     };
     f.modem.pressCall();
     EXPECT_EQ(asked, 2);

@@ -2,6 +2,7 @@
 
 #include "core/data_file_list.h"
 #include "core/key_tables.h"
+#include "core/user_rights.h"
 #include "tests/core/data_file_fixtures.h"
 #include "tests/modem/modem_fixture.h"
 
@@ -333,6 +334,46 @@ TEST_F(SessionTest, aChosenFileThatNoLongerBelongsToThePanelIsRefused) {
     EXPECT_NE(f.ws.pendingError().find("W KATALOGU DANYCH NIE MA CENTRALI"), std::string::npos);
     f.run(Millis(400));
     EXPECT_NE(f.written().find("ATH\r"), std::string::npos);
+}
+
+// The open data has unsaved changes when a calling panel's file is chosen: the save question waits for its
+// answer as a window-modal box does, the line goes on meanwhile, and only then is the file opened or refused.
+TEST_F(SessionTest, theSaveQuestionForAChosenFileIsAnsweredLaterAndCancelRefuses) {
+    f.setField("has_cent", std::array<uint8_t, 3>{9, 9, 9});
+    auto record = testing::sampleRecord(kind::TarnV6);
+    testing::writeRecordFile(f.ws.dataFolder / "panel.CT6", *record, "1234");
+    rebuildDataFileList(f.ws);
+    ASSERT_EQ(f.ws.dataFileList.size(), 1u);
+    const auto panel = f.ws.dataFileList[0].panelPassword;
+    f.ui.holdQuestions = true;
+    f.ws.userRights |= users::right::kSave;
+    for (const Answer answer : {Answer::Cancel, Answer::No}) {
+        SCOPED_TRACE(static_cast<int>(answer));
+        // A current file that is gone from the disk counts as changed.
+        f.ws.currentFileName = "open.CT6";
+        if (f.modem.phase() != ModemPhase::Idle)
+            f.modem.pressClose();
+        f.run(Millis(1000));
+        f.ui.questions.clear();
+        f.answerIncoming();
+        f.feed(tarnMiraHeader(kind::TarnV6, {panel[0], panel[1], panel[2]}));
+        ASSERT_TRUE(f.ui.pendingChoice);
+        f.ui.answerChoice(0);
+        ASSERT_TRUE(f.ui.hasOpenQuestion());
+        ASSERT_EQ(f.ui.questions.size(), 1u);
+        EXPECT_EQ(f.ui.questions[0].text, "Zapisać zmiany do pliku \"open.CT6\"?");
+        EXPECT_EQ(f.modem.phase(), ModemPhase::AwaitHeader);
+        f.run(Millis(200));
+        f.ui.answerOpenQuestion(answer);
+        if (answer == Answer::Cancel) {
+            EXPECT_EQ(f.ws.currentFileName, "open.CT6");
+            EXPECT_EQ(f.modem.phase(), ModemPhase::Idle);
+            EXPECT_NE(f.ws.pendingError().find("W KATALOGU DANYCH NIE MA CENTRALI"), std::string::npos);
+        } else {
+            EXPECT_EQ(f.ws.currentFileName, "panel.CT6");
+            EXPECT_EQ(f.modem.phase(), ModemPhase::AwaitStart);
+        }
+    }
 }
 
 TEST_F(SessionTest, aConfirmedSuspensionCountsDownFourHours) {

@@ -37,6 +37,8 @@ TEST(EventListShell, eventReadAsksForADataFileFirstThenFillsTheList) {
     ASSERT_TRUE(shell.enabled("readEvents"));
     shell.answers = {Answer::Cancel};
     shell.window->trigger("readEvents");
+    // The question is answered as a person would: later, from the event loop.
+    ASSERT_TRUE(ShellFixture::waitUntil([&] { return !shell.questions.empty(); }));
     EXPECT_EQ(shell.questions,
               std::vector<std::string>{"Przed odczytem zdarzeń zapisz dane centrali na dysku!"});
     EXPECT_EQ(ws.transferState(), TransferState::Idle);

@@ -99,31 +99,30 @@ TEST(ConfigDialog, theModemTestRunsOnItsOwnRecordAndEndsClosed) {
     bool sawReady = false;
     bool minimiseOffered = false;  // while the test runs, hiding the window is never offered
     bool portOpenDuringTest = false;
-    // Inside the details dialog's own loop: choose the Orvex type (port 5), press "Testuj" and, once the
-    // modem is ready, close the modem window.
-    QTimer::singleShot(0, [&] {
-        auto* detailsDialog = dialog.findChild<ModemDetailsDialog*>();
-        ASSERT_NE(detailsDialog, nullptr);
-        detailsDialog->typeList()->setCurrentRow(0);
-        auto* watch = new QTimer(detailsDialog);
-        QObject::connect(watch, &QTimer::timeout, [&, watch] {
-            TFormModProc* window = shell.services->modemWindow().isVisible() ? &shell.services->modemWindow()
-                                                                              : nullptr;
-            if (window == nullptr)
-                return;
-            minimiseOffered = minimiseOffered || window->minimiseButton()->isVisible();
-            if (!window->okButton()->isVisible())
-                return;
-            watch->stop();
-            sawReady = true;
-            portOpenDuringTest = ws.modemPortOpen;
-            QTest::mouseClick(window->okButton(), Qt::LeftButton);
-            QTimer::singleShot(0, detailsDialog, [detailsDialog] { detailsDialog->reject(); });
-        });
-        watch->start(50);
-        QTest::mouseClick(detailsDialog->testButton(), Qt::LeftButton);
-    });
+    // The details dialog and the test wait in no loop of their own: choose the Orvex type (port 5), press
+    // "Testuj" and, once the modem is ready, close the modem window.
     QTest::mouseClick(details, Qt::LeftButton);
+    auto* detailsDialog = dialog.findChild<ModemDetailsDialog*>();
+    ASSERT_NE(detailsDialog, nullptr);
+    detailsDialog->typeList()->setCurrentRow(0);
+    auto* watch = new QTimer(detailsDialog);
+    QObject::connect(watch, &QTimer::timeout, [&, watch] {
+        TFormModProc* window =
+            shell.services->modemWindow().isVisible() ? &shell.services->modemWindow() : nullptr;
+        if (window == nullptr)
+            return;
+        minimiseOffered = minimiseOffered || window->minimiseButton()->isVisible();
+        if (!window->okButton()->isVisible())
+            return;
+        watch->stop();
+        sawReady = true;
+        portOpenDuringTest = ws.modemPortOpen;
+        QTest::mouseClick(window->okButton(), Qt::LeftButton);
+    });
+    watch->start(50);
+    QTest::mouseClick(detailsDialog->testButton(), Qt::LeftButton);
+    ASSERT_TRUE(ShellFixture::waitUntil([&] { return sawReady; }));
+    detailsDialog->reject();
 
     EXPECT_TRUE(sawReady);
     EXPECT_TRUE(portOpenDuringTest);
