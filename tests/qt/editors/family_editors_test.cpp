@@ -296,6 +296,31 @@ TEST(FamilyEditors, velaOutputTimesAndCommunicationPasswordsAsTheirCodecsStoreTh
     EXPECT_EQ(editor.byte(159), 0xEF);
 }
 
+// A read from the panel: each block received refreshes the page on screen, which shows the panel's values
+// unhighlighted; a first block of another kind turns the whole editor to that kind.
+TEST(FamilyEditors, theEditorFollowsTheBlocksOfAReadAndTheKindItBrings) {
+    FamilyFixture editor(Family::Mira, 0x66);
+    ASSERT_TRUE(editor.form->showPage(QStringLiteral("Opcje")));
+    auto* times = editor.child<BoundGrid>(QStringLiteral("parametryGlobalne"));
+    ASSERT_TRUE(testing::typeIntoCell(times, 1, 0, QStringLiteral("12")));
+    ASSERT_TRUE(highlighted(times, 1, 0));
+    // The block with the entry and exit times arrives: both images hold the panel's bytes.
+    for (Image* image : {&editor.t.ws.workImage, &editor.t.ws.panelImage}) {
+        image->at(29) = 0x45;
+        image->at(30) = 0x20;
+    }
+    editor.form->refreshImageRange(16, 16);
+    EXPECT_EQ(times->item(0, 0)->text(), QStringLiteral("45 sek."));
+    EXPECT_EQ(times->item(1, 0)->text(), QStringLiteral("20 sek."));
+    EXPECT_FALSE(highlighted(times, 1, 0));
+
+    // The panel turns out to be a Mira 2.
+    editor.t.ws.deviceKind = kind::MiraV2;
+    editor.form->refreshImageRange(0, 16);
+    EXPECT_EQ(editor.child<QSpinBox>(QStringLiteral("ee_ilrng"))->maximum(), 7);
+    EXPECT_FALSE(editor.child<QCheckBox>(QStringLiteral("ee_swtch4.4"))->isEnabled());
+}
+
 // "Wczytaj dane monitorowania" on a Mira takes the Mira ranges of another Mira file and refuses a Vela's.
 TEST(FamilyEditors, miraMonitoringImportTakesTheMiraRangesAndRefusesAVela) {
     FamilyFixture vela(Family::Vela, 88);
