@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     SingleInstance instance(settings->fileName());
     if (!instance.acquired()) {
         QMessageBox::information(nullptr, QObject::tr("Informacja"),
-                                 alreadyRunningText(QApplication::applicationName(), QStringLiteral("PL")));
+                                 alreadyRunningText(QApplication::applicationName(), QString::fromUtf8(kThisEdition)));
         return 0;
     }
 

@@ -3,6 +3,7 @@
 // and the windows scripts/screenshot renders.
 
 #include <QMdiSubWindow>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -40,29 +41,38 @@ void followEngine(Workbench& workbench, FamilyEditor* editor) {
 
 // Opening or reading data of a family, or a new kind, opens that family's editor when it is not open; the
 // open editor of another family closes itself on the same refresh. A refresh that changed neither the kind
-// nor the image (a save, an event read) opens nothing.
+// nor the image (a save, an event read) opens nothing. An operation refreshes several times on its way (the
+// containers cleared, then the file's kind and image), so the editor is chosen once the event loop is back,
+// for the kind the operation ended with.
 void openFamilyEditors(Workbench& workbench) {
     struct Seen {
         DeviceKind kind;
         std::vector<uint8_t> image;
+        bool pending = false;
     };
     const auto image = [&workbench] {
         const auto bytes = workbench.ws().workImage.span(0, kImageSize);
         return std::vector<uint8_t>(bytes.begin(), bytes.end());
     };
     auto seen = std::make_shared<Seen>(Seen{workbench.ws().deviceKind, image()});
+    const auto decide = [&workbench, seen, image] {
+        seen->pending = false;
+        std::vector<uint8_t> now = image();
+        if (workbench.ws().deviceKind == seen->kind && now == seen->image)
+            return;
+        seen->kind = workbench.ws().deviceKind;
+        seen->image = std::move(now);
+        const QString window = editorWindowFor(seen->kind);
+        const bool ours = window == kTarnEditor || window == kMiraEditor || window == kVelaEditor;
+        if (ours && workbench.openWindow(window) == nullptr)
+            workbench.showWindow(window);
+    };
     QObject::connect(&workbench.events(), &EngineEvents::viewChanged, &workbench.events(),
-                     [&workbench, seen, image](View view) {
-                         if (view != View::Editor)
+                     [&workbench, seen, decide](View view) {
+                         if (view != View::Editor || seen->pending)
                              return;
-                         Seen now{workbench.ws().deviceKind, image()};
-                         if (now.kind == seen->kind && now.image == seen->image)
-                             return;
-                         *seen = std::move(now);
-                         const QString window = editorWindowFor(seen->kind);
-                         const bool ours = window == kTarnEditor || window == kMiraEditor || window == kVelaEditor;
-                         if (ours && workbench.openWindow(window) == nullptr)
-                             workbench.showWindow(window);
+                         seen->pending = true;
+                         QTimer::singleShot(0, &workbench.events(), decide);
                      });
 }
 

@@ -130,7 +130,7 @@ QWidget* TFormMira::optionsPage() {
     middle->addWidget(s.radios("transmisja_out56", t("Transmisja na OUT5/6")));
     QGroupBox* clock = nullptr;
     QGridLayout* clockLayout = s.box(t("Korekta zegara"), &clock);
-    s.spin(clockLayout, 0, QString(), "Kor_RTC", -19, 19, t("sek./24h"));
+    s.clockCorrection(clockLayout, "Kor_RTC");
     middle->addWidget(clock);
     middle->addStretch();
 

@@ -5,6 +5,7 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
+#include "editors/field_text.h"
 #include "editors/time_codec.h"
 #include "editors/ui/edit_masks.h"
 
@@ -168,6 +169,24 @@ BoundGrid* PageSketch::grid(const char* objectName, const QStringList& rowHeads,
     made->setObjectName(QString::fromLatin1(objectName));
     made->setHeads(rowHeads, columnHeads);
     return made;
+}
+
+BoundSpinBox* PageSketch::clockCorrection(QGridLayout* layout, const std::string& name) {
+    BoundSpinBox* correction = spin(layout, 0, QString(), name, -19, 19, tr("sek./24h"));
+    auto* raw = new QLineEdit(layout->parentWidget());
+    raw->setObjectName(QString::fromStdString(name) + QStringLiteral("_bajt"));
+    raw->setReadOnly(true);
+    raw->setMaximumWidth(40);
+    FieldBinding* binding = &binding_;
+    page_->onRefill([binding, raw, name] {
+        const ResolvedField* field = binding->find(name);
+        raw->setText(field == nullptr ? QString()
+                                      : QString::fromStdString(fieldBytesText(
+                                            *field, binding->workspace().workImage.span(0, kImageSize),
+                                            binding->context())));
+    });
+    layout->addWidget(raw, 0, 3);
+    return correction;
 }
 
 BoundGrid* PageSketch::column(const char* objectName, const QString& head, const QStringList& rowHeads,

@@ -55,6 +55,8 @@ public:
 
     // A grid of bound cells, with its heads; `fit` sizes it to show every cell.
     BoundGrid* grid(const char* objectName, const QStringList& rowHeads, const QStringList& columnHeads);
+    // "Korekta zegara": the correction in a spin box with "sek./24h" and the raw byte beside it, read-only.
+    BoundSpinBox* clockCorrection(QGridLayout* layout, const std::string& name);
     // A grid of one column of typed cells, one per row head ("Nazwa wejścia" and its names).
     BoundGrid* column(const char* objectName, const QString& head, const QStringList& rowHeads,
                       const std::function<std::string(int row)>& field, const QString& mask);

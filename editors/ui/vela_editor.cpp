@@ -70,7 +70,7 @@ QWidget* TFormVela::optionsPage() {
     s.spin(diallerLayout, row++, t("Opóźnienie awarii tel.:"), "iMaxBrakTel", 0, 99);
     middle->addWidget(dialler);
     QGroupBox* clock = nullptr;
-    s.spin(s.box(t("Korekta zegara"), &clock), 0, QString(), "Kor_RTC", -19, 19, t("sek./24h"));
+    s.clockCorrection(s.box(t("Korekta zegara"), &clock), "Kor_RTC");
     middle->addWidget(clock);
     const auto followCommands = [this](BoundPage* on, std::function<void()> rule) {
         onCommandsChange(on, std::move(rule));

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
@@ -162,10 +163,16 @@ StatusPanels::StatusPanels(QStatusBar& bar, QWidget* parent)
     bar.addWidget(model_);
     bar.addWidget(progress_);
     bar.addWidget(hint_, 1);
+    hint_->setObjectName(QStringLiteral("hintLine"));
+    hint_->setAccessibleName(tr("Podpowiedź"));
     // Hints of several lines do not fit the line; they show as tooltips only.
     connect(&bar, &QStatusBar::messageChanged, this, [this](const QString& text) {
         hint_->setText(text.contains(QLatin1Char('\n')) ? QString() : text);
     });
+    // A status tip would take the whole bar over as a temporary message and hide the port and model panels:
+    // the frame's status tips go to the hint line instead.
+    if (parent)
+        parent->installEventFilter(this);
     gauge_->setRange(0, 512);
     gauge_->setFormat(QStringLiteral("%v"));
     gauge_->setMaximumWidth(140);
@@ -173,6 +180,11 @@ StatusPanels::StatusPanels(QStatusBar& bar, QWidget* parent)
 }
 
 bool StatusPanels::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && event->type() == QEvent::StatusTip) {
+        const QString text = static_cast<QStatusTipEvent*>(event)->tip();
+        hint_->setText(text.contains(QLatin1Char('\n')) ? QString() : text);
+        return true;
+    }
     if (watched == port_ && services_) {
         if (event->type() == QEvent::MouseButtonPress) {
             pressed_ = true;

@@ -160,7 +160,8 @@ const bool registered = [] {
                      .text = QObject::tr("Moduł GSM"), .run = [](Workbench& w) { commandNewGsm(shell(w)); }});
     registerCommand({.name = "newRadioBase", .id = CommandId::NewRadioBase, .menu = "Plik/Nowy", .order = 120,
                      .text = QObject::tr("Kontroler Systemu Bezprzewodowego"),
-                     .run = [](Workbench& w) { commandNewRadioBase(shell(w)); }});
+                     .run = [](Workbench& w) { commandNewRadioBase(shell(w)); },
+                     .missing = QObject::tr("Kontroler Systemu Bezprzewodowego")});
     registerCommand({.name = "dosImport", .id = CommandId::DosImport, .menu = "Plik/Konfiguracja", .order = 30,
                      .text = QObject::tr("Importuj dane DOS"),
                      .run = [](Workbench& w) { commandDosImport(shell(w)); }});

@@ -8,8 +8,11 @@
 #include <QComboBox>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QPushButton>
 #include <QTest>
 
+#include "core/data_file.h"
+#include "core/data_file_open.h"
 #include "editors/ui/mira_editor.h"
 #include "editors/ui/vela_editor.h"
 #include "tests/qt/editors/editor_fixture.h"
@@ -258,6 +261,15 @@ TEST(FamilyEditors, velaRevisionsMoveTheOptionBitsAndEnableTheirControls) {
     editor.switchRevision(10);
     EXPECT_TRUE(editor.child<QLineEdit>(QStringLiteral("OkresTMO1"))->isEnabled());
     EXPECT_TRUE(editor.child<QCheckBox>(QStringLiteral("iOpcje5.2"))->isEnabled());
+    // The output functions grow with the revision: 15 in revision 0, 16 up to 7, 17 from 8.
+    ASSERT_TRUE(editor.form->showPage(QStringLiteral("Wejścia / Wyjścia")));
+    auto* function = editor.child<QComboBox>(QStringLiteral("TypOut2"));
+    for (const auto& [minor, count] : {std::pair{0, 15}, std::pair{7, 16}, std::pair{8, 17}}) {
+        editor.switchRevision(minor);
+        EXPECT_EQ(function->count(), count) << "revision " << minor;
+    }
+    editor.switchRevision(10);
+    ASSERT_TRUE(editor.form->showPage(QStringLiteral("Monitorowanie")));
     // From revision 10 the station numbers take the larger character set.
     auto* station = editor.child<QLineEdit>(QStringLiteral("NrStacji1"));
     typeInto(station, QStringLiteral("1*2"));
@@ -282,6 +294,67 @@ TEST(FamilyEditors, velaOutputTimesAndCommunicationPasswordsAsTheirCodecsStoreTh
     QTest::keyClicks(password, QStringLiteral("f"));
     EXPECT_EQ(editor.byte(152), 0x01);
     EXPECT_EQ(editor.byte(159), 0xEF);
+}
+
+// A read from the panel: each block received refreshes the page on screen, which shows the panel's values
+// unhighlighted; a first block of another kind turns the whole editor to that kind.
+TEST(FamilyEditors, theEditorFollowsTheBlocksOfAReadAndTheKindItBrings) {
+    FamilyFixture editor(Family::Mira, 0x66);
+    ASSERT_TRUE(editor.form->showPage(QStringLiteral("Opcje")));
+    auto* times = editor.child<BoundGrid>(QStringLiteral("parametryGlobalne"));
+    ASSERT_TRUE(testing::typeIntoCell(times, 1, 0, QStringLiteral("12")));
+    ASSERT_TRUE(highlighted(times, 1, 0));
+    // The block with the entry and exit times arrives: both images hold the panel's bytes.
+    for (Image* image : {&editor.t.ws.workImage, &editor.t.ws.panelImage}) {
+        image->at(29) = 0x45;
+        image->at(30) = 0x20;
+    }
+    editor.form->refreshImageRange(16, 16);
+    EXPECT_EQ(times->item(0, 0)->text(), QStringLiteral("45 sek."));
+    EXPECT_EQ(times->item(1, 0)->text(), QStringLiteral("20 sek."));
+    EXPECT_FALSE(highlighted(times, 1, 0));
+
+    // The panel turns out to be a Mira 2.
+    editor.t.ws.deviceKind = kind::MiraV2;
+    editor.form->refreshImageRange(0, 16);
+    EXPECT_EQ(editor.child<QSpinBox>(QStringLiteral("ee_ilrng"))->maximum(), 7);
+    EXPECT_FALSE(editor.child<QCheckBox>(QStringLiteral("ee_swtch4.4"))->isEnabled());
+}
+
+// "Wczytaj dane monitorowania" on a Mira takes the Mira ranges of another Mira file and refuses a Vela's.
+TEST(FamilyEditors, miraMonitoringImportTakesTheMiraRangesAndRefusesAVela) {
+    FamilyFixture vela(Family::Vela, 88);
+    const SaveAsResult velaFile = saveDataFileAs(vela.t.ws, vela.t.ws.dataFolder / "dom");
+    ASSERT_EQ(velaFile.status, WriteStatus::Ok);
+    FamilyFixture source(Family::Mira, 0x64);
+    source.t.ws.workImage.at(336) = 0x17;  // the alarm code of input 1
+    source.t.ws.workImage.at(29) = 0x55;   // the entry time: not monitoring, stays
+    const SaveAsResult miraFile = saveDataFileAs(source.t.ws, source.t.ws.dataFolder / "zrodlo");
+    ASSERT_EQ(miraFile.status, WriteStatus::Ok);
+
+    FamilyFixture editor(Family::Mira, 0x66);
+    const uint8_t entryTime = editor.byte(29);
+    ASSERT_TRUE(editor.form->showPage(QStringLiteral("Monitoring"), QStringLiteral("Stacje i opcje")));
+    auto* import = editor.child<QPushButton>(QStringLiteral("wczytajDaneMonitorowania"));
+    std::filesystem::path chosen = velaFile.written;
+    editor.form->chooseFile = [&](const QString&, const QString&, const QString& filter) {
+        EXPECT_EQ(filter, QStringLiteral("Dane MiraV6 (*.cm? *.prd)"));
+        return QString::fromStdString(chosen.string());
+    };
+    editor.t.ui.answers = {Answer::Yes};
+    QTest::mouseClick(import, Qt::LeftButton);
+    EXPECT_EQ(editor.t.ws.pendingError(),
+              "Wersja danych różni się od aktualnej wersji centrali.\rNie odczytano danych.");
+    EXPECT_EQ(editor.byte(336), 0x00);
+
+    chosen = miraFile.written;
+    editor.t.ui.answers = {Answer::Yes};
+    QTest::mouseClick(import, Qt::LeftButton);
+    EXPECT_EQ(editor.t.ws.pendingInfo(), "Wczytano dane monitorowania.");
+    EXPECT_EQ(editor.byte(336), 0x17);
+    EXPECT_EQ(editor.byte(29), entryTime);
+    ASSERT_TRUE(editor.form->showPage(QStringLiteral("Monitoring"), QStringLiteral("Kody  - wejścia/strefy")));
+    EXPECT_EQ(editor.child<BoundGrid>(QStringLiteral("kodyWejsc"))->item(0, 0)->text(), QStringLiteral("71"));
 }
 
 }  // namespace

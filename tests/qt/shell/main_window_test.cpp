@@ -2,8 +2,10 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QSettings>
+#include <QStatusBar>
 
 #include "core/data_file_open.h"
 #include "shell/ui/single_instance.h"
@@ -56,10 +58,31 @@ TEST(MainWindow, rightsEnableAndDisableTheCommands) {
     EXPECT_FALSE(shell.enabled("newReceiver"));
     EXPECT_EQ(shell.window->commandAction("newReceiver")->toolTip(),
               QStringLiteral("Odbiornik radiowy: ta część programu nie jest jeszcze dostępna."));
+    EXPECT_FALSE(shell.enabled("newRadioBase"));
+    EXPECT_EQ(shell.window->commandAction("newRadioBase")->toolTip(),
+              QStringLiteral("Kontroler Systemu Bezprzewodowego: ta część programu nie jest jeszcze dostępna."));
     // A user without the save right cannot write a file even by calling the command.
     ws.deviceKind = kind::TarnV4;
     ws.userRights = right::kRead;
     EXPECT_FALSE(shell.window->trigger("saveAs"));
+}
+
+// A hovered command's status tip shows on the hint line; the port and model panels stay in view.
+TEST(MainWindow, statusTipsShowOnTheHintLineBesideThePanels) {
+    ShellFixture shell(1, [](QSettings&) {});
+    QAction* exit = shell.window->commandAction("exit");
+    ASSERT_NE(exit, nullptr);
+    auto* hint = shell.window->findChild<QLabel*>(QStringLiteral("hintLine"));
+    auto* port = shell.window->findChild<QLabel*>(QStringLiteral("portIndicator"));
+    ASSERT_NE(hint, nullptr);
+    ASSERT_NE(port, nullptr);
+    ASSERT_TRUE(port->isVisible());
+    // What a toolbar button or menu item does on hover.
+    exit->showStatusText(shell.window.get());
+    EXPECT_EQ(hint->text(), QStringLiteral("Wyjście z programu"));
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_TRUE(port->isVisible());
+    EXPECT_TRUE(shell.window->statusBar()->currentMessage().isEmpty());
 }
 
 TEST(MainWindow, recentFilesKeepSixExistingOnesNewestFirst) {
