@@ -157,8 +157,8 @@ void buildMiraOptions(const FieldReader& r, PrintSheet& sheet) {
 }
 
 void buildMiraInputsOutputs(const FieldReader& r, PrintSheet& sheet) {
-    const char* heads[] = {"A",  "B",  "Czułość", "Typ linii", "Typ Reakcji", "Opóźnienie", "P",
-                           "CH", "A1", "A3",      "AD",        "PU",          "RB",         "RD"};
+    const char* heads[] = {"A", "B",  "Czułość", "Typ linii", "Typ Reakcji", "Opóźnienie", "P",
+                           "G", "A1", "A3",      "AD",        "PU",          "RB",         "RD"};
     SheetTable inputs;
     inputs.resize(15, 10);
     for (int column = 0; column < 14; ++column)

@@ -85,28 +85,28 @@ void buildVelaOptions(const FieldReader& r, PrintSheet& sheet) {
     }
     sg.shown = true;
 
-    // The inputs: the editor's input table with its units.
+    // The inputs: the editor's input table, the delay with its unit.
     const char* flags[] = {"A3", "AW", "BW", "P", "PU", "RD", "RB", "AD", "CH", "ALM"};
-    SheetTable& sga = sheet.sga();
-    sga.resize(16, 6);
-    const char* heads[] = {"Czułość", "Typ linii", "Typ Reakcji", "Czas na We."};
+    SheetTable inputs;
+    inputs.resize(15, 6);
+    const char* heads[] = {"Typ linii", "Czułość", "Typ Reakcji", "Czas na We."};
     for (int column = 0; column < 4; ++column)
-        sga.set(2 + column, 0, tr(r, heads[column]));
-    sga.set(1, 0, tr(r, "Nazwa wejścia"));
+        inputs.set(1 + column, 0, tr(r, heads[column]));
     for (int flag = 0; flag < 10; ++flag)
-        sga.set(6 + flag, 0, flags[flag]);
+        inputs.set(5 + flag, 0, flags[flag]);
     for (int input = 1; input <= 5; ++input) {
         const std::string n = "[" + std::to_string(input) + "]";
-        sga.set(0, input, std::to_string(input));
-        sga.set(1, input, trimmed(r.text("OpisWe" + std::to_string(input - 1))));
-        sga.set(2, input, cellText(r, "FltrWe0" + n, tr(r, "ms.")));
-        sga.set(3, input, cellText(r, "TypCzWe0.typ_linii" + n));
-        sga.set(4, input, cellText(r, "TypCzWe0.typ_reakcji" + n));
-        sga.set(5, input, cellText(r, "TypCzWe0.czas" + n, tr(r, "sek.")));
+        inputs.set(0, input,
+                   std::to_string(input) + ": " + trimmed(r.text("OpisWe" + std::to_string(input - 1))));
+        inputs.set(1, input, cellText(r, "TypCzWe0.typ_linii" + n));
+        inputs.set(2, input, cellText(r, "FltrWe0" + n, tr(r, "ms.")));
+        inputs.set(3, input, cellText(r, "TypCzWe0.typ_reakcji" + n));
+        inputs.set(4, input, cellText(r, "TypCzWe0.czas" + n, tr(r, "sek.")));
         for (int flag = 0; flag < 10; ++flag)
-            sga.set(6 + flag, input, toggle(r, std::string("TypCzWe0.") + flags[flag] + n, 0));
+            inputs.set(5 + flag, input, toggle(r, std::string("TypCzWe0.") + flags[flag] + n, 0));
     }
-    sga.shown = true;
+    copyGrid(inputs, sheet.sga());
+    sheet.sga().shown = true;
 
     SheetTable& sgb = sheet.sgb();
     sgb.resize(2, 11);

@@ -39,25 +39,17 @@ QFont arial(int pointSize, bool bold = false) {
 
 }  // namespace
 
-struct SheetDocument::Layout {
-    QFont font;
-    // Per table: the print width of each column.
-    std::array<std::vector<int>, 4> widths;
-    int right = 0;  // the right edge of the ruling
-    int rowHeight = 0;
-};
-
 SheetDocument::SheetDocument(QPagedPaintDevice& device, QPainter& painter, QDateTime printedAt)
     : device_(device), painter_(painter), printedAt_(std::move(printedAt)) {}
 
-SheetDocument::Layout SheetDocument::layOut(const PrintSheet& sheet) const {
-    const int pageWidth = device_.width();
-    Layout layout;
+SectionLayout layOutSection(const PrintSheet& sheet, QPaintDevice& device) {
+    const int pageWidth = device.width();
+    SectionLayout layout;
     int pointSize = 10;
     int widest = 0;
     for (;;) {
-        layout.font = arial(pointSize);
-        const QFontMetrics metrics(layout.font, &device_);
+        layout.pointSize = pointSize;
+        const QFontMetrics metrics(arial(pointSize), &device);
         int widestPattern = -1;
         for (std::size_t t = 0; t < sheet.tables.size(); ++t) {
             const SheetTable& table = sheet.tables[t];
@@ -89,7 +81,8 @@ SheetDocument::Layout SheetDocument::layOut(const PrintSheet& sheet) const {
             }
         }
         const int columns = sheet.tables[static_cast<std::size_t>(widest)].columns();
-        if (widestPattern + kColumnGap * columns <= pageWidth - 2 * kLeft || pointSize <= kSmallestPointSize)
+        if (widestPattern + kColumnGap * columns <= pageWidth - 2 * kLeft ||
+            pointSize <= SheetDocument::kSmallestPointSize)
             break;
         --pointSize;
     }
@@ -97,7 +90,7 @@ SheetDocument::Layout SheetDocument::layOut(const PrintSheet& sheet) const {
     for (const int w : layout.widths[static_cast<std::size_t>(widest)])
         right += w + kColumnGap;
     layout.right = std::max(right, static_cast<int>(std::lround(0.7 * pageWidth)));
-    layout.rowHeight = QFontMetrics(layout.font, &device_).height() + kRowExtra;
+    layout.rowHeight = QFontMetrics(arial(layout.pointSize), &device).height() + kRowExtra;
     return layout;
 }
 
@@ -148,11 +141,12 @@ int SheetDocument::drawPageHeader(int top, int right, const PrintSheet& sheet) {
 
 void SheetDocument::printSection(const PrintSheet& sheet) {
     const bool ruled = sheet.style == PrintStyle::Ruled;
-    const Layout layout = layOut(sheet);
+    const SectionLayout layout = layOutSection(sheet, device_);
+    const QFont font = arial(layout.pointSize);
     const int pageHeight = device_.height();
     const int g = layout.rowHeight;
     const int e = layout.right;
-    const QFontMetrics metrics(layout.font, &device_);
+    const QFontMetrics metrics(font, &device_);
 
     beginPage(pageNumber_ == 0);
     int top = drawPageHeader(kTop, e, sheet);
@@ -181,7 +175,7 @@ void SheetDocument::printSection(const PrintSheet& sheet) {
             xs[static_cast<std::size_t>(column) + 1] =
                 xs[static_cast<std::size_t>(column)] + widths[static_cast<std::size_t>(column)] + kColumnGap;
         const auto drawCells = [&](int row, int y) {
-            painter_.setFont(layout.font);
+            painter_.setFont(font);
             painter_.setPen(Qt::black);
             for (int column = 0; column < table.columns(); ++column) {
                 if (table.width(column) == 0)

@@ -3,15 +3,28 @@
 #include <QDateTime>
 #include <QFont>
 #include <QString>
+#include <array>
 #include <vector>
 
 #include "print/print_sheet.h"
 
 class QPagedPaintDevice;
+class QPaintDevice;
 class QPainter;
 class QPrinter;
 
 namespace panlink {
+
+// How a section lies on the pages of a device: the font size its tables print in (made smaller from 10 points
+// until the widest table fits the page) and the right edge of its ruling, never short of 70 % of the page
+// width.
+struct SectionLayout {
+    int pointSize = 10;
+    int right = 0;
+    int rowHeight = 0;
+    std::array<std::vector<int>, 4> widths;  // the print width of each column of each table
+};
+SectionLayout layOutSection(const PrintSheet& sheet, QPaintDevice& device);
 
 // Draws print sheets on paper (a printer or a PDF file) in the measures of the settings printouts: printer
 // units, a header box on every page, the tables ruled below it, a font made smaller until the widest table
@@ -31,8 +44,6 @@ public:
     static constexpr int kSmallestPointSize = 4;
 
 private:
-    struct Layout;
-    Layout layOut(const PrintSheet& sheet) const;
     int drawPageHeader(int top, int right, const PrintSheet& sheet);
     void beginPage(bool first);
 

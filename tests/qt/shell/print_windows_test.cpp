@@ -78,6 +78,56 @@ protected:
     }
     QAction* item(const char* name) { return shell.window->commandAction(QString::fromLatin1(name)); }
 
+    // An editor grid and the sheet table of the preview that copies it: the sheet's row 0 and column 0 hold
+    // the grid's heads. `unitColumn` is a grid column whose numbers the printout gives their unit.
+    struct Grid {
+        const char* action;
+        const char* grid;
+        int table;
+        int rowOffset;
+        int columnOffset;
+        int unitColumn = -1;
+    };
+    void compareGrids(QWidget* editor, std::initializer_list<Grid> grids) {
+        for (const Grid& g : grids) {
+            SCOPED_TRACE(g.grid);
+            auto* source = editor->findChild<QTableWidget*>(QString::fromLatin1(g.grid));
+            ASSERT_NE(source, nullptr);
+            item(g.action)->trigger();
+            auto* preview = openWindow<TFormDrukSG>();
+            ASSERT_NE(preview, nullptr);
+            QTableWidget* copy = preview->table(g.table);
+            ASSERT_TRUE(copy->isVisible());
+            const bool partitionSets = QString::fromLatin1(g.grid) == QStringLiteral("strefyWejscia");
+            for (int row = 0; row < source->rowCount(); ++row) {
+                // The row heads of inputs and outputs: number and name.
+                if (!partitionSets && source->verticalHeaderItem(row) != nullptr && g.columnOffset == 1) {
+                    EXPECT_EQ(copy->item(row + g.rowOffset, 0)->text(),
+                              source->verticalHeaderItem(row)->text());
+                }
+                for (int column = 0; column < source->columnCount(); ++column) {
+                    // The Tarn's LED display positions print as the mark " o", and the partition label is the
+                    // sheet's own.
+                    if (partitionSets && ((source->rowCount() == 16 && row % 4 == 3) || column == 0))
+                        continue;
+                    // A cell drawn in its background colour (an output column its function does not use)
+                    // shows nothing, and nothing is printed.
+                    const QTableWidgetItem* shown = source->item(row, column);
+                    const bool invisible =
+                        shown != nullptr && shown->foreground().color() == shown->background().color();
+                    QString expected = shown != nullptr && !invisible ? shown->text() : QString();
+                    if (column == g.unitColumn && !expected.isEmpty())
+                        expected += QStringLiteral(" sek.");
+                    const QTableWidgetItem* printed = copy->item(row + g.rowOffset, column + g.columnOffset);
+                    ASSERT_NE(printed, nullptr);
+                    EXPECT_EQ(printed->text(), expected) << row << ',' << column;
+                }
+            }
+            QTest::mouseClick(preview->cancelButton, Qt::LeftButton);
+            ShellFixture::waitUntil([] { return QApplication::activeModalWidget() == nullptr; });
+        }
+    }
+
     ShellFixture shell;
 };
 
@@ -171,49 +221,10 @@ TEST_F(PrintWindows, thePreviewSaysWhatTheEditorSays) {
     emit shell.services->events().viewChanged(View::Editor);
     QCoreApplication::processEvents();
 
-    // Each editor grid against the sheet table that copies it: the sheet's row 0 and column 0 are the heads.
-    const struct {
-        const char* action;
-        const char* grid;
-        int table;
-        int rowOffset;
-        int columnOffset;
-    } grids[] = {
-        {"printInputsOutputs", "wejscia", 0, 1, 1},
-        {"printInputsOutputs", "wyjscia", 2, 1, 1},
-        {"printMonitoring", "kodyStref", 2, 2, 1},
-        {"printOptions", "strefyWejscia", 2, 1, 1},
-    };
-    for (const auto& g : grids) {
-        SCOPED_TRACE(g.grid);
-        auto* source = editor->findChild<QTableWidget*>(QString::fromLatin1(g.grid));
-        ASSERT_NE(source, nullptr);
-        item(g.action)->trigger();
-        auto* preview = openWindow<TFormDrukSG>();
-        ASSERT_NE(preview, nullptr);
-        QTableWidget* copy = preview->table(g.table);
-        ASSERT_TRUE(copy->isVisible());
-        for (int row = 0; row < source->rowCount(); ++row) {
-            for (int column = 0; column < source->columnCount(); ++column) {
-                // The LED display positions print as the mark " o" and the partition label is the sheet's
-                // own.
-                if (QString::fromLatin1(g.grid) == QStringLiteral("strefyWejscia") &&
-                    (row % 4 == 3 || column == 0))
-                    continue;
-                // A cell drawn in its background colour (an output column its function does not use) shows
-                // nothing, and nothing is printed.
-                const QTableWidgetItem* shown = source->item(row, column);
-                const bool invisible =
-                    shown != nullptr && shown->foreground().color() == shown->background().color();
-                const QTableWidgetItem* printed = copy->item(row + g.rowOffset, column + g.columnOffset);
-                ASSERT_NE(printed, nullptr);
-                EXPECT_EQ(printed->text(), shown != nullptr && !invisible ? shown->text() : QString())
-                    << row << ',' << column;
-            }
-        }
-        QTest::mouseClick(preview->cancelButton, Qt::LeftButton);
-        ShellFixture::waitUntil([] { return QApplication::activeModalWidget() == nullptr; });
-    }
+    compareGrids(editor, {{"printInputsOutputs", "wejscia", 0, 1, 1},
+                          {"printInputsOutputs", "wyjscia", 2, 1, 1},
+                          {"printMonitoring", "kodyStref", 2, 2, 1},
+                          {"printOptions", "strefyWejscia", 2, 1, 1}});
 
     // The option boxes: caption and state as the page shows them.
     item("printOptions")->trigger();
@@ -251,6 +262,33 @@ TEST_F(PrintWindows, thePreviewSaysWhatTheEditorSays) {
     QTest::mouseClick(preview->pdfButton, Qt::LeftButton);
     ASSERT_TRUE(ShellFixture::waitUntil([&] { return std::filesystem::exists(pdf.toStdString()); }));
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Manipulatory LCD (2)")));
+}
+
+TEST_F(PrintWindows, theMiraAndVelaPreviewsSayWhatTheirEditorsSay) {
+    newDevice(102);
+    std::vector<Assignment> changes;
+    for (const char* text : {"czulosc_we[3]=400", "typ_czujnik[2]=2", "opcje_we.6[4]=Tak", "typ_wy1=3",
+                             "lcd1.nazwa_wejscia[2]=Brama garażu", "we_blkc_s1=1,5"})
+        changes.push_back(*parseAssignment(text));
+    ASSERT_TRUE(applyAssignments(shell.ws(), changes).stored);
+    QWidget* mira = shell.services->showWindow(QStringLiteral("mira"));
+    ASSERT_NE(mira, nullptr);
+    emit shell.services->events().viewChanged(View::Editor);
+    QCoreApplication::processEvents();
+    compareGrids(mira, {{"printInputsOutputs", "wejscia", 0, 1, 1},
+                        {"printInputsOutputs", "wyjscia", 2, 1, 1},
+                        {"printOptions", "strefyWejscia", 2, 1, 1}});
+
+    newDevice(88);
+    changes.clear();
+    for (const char* text : {"FltrWe0[2]=500", "TypCzWe0.czas[3]=20", "TypCzWe0.P[1]=Tak", "OpisWe1=Kuchnia"})
+        changes.push_back(*parseAssignment(text));
+    ASSERT_TRUE(applyAssignments(shell.ws(), changes).stored);
+    QWidget* vela = shell.services->showWindow(QStringLiteral("vela"));
+    ASSERT_NE(vela, nullptr);
+    emit shell.services->events().viewChanged(View::Editor);
+    QCoreApplication::processEvents();
+    compareGrids(vela, {{"printOptions", "wejscia", 1, 1, 1, 3}});
 }
 
 }  // namespace
