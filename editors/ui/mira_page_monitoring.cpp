@@ -1,7 +1,6 @@
 // The pages "Monitoring" (stations, event codes and their stations, test transmissions) and
 // "Powiadamianie" of the Mira editor.
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,7 +8,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "editors/pager_codec.h"
 #include "editors/ui/mira_editor.h"
 #include "editors/ui/page_sketch.h"
 #include "editors/ui/pager_window.h"
@@ -228,50 +226,11 @@ QWidget* TFormMira::notificationPage() {
     s.spin(diallingLayout, 1, t("Max. powtarzania telefonowania w jednej kolejce:"), "ee_kol.7-4", 0, 9);
     layout->addWidget(dialling, 1, 1, Qt::AlignTop);
 
-    QGroupBox* pagers = nullptr;
-    QGridLayout* pagersLayout = s.box(t("Komunikaty pagerów"), &pagers);
-    auto* letters = new QCheckBox(t("Tekst"), pagers);
-    letters->setObjectName(QStringLiteral("tekst"));
-    letters->setChecked(true);
-    auto* messages = s.grid("komunikatyPagerow", {QStringLiteral(" 1"), QStringLiteral(" 2")}, {QString()});
-    messages->setParent(pagers);
-    messages->horizontalHeader()->hide();
-    for (int row = 0; row < 2; ++row) {
-        const std::string name = "kom" + std::to_string(row + 1);
-        GridCell cell = GridCell::typed(name, {});
-        // In letter mode the digits the pager receives are shown and typed as the letters they spell.
-        cell.text = [this, name, letters] {
-            const QString digits = binding().text(name);
-            return letters->isChecked() ? QString::fromStdString(PagerDigitsToText(digits.toStdString())) : digits;
-        };
-        cell.toStored = [letters](const QString& typed) {
-            return letters->isChecked() ? QString::fromStdString(PagerTextToDigits(typed.toUpper().toStdString()))
-                                        : typed;
-        };
-        cell.editText = cell.text;
-        cell.maxLength = [letters] {
-            return static_cast<int>(letters->isChecked() ? kPagerLetterLimit : kPagerDigitLimit);
-        };
-        cell.accepts = [letters] {
-            return letters->isChecked() ? QStringLiteral(" -.0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")
-                                        : QStringLiteral("#*0123456789E");
-        };
-        cell.upperCase = true;
-        messages->setCell(row, 0, cell);
-    }
-    messages->setColumnWidth(0, 520);
-    messages->fitToContents();
-    QObject::connect(letters, &QCheckBox::toggled, messages, [messages] { messages->refill(); });
-    pagersLayout->addWidget(letters, 0, 0, Qt::AlignLeft);
-    pagersLayout->addWidget(messages, 1, 0, Qt::AlignLeft);
-    auto* pager = new QPushButton(t("Pager"), pagers);
-    pager->setObjectName(QStringLiteral("pager"));
-    QObject::connect(pager, &QPushButton::clicked, this, [this, page] {
+    QGroupBox* pagers = s.pagerMessages(2, [this, page] {
         auto* window = new TFormPager(binding(), page);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->open();
     });
-    pagersLayout->addWidget(pager, 2, 0, Qt::AlignLeft);
     layout->addWidget(pagers, 2, 0, 1, 2);
     layout->setRowStretch(3, 1);
     layout->setColumnStretch(2, 1);

@@ -1,11 +1,15 @@
 #include "editors/ui/page_sketch.h"
 
+#include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
 #include "editors/field_text.h"
+#include "editors/pager_codec.h"
 #include "editors/time_codec.h"
 #include "editors/ui/edit_masks.h"
 
@@ -223,6 +227,55 @@ QLineEdit* PageSketch::dialNumber(QGridLayout* layout, int row) {
     });
     layout->addWidget(dial, row, 1, 1, 2);
     return dial;
+}
+
+QGroupBox* PageSketch::pagerMessages(int count, std::function<void()> openPager) {
+    QGroupBox* pagers = nullptr;
+    QGridLayout* layout = box(tr("Komunikaty pagerów"), &pagers);
+    auto* letters = new QCheckBox(tr("Tekst"), pagers);
+    letters->setObjectName(QStringLiteral("tekst"));
+    letters->setChecked(true);
+    QStringList rows;
+    for (int row = 1; row <= count; ++row)
+        rows << QStringLiteral(" %1").arg(row);
+    BoundGrid* messages = grid("komunikatyPagerow", rows, {QString()});
+    messages->setParent(pagers);
+    messages->horizontalHeader()->hide();
+    FieldBinding* binding = &binding_;
+    for (int row = 0; row < count; ++row) {
+        const std::string name = "kom" + std::to_string(row + 1);
+        GridCell cell = GridCell::typed(name, {});
+        // In letter mode the digits the pager receives are shown and typed as the letters they spell.
+        cell.text = [binding, name, letters] {
+            const QString digits = binding->text(name);
+            return letters->isChecked() ? QString::fromStdString(PagerDigitsToText(digits.toStdString())) : digits;
+        };
+        cell.toStored = [letters](const QString& typed) {
+            return letters->isChecked() ? QString::fromStdString(PagerTextToDigits(typed.toUpper().toStdString()))
+                                        : typed;
+        };
+        cell.editText = cell.text;
+        // A pager takes 60 typed digits, or 80 letters in letter mode.
+        cell.maxLength = [letters] {
+            return static_cast<int>(letters->isChecked() ? kPagerLetterLimit : kPagerDigitLimit);
+        };
+        cell.accepts = [letters] {
+            return letters->isChecked() ? QStringLiteral(" -.0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")
+                                        : QStringLiteral("#*0123456789E");
+        };
+        cell.upperCase = true;
+        messages->setCell(row, 0, cell);
+    }
+    messages->setColumnWidth(0, 520);
+    messages->fitToContents();
+    QObject::connect(letters, &QCheckBox::toggled, messages, [messages] { messages->refill(); });
+    layout->addWidget(letters, 0, 0, Qt::AlignLeft);
+    layout->addWidget(messages, 1, 0, Qt::AlignLeft);
+    auto* pager = new QPushButton(tr("Pager"), pagers);
+    pager->setObjectName(QStringLiteral("pager"));
+    QObject::connect(pager, &QPushButton::clicked, pagers, std::move(openPager));
+    layout->addWidget(pager, 2, 0, Qt::AlignLeft);
+    return pagers;
 }
 
 GridCell PageSketch::codeCell(const std::string& name) const {

@@ -62,6 +62,9 @@ public:
                       const std::function<std::string(int row)>& field, const QString& mask);
     // "Nr telefonu do centrali:": the number the modem dials, kept in the data file, not in the image.
     QLineEdit* dialNumber(QGridLayout* layout, int row);
+    // "Komunikaty pagerów": the messages `kom1`.. (one row each), shown and typed as letters while "Tekst" is
+    // ticked and as digits otherwise, and the "Pager" button that runs `openPager`.
+    QGroupBox* pagerMessages(int count, std::function<void()> openPager);
     // A monitoring code cell: typed in capitals through the mask of the code display.
     GridCell codeCell(const std::string& name) const;
 

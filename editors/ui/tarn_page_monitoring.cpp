@@ -11,7 +11,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "editors/pager_codec.h"
 #include "editors/time_codec.h"
 #include "editors/tarn_map.h"
 #include "editors/ui/edit_masks.h"
@@ -415,55 +414,12 @@ QWidget* TarnPageBuilder::notificationPage() {
     diallingLayout->addWidget(result->bind(new BoundSpinBox(binding, "ee_kol.7-4", 0, 9, dialling)), 1, 1);
     layout->addWidget(dialling, 1, 1, Qt::AlignTop);
 
-    auto* pagers = new QGroupBox(tr("Komunikaty pagerów"), result);
-    auto* pagersLayout = new QVBoxLayout(pagers);
-    auto* letters = new QCheckBox(tr("Tekst"), pagers);
-    letters->setObjectName(QStringLiteral("tekst"));
-    letters->setChecked(true);
-    auto* messages = result->bind(new BoundGrid(binding, 4, 1, pagers));
-    messages->setObjectName(QStringLiteral("komunikatyPagerow"));
-    messages->horizontalHeader()->hide();
-    messages->setHeads(
-        {QStringLiteral(" 1"), QStringLiteral(" 2"), QStringLiteral(" 3"), QStringLiteral(" 4")}, {});
-    for (int row = 0; row < 4; ++row) {
-        const std::string name = "kom" + std::to_string(row + 1);
-        GridCell cell = GridCell::typed(name, {});
-        // In letter mode the digits the pager receives are shown and typed as the letters they spell.
-        cell.text = [this, name, letters] {
-            const QString digits = binding.text(name);
-            return letters->isChecked() ? QString::fromStdString(PagerDigitsToText(digits.toStdString()))
-                                        : digits;
-        };
-        cell.toStored = [letters](const QString& typed) {
-            return letters->isChecked()
-                       ? QString::fromStdString(PagerTextToDigits(typed.toUpper().toStdString()))
-                       : typed;
-        };
-        cell.editText = cell.text;
-        // A pager takes 60 typed digits, or 80 letters in letter mode.
-        cell.maxLength = [letters] {
-            return static_cast<int>(letters->isChecked() ? kPagerLetterLimit : kPagerDigitLimit);
-        };
-        cell.accepts = [letters] {
-            return letters->isChecked() ? QStringLiteral(" -.0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ")
-                                        : QStringLiteral("#*0123456789E");
-        };
-        cell.upperCase = true;
-        messages->setCell(row, 0, cell);
-    }
-    messages->setColumnWidth(0, 520);
-    messages->fitToContents();
-    QObject::connect(letters, &QCheckBox::toggled, messages, [messages] { messages->refill(); });
-    pagersLayout->addWidget(letters);
-    pagersLayout->addWidget(messages);
-    auto* pager = new QPushButton(tr("Pager"), pagers);
-    pager->setObjectName(QStringLiteral("pager"));
-    QObject::connect(pager, &QPushButton::clicked, result, [this, result] {
+    PageSketch sketch(binding, result);
+    QGroupBox* pagers = sketch.pagerMessages(4, [this, result] {
         TFormPager window(binding, result);
         window.exec();
         binding.announceChange();
     });
-    pagersLayout->addWidget(pager, 0, Qt::AlignLeft);
     layout->addWidget(pagers, 2, 0, 1, 2);
     layout->setRowStretch(3, 1);
     layout->setColumnStretch(2, 1);

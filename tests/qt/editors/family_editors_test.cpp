@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "core/data_file.h"
 #include "core/data_file_open.h"
@@ -294,6 +295,30 @@ TEST(FamilyEditors, velaOutputTimesAndCommunicationPasswordsAsTheirCodecsStoreTh
     QTest::keyClicks(password, QStringLiteral("f"));
     EXPECT_EQ(editor.byte(152), 0x01);
     EXPECT_EQ(editor.byte(159), 0xEF);
+}
+
+// The eye buttons show a password only while held, and only to a user who may see it.
+TEST(FamilyEditors, theEyeButtonsRevealPasswordsWhileHeldForUsersWithTheRight) {
+    for (const auto& [family, tag, field] : {std::tuple{Family::Mira, 0x66, "has_cent"},
+                                             std::tuple{Family::Vela, 88, "HasKomp"}}) {
+        SCOPED_TRACE(field);
+        FamilyFixture editor(family, tag);
+        ASSERT_TRUE(editor.form->showPage(QStringLiteral("Opcje")));
+        auto* edit = editor.child<QLineEdit>(QString::fromLatin1(field));
+        auto* eye = editor.child<QToolButton>(QString::fromLatin1(field) + QStringLiteral("_eye"));
+        ASSERT_NE(eye, nullptr);
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        QTest::mousePress(eye, Qt::LeftButton);
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Normal);
+        QTest::mouseRelease(eye, Qt::LeftButton);
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        // Without the communication-password right the eye and the field are off.
+        editor.t.ws.userRights = 0;
+        editor.form->refreshView(static_cast<int>(View::Commands));
+        editor.form->refillAll();
+        EXPECT_FALSE(eye->isEnabled());
+        EXPECT_FALSE(edit->isEnabled());
+    }
 }
 
 // A read from the panel: each block received refreshes the page on screen, which shows the panel's values
