@@ -252,7 +252,7 @@ void buildVelaMonitoring(const FieldReader& r, PrintSheet& sheet) {
         sgc.set(6, row, r.exists(restore) ? cellText(r, restore) : std::string(kDisabledBox));
         ++row;
     }
-    sgc.set(4, row, afterGroup(afterGroup(r.label("KodSabKpd"))));
+    sgc.set(4, row, afterGroup(r.label("KodSabKpd")));
     if (const std::size_t colon = sgc.cell(4, row).rfind(": "); colon != std::string::npos)
         sgc.set(4, row, sgc.cell(4, row).substr(0, colon));
     sgc.set(5, row, cellText(r, "KodSabKpd"));

@@ -50,7 +50,7 @@ SectionLayout layOutSection(const PrintSheet& sheet, QPaintDevice& device) {
     for (;;) {
         layout.pointSize = pointSize;
         const QFontMetrics metrics(arial(pointSize), &device);
-        int widestPattern = -1;
+        int widestRuled = -1;
         for (std::size_t t = 0; t < sheet.tables.size(); ++t) {
             const SheetTable& table = sheet.tables[t];
             layout.widths[t].assign(static_cast<std::size_t>(table.columns()), 0);
@@ -75,14 +75,16 @@ SectionLayout layOutSection(const PrintSheet& sheet, QPaintDevice& device) {
                 layout.widths[t][static_cast<std::size_t>(column)] = w;
                 pattern += w;
             }
-            if (pattern > widestPattern) {
-                widestPattern = pattern;
+            // The widest table is the one whose ruled width (texts and the gaps between columns) is the
+            // largest: judged by its texts alone, a table of many narrow columns would stick out of the
+            // frame.
+            const int ruled = pattern + kColumnGap * table.columns();
+            if (ruled > widestRuled) {
+                widestRuled = ruled;
                 widest = static_cast<int>(t);
             }
         }
-        const int columns = sheet.tables[static_cast<std::size_t>(widest)].columns();
-        if (widestPattern + kColumnGap * columns <= pageWidth - 2 * kLeft ||
-            pointSize <= SheetDocument::kSmallestPointSize)
+        if (widestRuled <= pageWidth - 2 * kLeft || pointSize <= SheetDocument::kSmallestPointSize)
             break;
         --pointSize;
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPdfWriter>
@@ -60,6 +61,21 @@ TEST(SheetLayout, narrowTablesRuleToSeventyPercentAndWideOnesShrinkToFit) {
     const SectionLayout mixed = layOutSection(both, page);
     EXPECT_EQ(mixed.widths[1][0], 0);
     EXPECT_GT(mixed.right, narrow.right);
+
+    // Forty narrow columns with less text than one wide column are still ruled wider: the frame takes them
+    // in.
+    PrintSheet columns = sheetOf(40, "X");
+    const SectionLayout narrowColumns = layOutSection(columns, page);
+    const int text = std::accumulate(narrowColumns.widths[0].begin(), narrowColumns.widths[0].end(), 0);
+    const QFontMetrics metrics(QFont(QStringLiteral("Arial"), 10), &page);
+    std::string wideText;
+    while (metrics.horizontalAdvance(QString::fromStdString(wideText + "  ")) < text + 100)
+        wideText += 'W';
+    columns.sga() = sheetOf(1, wideText).tables[0];
+    const SectionLayout framed = layOutSection(columns, page);
+    ASSERT_GT(std::accumulate(framed.widths[1].begin(), framed.widths[1].end(), 0),
+              std::accumulate(framed.widths[0].begin(), framed.widths[0].end(), 0));
+    EXPECT_EQ(framed.right, 120 + text + 10 * 40);
 }
 
 }  // namespace
