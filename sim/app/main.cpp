@@ -1,6 +1,6 @@
-// panlink-sim: serves a simulated device on a new pseudo-terminal (or an existing serial device, or a loopback
-// network port) until it is ended with SIGTERM or SIGINT. The first line it prints is "PTY <path>", the device
-// a client opens ("PTY rfc2217://127.0.0.1:4001" over the network).
+// panlink-sim: serves a simulated device on a new pseudo-terminal (or an existing serial device, or a
+// loopback network port) until it is ended with SIGTERM or SIGINT. The first line it prints is "PTY <path>",
+// the device a client opens ("PTY rfc2217://127.0.0.1:4001" over the network).
 
 #include <csignal>
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "sim/app/gatra_options.h"
+#include "sim/app/hubra_options.h"
 #include "sim/app/line.h"
 #include "sim/app/modem_options.h"
 #include "sim/app/online_options.h"
@@ -40,7 +41,8 @@ constexpr const char* kUsage =
     "  --image FILE   a raw 1024-byte memory image for the device\n"
     "  --port DEV     serve on an existing serial device instead of a new pseudo-terminal\n"
     "  --listen tcp:PORT | rfc2217:PORT   serve on 127.0.0.1 as a serial port over the network, raw or with\n"
-    "                 the Telnet COM-PORT option (RFC 2217); PORT 0 takes a free port (any device, --modem too)\n"
+    "                 the Telnet COM-PORT option (RFC 2217); PORT 0 takes a free port (any device, --modem "
+    "too)\n"
     "  --pace         send at the line's character rate\n"
     "  --noise/--flip/--drop R   chance per character of an inserted, bit-flipped or lost character\n"
     "  --silent       the device never answers\n"
@@ -86,6 +88,7 @@ struct Options {
     bool serviceFunction = false;
     unsigned long speed = 0;  // the device's own when not given
     app::GatraArguments gatra;
+    app::HubraArguments hubra;
     app::OnlineArguments online;
 };
 
@@ -125,6 +128,11 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
         if (app::takeModemArgument(args, i, options.modemArguments)) {
             if (!options.modemArguments.error.empty())
                 return options.modemArguments.error;
+            continue;
+        }
+        if (app::takeHubraArgument(args, i, options.hubra)) {
+            if (!options.hubra.error.empty())
+                return options.hubra.error;
             continue;
         }
         if (app::takeGatraArgument(args, i, options.gatra)) {
@@ -207,7 +215,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--help") {
-            std::cout << kUsage << "\n" << app::kOnlineUsage;
+            std::cout << kUsage << "\n" << app::kHubraUsage << "\n" << app::kOnlineUsage;
             return 0;
         }
     }
@@ -229,6 +237,13 @@ int main(int argc, char** argv) {
     } else if (gatraVariantNamed(options.device)) {
         std::string error;
         model = app::makeGatra(options.device, options.gatra, options.speed ? options.speed : 4800, error);
+        if (!model) {
+            std::cerr << "panlink-sim: " << error << "\n";
+            return 2;
+        }
+    } else if (options.device == "hubra") {
+        std::string error;
+        model = app::makeHubra(options.hubra, options.gatra.version, error);
         if (!model) {
             std::cerr << "panlink-sim: " << error << "\n";
             return 2;
