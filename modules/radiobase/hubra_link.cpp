@@ -222,6 +222,8 @@ void HubraLink::pollStep() {
         ++pollStep_;
     const int step = pollStep_;
     pollStep_ = step + 1 >= kPollSteps ? 0 : step + 1;
+    if (pollStep_ == 0)
+        ++pollCycles_;
     const auto group = static_cast<uint8_t>(step % 6);
     if (step < 6) {
         send(hubraRequest(HubraRequest::ReadStatus, group), "RdStat : " + hex(group) + "?");

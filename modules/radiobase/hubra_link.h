@@ -113,6 +113,8 @@ public:
     const HubraLive& live() const { return live_; }
     HubraStatusLine statusLine() const;
     int readCursor() const { return readCursor_; }
+    // Polling cycles completed since the link opened: after one, every group in use was asked.
+    int pollCycles() const { return pollCycles_; }
     int writeCursor() const { return writeCursor_; }
 
     std::function<void(HubraEvent)> onEvent;
@@ -168,6 +170,7 @@ private:
     int writeCursor_ = -1;
     int callCounter_ = 0;
     int pollStep_ = 0;
+    int pollCycles_ = 0;
     std::array<bool, kGroupCount> groupsInUse_{};
     Image keptWork_;
     TimerId timer_ = 0;

@@ -74,7 +74,7 @@ std::string accessIdentifierText(std::span<const uint8_t> image);
 // The device types: name and the slots a device of the type takes.
 struct DeviceType {
     std::string name;
-    int slots = 1;
+    int slotsTaken = 1;
 };
 DeviceType deviceType(uint8_t type);
 
