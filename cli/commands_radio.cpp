@@ -36,6 +36,8 @@ constexpr int kAnswerSeconds = 3;
 struct RadioOptions {
     std::string port;
     int limitSeconds = kDefaultTimeLimitSeconds;
+    // A base of another identifier is read into the first data file of its identifier.
+    bool anyFile = false;
     std::vector<std::string> rest;
 };
 
@@ -44,6 +46,7 @@ std::optional<RadioOptions> parseOptions(std::span<const std::string> args, bool
     options.rest.assign(args.begin(), args.end());
     if (!takeOption(options.rest, "port", options.port) && portRequired)
         return std::nullopt;
+    options.anyFile = takeFlag(options.rest, "any-file");
     std::string text;
     if (takeOption(options.rest, "timeout", text)) {
         const auto seconds = parseNumber(text);
@@ -70,6 +73,8 @@ public:
         context.engine.port().directSettings.port.portName.assign(name.value_or("Com2"));
         link_ = std::make_unique<HubraLink>(context.ws, context.engine.port(), context.engine.scheduler());
         link_->onEvent = [this](HubraEvent event) { onEvent(event); };
+        if (options.anyFile)
+            context.ui.choice = 0;
     }
 
     HubraLink& link() { return *link_; }
@@ -132,7 +137,7 @@ private:
                 const auto message = context_.ws.takePendingMessage();
                 fail((message ? messageLines(message->text) : std::string("another access identifier")) +
                      "\n(the base's identifier is " + link_->identifierRead() +
-                     "; name its data file with --out, or --choose N takes one offered)");
+                     "; name its data file with --out, or --any-file takes the first one offered)");
                 return;
             }
             default:
@@ -161,7 +166,7 @@ bool openRadioFile(Context& context, const fs::path& file) {
 }
 
 int runRead(Context& context, std::span<const std::string> args) {
-    static constexpr std::string_view kSynopsis = "radio-read --port P --out FILE [--timeout S]";
+    static constexpr std::string_view kSynopsis = "radio-read --port P --out FILE [--any-file] [--timeout S]";
     auto options = parseOptions(args);
     std::string outText;
     if (!options || options->port.empty() || !takeOption(options->rest, "out", outText) || outText.empty() ||
@@ -189,7 +194,15 @@ int runRead(Context& context, std::span<const std::string> args) {
     if (!line.runUntil([&] { return read; }, options->limitSeconds))
         return kFailed;
 
-    // Only a whole read reaches the file.
+    // Only a whole read reaches the file: the one named, or the base's own when --any-file took it.
+    if (context.ui.lastChosen) {
+        const WriteStatus status = saveDataFile(ws);
+        const fs::path written = ws.dataFolder / pathFromText(ws.currentFileName);
+        if (status != WriteStatus::Ok)
+            return reportWriteFailure(context, written, status);
+        context.out << pathText(written) << '\n';
+        return context.finish(true);
+    }
     const SaveAsResult saved = saveDataFileAs(ws, out);
     if (saved.status != WriteStatus::Ok)
         return reportWriteFailure(context, saved.written, saved.status);
@@ -201,7 +214,8 @@ int runWrite(Context& context, std::span<const std::string> args) {
     static constexpr std::string_view kSynopsis = "radio-write --port P FILE [--all] [--timeout S]";
     auto options = parseOptions(args);
     const bool all = options && takeFlag(options->rest, "all");
-    if (!options || options->port.empty() || options->rest.size() != 1)
+    // The file named is what the base must hold: a base of another identifier is refused.
+    if (!options || options->port.empty() || options->rest.size() != 1 || options->anyFile)
         return context.usage(kSynopsis);
     Workspace& ws = context.ws;
     const fs::path file = fs::absolute(pathFromText(options->rest[0]));

@@ -184,4 +184,32 @@ TEST_F(CliRadio, aSilentBaseOrADeadLineEndsWithStatusOneAndNoFile) {
     }
 }
 
+// A base with an access identifier of its own is read only into a data file of that identifier.
+TEST_F(CliRadio, aBaseOfAnotherIdentifierIsReadOnlyIntoItsOwnFile) {
+    Base base({"--device", "hubra", "--identifier", "0123456789ABCDEF"});
+    const Finished refused = cli({"radio-read", "--port", base.path(), "--out", (data / "obcy").string()});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("Zły identyfikator dostępu do urządzenia !"), std::string::npos)
+        << refused.err;
+    EXPECT_NE(refused.err.find("0123456789ABCDEF"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(data / "obcy.CE1"));
+
+    // A data file of that base (made from a read of another, its identifier set).
+    const fs::path own = data / "magazyn.CE1";
+    {
+        Base other({"--device", "hubra"});
+        ASSERT_EQ(cli({"radio-read", "--port", other.path(), "--out", own.string()}).status, 0);
+    }
+    editFile(own, [](std::vector<uint8_t>& record) {
+        const uint8_t identifier[] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+        std::copy(std::begin(identifier), std::end(identifier), record.begin() + layout::kWorkImage + 224);
+        std::copy(std::begin(identifier), std::end(identifier), record.begin() + layout::kPanelImage + 224);
+    });
+    const Finished taken =
+        cli({"radio-read", "--port", base.path(), "--out", (data / "obcy").string(), "--any-file"});
+    ASSERT_EQ(taken.status, 0) << taken.err;
+    EXPECT_NE(taken.out.find("magazyn.CE1"), std::string::npos) << taken.out;
+    EXPECT_FALSE(fs::exists(data / "obcy.CE1"));
+}
+
 }  // namespace
