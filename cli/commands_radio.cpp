@@ -87,10 +87,12 @@ public:
         }
         link_->open();
         // A base that never answers: nothing is known of it after a few seconds.
-        QTimer::singleShot(kAnswerSeconds * 1000, [this] {
+        answerLimit_.setSingleShot(true);
+        QObject::connect(&answerLimit_, &QTimer::timeout, [this] {
             if (!link_->connected() && !answered_)
                 fail("no radio base answered on " + shownName_ + " (9600 bps, no parity)");
         });
+        answerLimit_.start(kAnswerSeconds * 1000);
         return true;
     }
 
@@ -152,6 +154,7 @@ private:
     std::unique_ptr<HubraLink> link_;
     std::optional<std::string> failure_;
     bool answered_ = false;
+    QTimer answerLimit_;
 };
 
 // Opens FILE as a radio base file; false (reported) when it is not one.
@@ -244,10 +247,13 @@ int runWrite(Context& context, std::span<const std::string> args) {
             }
             ws.workImage.write(0, next.span(0, static_cast<std::size_t>(radiobase::kImageRecords) * 8));
             std::copy(wantedNames.begin(), wantedNames.end(), radiobase::names(ws).begin());
-            if (!line.link().write(!all)) {
-                if (!ws.pendingError().empty())
-                    line.fail(messageLines(ws.takePendingMessage()->text));
+            if (event == HubraEvent::ReadCompleted && !line.link().write(!all) && !written) {
+                const auto message = ws.takePendingMessage();
+                line.fail(message ? messageLines(message->text)
+                                  : std::string(
+                                        "the radio base took no data (its bus mode is the Kestra expander)"));
             }
+            return;
         }
         if (event == HubraEvent::NothingToWrite) {
             context.out << ws.tr("Nie zmieniono danych.") << '\n';
