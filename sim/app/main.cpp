@@ -1,6 +1,6 @@
-// panlink-sim: serves a simulated device on a new pseudo-terminal (or an existing serial device, or a loopback
-// network port) until it is ended with SIGTERM or SIGINT. The first line it prints is "PTY <path>", the device
-// a client opens ("PTY rfc2217://127.0.0.1:4001" over the network).
+// panlink-sim: serves a simulated device on a new pseudo-terminal (or an existing serial device, or a
+// loopback network port) until it is ended with SIGTERM or SIGINT. The first line it prints is "PTY <path>",
+// the device a client opens ("PTY rfc2217://127.0.0.1:4001" over the network).
 
 #include <csignal>
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "sim/app/line.h"
 #include "sim/app/modem_options.h"
 #include "sim/app/online_options.h"
+#include "sim/app/radex_options.h"
 #include "sim/app/server.h"
 #include "sim/local_panel_model.h"
 #include "sim/model_catalogue.h"
@@ -40,7 +41,8 @@ constexpr const char* kUsage =
     "  --image FILE   a raw 1024-byte memory image for the device\n"
     "  --port DEV     serve on an existing serial device instead of a new pseudo-terminal\n"
     "  --listen tcp:PORT | rfc2217:PORT   serve on 127.0.0.1 as a serial port over the network, raw or with\n"
-    "                 the Telnet COM-PORT option (RFC 2217); PORT 0 takes a free port (any device, --modem too)\n"
+    "                 the Telnet COM-PORT option (RFC 2217); PORT 0 takes a free port (any device, --modem "
+    "too)\n"
     "  --pace         send at the line's character rate\n"
     "  --noise/--flip/--drop R   chance per character of an inserted, bit-flipped or lost character\n"
     "  --silent       the device never answers\n"
@@ -87,6 +89,7 @@ struct Options {
     unsigned long speed = 0;  // the device's own when not given
     app::GatraArguments gatra;
     app::OnlineArguments online;
+    app::RadexArguments radex;
 };
 
 int usage(const std::string& problem) {
@@ -125,6 +128,11 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
         if (app::takeModemArgument(args, i, options.modemArguments)) {
             if (!options.modemArguments.error.empty())
                 return options.modemArguments.error;
+            continue;
+        }
+        if (app::takeRadexArgument(args, i, options.radex)) {
+            if (!options.radex.error.empty())
+                return options.radex.error;
             continue;
         }
         if (app::takeGatraArgument(args, i, options.gatra)) {
@@ -207,7 +215,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--help") {
-            std::cout << kUsage << "\n" << app::kOnlineUsage;
+            std::cout << kUsage << "\n" << app::kRadexUsage << "\n" << app::kOnlineUsage;
             return 0;
         }
     }
@@ -233,6 +241,8 @@ int main(int argc, char** argv) {
             std::cerr << "panlink-sim: " << error << "\n";
             return 2;
         }
+    } else if (radexChannelsNamed(options.device)) {
+        model = app::makeRadex(options.device, options.radex);
     } else if (options.serviceFunction) {
         if (options.speed != 0 && options.speed != 2400 && options.speed != 4800)
             return usage("--speed takes 2400 or 4800 for a panel's service function");
