@@ -27,10 +27,10 @@ void Engine::setLinkSettings(const LinkSettings& direct, const LinkSettings& mod
 }
 
 bool Engine::openDirectPort(TSerialPort::OpenFailure failure) {
-    if (!port_.openPort(PortRole::Direct, failure))
-        return false;
+    // The direct line's interval holds from the start and after every opening from the menu, also when the
+    // port stays closed: a later transfer must not run on the timer's bare default.
     port_.responseTimer().setInterval(kDirectResponseInterval);
-    return true;
+    return port_.openPort(PortRole::Direct, failure);
 }
 
 bool Engine::openModemPort(TSerialPort::OpenFailure failure) {

@@ -67,6 +67,13 @@ TEST(MainWindow, rightsEnableAndDisableTheCommands) {
     EXPECT_FALSE(shell.window->trigger("saveAs"));
 }
 
+// A port that cannot be opened at the start still leaves the direct line's response interval set.
+TEST(MainWindow, theResponseIntervalIsSetAtStartAlsoWhenThePortStaysClosed) {
+    ShellFixture shell(1, ShellFixture::mapPort("Com2", "/nonexistent/panlink-port"));
+    EXPECT_FALSE(shell.services->port().isOpen());
+    EXPECT_EQ(shell.services->port().responseTimer().interval(), Millis(2000));
+}
+
 // A hovered command's status tip shows on the hint line; the port and model panels stay in view.
 TEST(MainWindow, statusTipsShowOnTheHintLineBesideThePanels) {
     ShellFixture shell(1, [](QSettings&) {});
