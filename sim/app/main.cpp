@@ -17,6 +17,7 @@
 #include "sim/app/line.h"
 #include "sim/app/modem_options.h"
 #include "sim/app/online_options.h"
+#include "sim/app/radex_options.h"
 #include "sim/app/server.h"
 #include "sim/local_panel_model.h"
 #include "sim/model_catalogue.h"
@@ -90,6 +91,7 @@ struct Options {
     app::GatraArguments gatra;
     app::HubraArguments hubra;
     app::OnlineArguments online;
+    app::RadexArguments radex;
 };
 
 int usage(const std::string& problem) {
@@ -133,6 +135,9 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
         if (app::takeHubraArgument(args, i, options.hubra)) {
             if (!options.hubra.error.empty())
                 return options.hubra.error;
+        if (app::takeRadexArgument(args, i, options.radex)) {
+            if (!options.radex.error.empty())
+                return options.radex.error;
             continue;
         }
         if (app::takeGatraArgument(args, i, options.gatra)) {
@@ -215,7 +220,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--help") {
-            std::cout << kUsage << "\n" << app::kHubraUsage << "\n" << app::kOnlineUsage;
+            std::cout << kUsage << "\n" << app::kHubraUsage << "\n" << app::kRadexUsage << "\n"
+                      << app::kOnlineUsage;
             return 0;
         }
     }
@@ -248,6 +254,8 @@ int main(int argc, char** argv) {
             std::cerr << "panlink-sim: " << error << "\n";
             return 2;
         }
+    } else if (radexChannelsNamed(options.device)) {
+        model = app::makeRadex(options.device, options.radex);
     } else if (options.serviceFunction) {
         if (options.speed != 0 && options.speed != 2400 && options.speed != 4800)
             return usage("--speed takes 2400 or 4800 for a panel's service function");
