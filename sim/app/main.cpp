@@ -135,6 +135,8 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
         if (app::takeHubraArgument(args, i, options.hubra)) {
             if (!options.hubra.error.empty())
                 return options.hubra.error;
+            continue;
+        }
         if (app::takeRadexArgument(args, i, options.radex)) {
             if (!options.radex.error.empty())
                 return options.radex.error;
