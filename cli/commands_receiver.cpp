@@ -17,6 +17,7 @@
 #include "modules/receiver/radex_link.h"
 #include "modules/receiver/remote_files.h"
 #include "modules/receiver/remote_table.h"
+#include "modules/receiver/remote_teaching.h"
 
 namespace panlink::cli {
 
@@ -354,6 +355,86 @@ int runDelete(Context& context, std::span<const std::string> args) {
     return saved == receiver::RemoteFileStatus::Ok ? kSuccess : kFailed;
 }
 
+int runTeach(Context& context, std::span<const std::string> args) {
+    static constexpr std::string_view kSynopsis =
+        "receiver-teach --port P FILE [--name NAME] [--channels OPTION] [--names FILE] [--timeout S]";
+    auto options = parseOptions(args);
+    std::string name;
+    std::string channels;
+    if (options) {
+        takeOption(options->rest, "name", name);
+        takeOption(options->rest, "channels", channels);
+    }
+    if (!options || options->rest.size() != 1)
+        return context.usage(kSynopsis);
+    const fs::path file = fs::absolute(pathFromText(options->rest[0]));
+    RemoteTable table;
+    if (const auto status = receiver::loadRemoteFile(file, table); status != receiver::RemoteFileStatus::Ok)
+        return loadFailure(context, file, status);
+    const RadexVariant fileVariant = table.variant;
+    int option = 0;
+    if (!channels.empty()) {
+        bool known = false;
+        for (int k = 0; k < (fileVariant == RadexVariant::TwoChannel ? 2 : 4); ++k) {
+            if (trimmed(receiver::channelOptionText(fileVariant, k)) == channels) {
+                option = k;
+                known = true;
+            }
+        }
+        if (!known) {
+            context.err << "panlink-cli: a " << variantName(fileVariant) << " has the channel options "
+                        << (fileVariant == RadexVariant::TwoChannel ? "\"1 i 2\", \"2\""
+                                                                    : "\"1..4\", \"2..4\", \"3 i 4\", \"4\"")
+                        << '\n';
+            return kUsage;
+        }
+    }
+    const fs::path listPath = nameListPath(context, *options);
+    receiver::NameList names;
+    if (!names.load(listPath)) {
+        context.err << "panlink-cli: the name list " << pathText(listPath) << " cannot be read\n";
+        return kFailed;
+    }
+
+    ReceiverLine line(context, *options, table);
+    if (!line.open())
+        return kFailed;
+    receiver::RemoteTeaching teaching(context.ws, line.link(), context.engine.scheduler(), names);
+    teaching.onMessage = [&] { context.err << teaching.message() << std::endl; };
+    teaching.start();
+    const bool ended = line.runUntil([&] { return teaching.outcome().has_value(); }, options->limitSeconds);
+    teaching.stop();
+    if (!ended)
+        return kFailed;
+    const auto outcome = *teaching.outcome();
+    if (outcome != receiver::TeachingOutcome::Taught && outcome != receiver::TeachingOutcome::AlreadyPresent)
+        return kFailed;  // its message is said already
+    if (line.link().variantHeard() && *line.link().variantHeard() != fileVariant) {
+        context.err << "panlink-cli: the file holds the remotes of a " << variantName(fileVariant)
+                    << ", the receiver is a " << variantName(*line.link().variantHeard())
+                    << "; nothing was changed\n";
+        return kFailed;
+    }
+    table.variant = fileVariant;
+    teaching.store(name, option);
+    const auto saved = receiver::saveRemoteFile(file, table);
+    if (saved != receiver::RemoteFileStatus::Ok) {
+        context.err << context.ws.tr(std::string(receiver::remoteFileMessage(saved, true))) << '\n';
+        return kFailed;
+    }
+    if (!names.save(listPath))
+        context.err << "panlink-cli: the name list " << pathText(listPath) << " cannot be written\n";
+    const int entry = teaching.entry().value_or(0);
+    context.out << "entry " << entry << ": " << teaching.name() << ", serial " << table[entry].serial()
+                << " (receiver-write sends it)\n";
+    return kSuccess;
+}
+
+const CommandRegistrar registerReceiverTeach{{"receiver-teach",
+                                              "receiver-teach --port P FILE [--name NAME] [--channels "
+                                              "OPTION]  teach the receiver a remote pressed twice "
+                                              "and add it to FILE",
+                                              runTeach}};
 const CommandRegistrar registerReceiverRead{{"receiver-read",
                                              "receiver-read --port P --out FILE [--names FILE]  read a Radex "
                                              "receiver's remotes and channel times into "
