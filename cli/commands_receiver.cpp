@@ -355,6 +355,23 @@ int runDelete(Context& context, std::span<const std::string> args) {
     return saved == receiver::RemoteFileStatus::Ok ? kSuccess : kFailed;
 }
 
+// A channel option as the list shows it ("1..4", "3 i 4", "2"...).
+std::optional<int> channelOptionNamed(RadexVariant variant, const std::string& text) {
+    for (int k = 0; k < (variant == RadexVariant::TwoChannel ? 2 : 4); ++k) {
+        if (trimmed(receiver::channelOptionText(variant, k)) == text)
+            return k;
+    }
+    return std::nullopt;
+}
+
+int channelOptionsUsage(Context& context, RadexVariant variant) {
+    context.err << "panlink-cli: a " << variantName(variant) << " has the channel options "
+                << (variant == RadexVariant::TwoChannel ? "\"1 i 2\", \"2\""
+                                                        : "\"1..4\", \"2..4\", \"3 i 4\", \"4\"")
+                << '\n';
+    return kUsage;
+}
+
 int runTeach(Context& context, std::span<const std::string> args) {
     static constexpr std::string_view kSynopsis =
         "receiver-teach --port P FILE [--name NAME] [--channels OPTION] [--names FILE] [--timeout S]";
@@ -374,20 +391,10 @@ int runTeach(Context& context, std::span<const std::string> args) {
     const RadexVariant fileVariant = table.variant;
     int option = 0;
     if (!channels.empty()) {
-        bool known = false;
-        for (int k = 0; k < (fileVariant == RadexVariant::TwoChannel ? 2 : 4); ++k) {
-            if (trimmed(receiver::channelOptionText(fileVariant, k)) == channels) {
-                option = k;
-                known = true;
-            }
-        }
-        if (!known) {
-            context.err << "panlink-cli: a " << variantName(fileVariant) << " has the channel options "
-                        << (fileVariant == RadexVariant::TwoChannel ? "\"1 i 2\", \"2\""
-                                                                    : "\"1..4\", \"2..4\", \"3 i 4\", \"4\"")
-                        << '\n';
-            return kUsage;
-        }
+        const auto named = channelOptionNamed(fileVariant, channels);
+        if (!named)
+            return channelOptionsUsage(context, fileVariant);
+        option = *named;
     }
     const fs::path listPath = nameListPath(context, *options);
     receiver::NameList names;
@@ -430,6 +437,59 @@ int runTeach(Context& context, std::span<const std::string> args) {
     return kSuccess;
 }
 
+int runName(Context& context, std::span<const std::string> args) {
+    static constexpr std::string_view kSynopsis =
+        "receiver-name FILE ENTRY [NAME] [--channels OPTION] [--names FILE]";
+    std::vector<std::string> rest(args.begin(), args.end());
+    std::string listText;
+    std::string channels;
+    const bool listGiven = takeOption(rest, "names", listText);
+    takeOption(rest, "channels", channels);
+    if (rest.size() < 2 || rest.size() > 3)
+        return context.usage(kSynopsis);
+    const auto entry = parseNumber(rest[1]);
+    if (!entry || *entry < 1 || *entry > receiver::kRemoteCount)
+        return context.usage(kSynopsis);
+    const fs::path file = fs::absolute(pathFromText(rest[0]));
+    RemoteTable table;
+    if (const auto status = receiver::loadRemoteFile(file, table); status != receiver::RemoteFileStatus::Ok)
+        return loadFailure(context, file, status);
+    receiver::RemoteEntry& remote = table[*entry];
+    if (remote.isFree()) {
+        context.err << "panlink-cli: entry " << *entry << " holds no remote; nothing was changed\n";
+        return kFailed;
+    }
+    if (!channels.empty()) {
+        const auto option = channelOptionNamed(table.variant, channels);
+        if (!option)
+            return channelOptionsUsage(context, table.variant);
+        remote.setChannelOption(*option);
+    }
+    ReceiverOptions options;
+    if (listGiven)
+        options.names = listText;
+    const fs::path listPath = nameListPath(context, options);
+    if (rest.size() == 3) {
+        remote.setName(rest[2]);
+        receiver::NameList names;
+        bool listed = names.load(listPath);
+        if (listed) {
+            names.set(remote.serial(), remote.name());
+            listed = names.save(listPath);
+        }
+        if (!listed)
+            context.err << "panlink-cli: the name list " << pathText(listPath) << " cannot be updated\n";
+    }
+    const auto saved = receiver::saveRemoteFile(file, table);
+    context.out << context.ws.tr(std::string(receiver::remoteFileMessage(saved, true))) << '\n';
+    return saved == receiver::RemoteFileStatus::Ok ? kSuccess : kFailed;
+}
+
+const CommandRegistrar registerReceiverName{{"receiver-name",
+                                             "receiver-name FILE ENTRY [NAME] [--channels OPTION]  name a "
+                                             "remote of FILE (and in the name list) or set its "
+                                             "channels",
+                                             runName}};
 const CommandRegistrar registerReceiverTeach{{"receiver-teach",
                                               "receiver-teach --port P FILE [--name NAME] [--channels "
                                               "OPTION]  teach the receiver a remote pressed twice "

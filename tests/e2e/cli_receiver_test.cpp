@@ -112,11 +112,16 @@ TEST_F(CliReceiver, aRemoteDeletedFromTheFileIsGoneFromTheReceiverAfterTheWrite)
     EXPECT_NE(list.out.find("{\"entry\":7,"), std::string::npos) << list.out;
     EXPECT_EQ(list.out.find("{\"entry\":8,"), std::string::npos) << list.out;
 
+    // Remote 2 is named (in the file and the name list) and switches channel 4 only.
+    const Finished named =
+        cli({"receiver-name", file.string(), "2", "Garaż", "--channels", "4", "--names", names});
+    ASSERT_EQ(named.status, 0) << named.err;
     ASSERT_EQ(cli({"receiver-delete", file.string(), "5"}).status, 0);
     const Finished written = cli({"receiver-write", "--port", receiver.path(), file.string()});
     ASSERT_EQ(written.status, 0) << written.err;
-    // Entry 5 takes entry 7's remote and entry 7 is cleared: two entries, not the whole table.
-    EXPECT_NE(written.out.find("2 entries written"), std::string::npos) << written.out;
+    // Entry 2's channels, entry 5 takes entry 7's remote and entry 7 is cleared: three entries, not the whole
+    // table.
+    EXPECT_NE(written.out.find("3 entries written"), std::string::npos) << written.out;
 
     const fs::path back = data / "back.RD4";
     ASSERT_EQ(
@@ -129,6 +134,11 @@ TEST_F(CliReceiver, aRemoteDeletedFromTheFileIsGoneFromTheReceiverAfterTheWrite)
     EXPECT_EQ(serialAt(after, 7), 0u);
     const Finished text = cli({"receiver-list", back.string()});
     EXPECT_NE(text.out.find("Radex-4, 6 remotes"), std::string::npos) << text.out;
+    const Finished json = cli({"receiver-list", back.string(), "--format", "json"});
+    EXPECT_NE(json.out.find("{\"entry\":2,\"name\":\"Garaż\",\"serial\":" +
+                            std::to_string(serialAt(first, 2)) + ",\"channels\":\"4\"}"),
+              std::string::npos)
+        << json.out;
 
     // Nothing differs any more: nothing is written.
     const Finished again = cli({"receiver-write", "--port", receiver.path(), back.string()});
