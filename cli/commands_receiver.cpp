@@ -320,7 +320,7 @@ int runList(Context& context, std::span<const std::string> args) {
             // Pads by characters, not bytes: names carry Polish letters.
             const auto shown = decodeUtf8(name).size();
             name.append(shown < 32 ? 32 - shown : 1, ' ');
-            std::string option(receiver::channelOptionText(table.variant, entry.channelOption()));
+            std::string option = trimmed(receiver::channelOptionText(table.variant, entry.channelOption()));
             const auto optionShown = decodeUtf8(option).size();
             option.append(optionShown < 7 ? 7 - optionShown : 1, ' ');
             text << number << " " << name << " " << option << " " << serial << '\n';
