@@ -17,6 +17,7 @@
 #include "modules/receiver/radex_link.h"
 #include "modules/receiver/remote_files.h"
 #include "modules/receiver/remote_table.h"
+#include "modules/receiver/remote_teaching.h"
 
 namespace panlink::cli {
 
@@ -319,7 +320,7 @@ int runList(Context& context, std::span<const std::string> args) {
             // Pads by characters, not bytes: names carry Polish letters.
             const auto shown = decodeUtf8(name).size();
             name.append(shown < 32 ? 32 - shown : 1, ' ');
-            std::string option(receiver::channelOptionText(table.variant, entry.channelOption()));
+            std::string option = trimmed(receiver::channelOptionText(table.variant, entry.channelOption()));
             const auto optionShown = decodeUtf8(option).size();
             option.append(optionShown < 7 ? 7 - optionShown : 1, ' ');
             text << number << " " << name << " " << option << " " << serial << '\n';
@@ -354,6 +355,146 @@ int runDelete(Context& context, std::span<const std::string> args) {
     return saved == receiver::RemoteFileStatus::Ok ? kSuccess : kFailed;
 }
 
+// A channel option as the list shows it ("1..4", "3 i 4", "2"...).
+std::optional<int> channelOptionNamed(RadexVariant variant, const std::string& text) {
+    for (int k = 0; k < (variant == RadexVariant::TwoChannel ? 2 : 4); ++k) {
+        if (trimmed(receiver::channelOptionText(variant, k)) == text)
+            return k;
+    }
+    return std::nullopt;
+}
+
+int channelOptionsUsage(Context& context, RadexVariant variant) {
+    context.err << "panlink-cli: a " << variantName(variant) << " has the channel options "
+                << (variant == RadexVariant::TwoChannel ? "\"1 i 2\", \"2\""
+                                                        : "\"1..4\", \"2..4\", \"3 i 4\", \"4\"")
+                << '\n';
+    return kUsage;
+}
+
+int runTeach(Context& context, std::span<const std::string> args) {
+    static constexpr std::string_view kSynopsis =
+        "receiver-teach --port P FILE [--name NAME] [--channels OPTION] [--names FILE] [--timeout S]";
+    auto options = parseOptions(args);
+    std::string name;
+    std::string channels;
+    if (options) {
+        takeOption(options->rest, "name", name);
+        takeOption(options->rest, "channels", channels);
+    }
+    if (!options || options->rest.size() != 1)
+        return context.usage(kSynopsis);
+    const fs::path file = fs::absolute(pathFromText(options->rest[0]));
+    RemoteTable table;
+    if (const auto status = receiver::loadRemoteFile(file, table); status != receiver::RemoteFileStatus::Ok)
+        return loadFailure(context, file, status);
+    const RadexVariant fileVariant = table.variant;
+    int option = 0;
+    if (!channels.empty()) {
+        const auto named = channelOptionNamed(fileVariant, channels);
+        if (!named)
+            return channelOptionsUsage(context, fileVariant);
+        option = *named;
+    }
+    const fs::path listPath = nameListPath(context, *options);
+    receiver::NameList names;
+    if (!names.load(listPath)) {
+        context.err << "panlink-cli: the name list " << pathText(listPath) << " cannot be read\n";
+        return kFailed;
+    }
+
+    ReceiverLine line(context, *options, table);
+    if (!line.open())
+        return kFailed;
+    receiver::RemoteTeaching teaching(context.ws, line.link(), context.engine.scheduler(), names);
+    teaching.onMessage = [&] { context.err << teaching.message() << std::endl; };
+    teaching.start();
+    const bool ended = line.runUntil([&] { return teaching.outcome().has_value(); }, options->limitSeconds);
+    teaching.stop();
+    if (!ended)
+        return kFailed;
+    const auto outcome = *teaching.outcome();
+    if (outcome != receiver::TeachingOutcome::Taught && outcome != receiver::TeachingOutcome::AlreadyPresent)
+        return kFailed;  // its message is said already
+    if (line.link().variantHeard() && *line.link().variantHeard() != fileVariant) {
+        context.err << "panlink-cli: the file holds the remotes of a " << variantName(fileVariant)
+                    << ", the receiver is a " << variantName(*line.link().variantHeard())
+                    << "; nothing was changed\n";
+        return kFailed;
+    }
+    table.variant = fileVariant;
+    teaching.store(name, option);
+    const auto saved = receiver::saveRemoteFile(file, table);
+    if (saved != receiver::RemoteFileStatus::Ok) {
+        context.err << context.ws.tr(std::string(receiver::remoteFileMessage(saved, true))) << '\n';
+        return kFailed;
+    }
+    if (!names.save(listPath))
+        context.err << "panlink-cli: the name list " << pathText(listPath) << " cannot be written\n";
+    const int entry = teaching.entry().value_or(0);
+    context.out << "entry " << entry << ": " << teaching.name() << ", serial " << table[entry].serial()
+                << " (receiver-write sends it)\n";
+    return kSuccess;
+}
+
+int runName(Context& context, std::span<const std::string> args) {
+    static constexpr std::string_view kSynopsis =
+        "receiver-name FILE ENTRY [NAME] [--channels OPTION] [--names FILE]";
+    std::vector<std::string> rest(args.begin(), args.end());
+    std::string listText;
+    std::string channels;
+    const bool listGiven = takeOption(rest, "names", listText);
+    takeOption(rest, "channels", channels);
+    if (rest.size() < 2 || rest.size() > 3)
+        return context.usage(kSynopsis);
+    const auto entry = parseNumber(rest[1]);
+    if (!entry || *entry < 1 || *entry > receiver::kRemoteCount)
+        return context.usage(kSynopsis);
+    const fs::path file = fs::absolute(pathFromText(rest[0]));
+    RemoteTable table;
+    if (const auto status = receiver::loadRemoteFile(file, table); status != receiver::RemoteFileStatus::Ok)
+        return loadFailure(context, file, status);
+    receiver::RemoteEntry& remote = table[*entry];
+    if (remote.isFree()) {
+        context.err << "panlink-cli: entry " << *entry << " holds no remote; nothing was changed\n";
+        return kFailed;
+    }
+    if (!channels.empty()) {
+        const auto option = channelOptionNamed(table.variant, channels);
+        if (!option)
+            return channelOptionsUsage(context, table.variant);
+        remote.setChannelOption(*option);
+    }
+    ReceiverOptions options;
+    if (listGiven)
+        options.names = listText;
+    const fs::path listPath = nameListPath(context, options);
+    if (rest.size() == 3) {
+        remote.setName(rest[2]);
+        receiver::NameList names;
+        bool listed = names.load(listPath);
+        if (listed) {
+            names.set(remote.serial(), remote.name());
+            listed = names.save(listPath);
+        }
+        if (!listed)
+            context.err << "panlink-cli: the name list " << pathText(listPath) << " cannot be updated\n";
+    }
+    const auto saved = receiver::saveRemoteFile(file, table);
+    context.out << context.ws.tr(std::string(receiver::remoteFileMessage(saved, true))) << '\n';
+    return saved == receiver::RemoteFileStatus::Ok ? kSuccess : kFailed;
+}
+
+const CommandRegistrar registerReceiverName{{"receiver-name",
+                                             "receiver-name FILE ENTRY [NAME] [--channels OPTION]  name a "
+                                             "remote of FILE (and in the name list) or set its "
+                                             "channels",
+                                             runName}};
+const CommandRegistrar registerReceiverTeach{{"receiver-teach",
+                                              "receiver-teach --port P FILE [--name NAME] [--channels "
+                                              "OPTION]  teach the receiver a remote pressed twice "
+                                              "and add it to FILE",
+                                              runTeach}};
 const CommandRegistrar registerReceiverRead{{"receiver-read",
                                              "receiver-read --port P --out FILE [--names FILE]  read a Radex "
                                              "receiver's remotes and channel times into "

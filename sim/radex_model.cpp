@@ -89,7 +89,8 @@ void RadexModel::send(std::vector<uint8_t> response) {
     output_.insert(output_.end(), response.begin(), response.end());
 }
 
-void RadexModel::receive(std::span<const uint8_t> bytes, Millis /*now*/) {
+void RadexModel::receive(std::span<const uint8_t> bytes, Millis now) {
+    pressUpTo(now);
     received_.insert(received_.end(), bytes.begin(), bytes.end());
     std::size_t at = 0;
     while (at < received_.size()) {
@@ -114,17 +115,45 @@ void RadexModel::receive(std::span<const uint8_t> bytes, Millis /*now*/) {
             ++at;
             continue;
         }
-        handleRequest(request);
+        handleRequest(request, now);
         at += size;
     }
     received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
-void RadexModel::handleRequest(std::span<const uint8_t> request) {
+void RadexModel::pressUpTo(Millis now) {
+    if (!options_.teach)
+        return;
+    // Two presses, two seconds apart, each with the next rolling counter.
+    while (presses_ < 2 && now >= options_.teach->at + Millis(2000) * presses_) {
+        ++presses_;
+        lastHeard_ = remoteCode(options_.teach->serial, 1, static_cast<uint16_t>(100 + presses_));
+        heardUnreported_ = true;
+    }
+    if (heardUnreported_ && askedForHeard_)
+        reportHeard();
+}
+
+// A press is reported as the learning state "heard" followed by the remote's code.
+void RadexModel::reportHeard() {
+    send({code(0xB0), 0xFF, 0, 0, 0, 0, 0, 0, 0});
+    send({code(0xA0), 0, lastHeard_[0], lastHeard_[1], lastHeard_[2], lastHeard_[3], lastHeard_[4],
+          lastHeard_[5], 0});
+    heardUnreported_ = false;
+    askedForHeard_ = false;
+}
+
+void RadexModel::handleRequest(std::span<const uint8_t> request, Millis now) {
     const unsigned address = static_cast<unsigned>(request[2]) << 8 | request[3];
     if (request[1] == 0x00 && address == 0xFFFF) {
-        // Nothing heard since the start: the learning state says so.
-        send({code(0xB0), 0, 0, 0, 0, 0, 0, 0, 0});
+        if (!options_.teach) {
+            // No remote about: the learning state says nothing was heard.
+            send({code(0xB0), 0, 0, 0, 0, 0, 0, 0, 0});
+            return;
+        }
+        // The answer waits for the next press.
+        askedForHeard_ = true;
+        pressUpTo(now);
         return;
     }
     const int n = entryOf(address);

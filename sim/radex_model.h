@@ -25,6 +25,13 @@ public:
     struct Options {
         int channels = 4;  // 2 or 4
         int remotes = 0;   // remotes taught at the start, in entries 1 to N
+        // A remote pressed near the receiver at this time after the start, and pressed again two seconds
+        // later: what the learning of a new remote hears. Without one, the receiver hears nothing.
+        struct Press {
+            uint32_t serial = 0;
+            Millis at{0};
+        };
+        std::optional<Press> teach;
     };
 
     explicit RadexModel(Options options);
@@ -33,6 +40,8 @@ public:
     void receive(std::span<const uint8_t> bytes, Millis now) override;
     std::vector<uint8_t> takeOutput() override;
     LineSettings line() const override;
+    bool timed() const override { return options_.teach.has_value(); }
+    void tick(Millis now) override { pressUpTo(now); }
 
     using Entry = std::array<uint8_t, 6>;
     Entry& entry(int n) { return table_[static_cast<std::size_t>(n)]; }
@@ -48,7 +57,9 @@ public:
     int ignoredRequests() const { return ignored_; }
 
 private:
-    void handleRequest(std::span<const uint8_t> request);
+    void handleRequest(std::span<const uint8_t> request, Millis now);
+    void pressUpTo(Millis now);
+    void reportHeard();
     void answerContents(uint16_t address);
     void send(std::vector<uint8_t> response);
     uint8_t code(uint8_t family) const;
@@ -58,6 +69,10 @@ private:
     std::array<Entry, kEntries> table_{};
     std::vector<uint8_t> received_;
     std::vector<uint8_t> output_;
+    int presses_ = 0;
+    bool heardUnreported_ = false;
+    bool askedForHeard_ = false;
+    Entry lastHeard_{};
     int reads_ = 0;
     int writes_ = 0;
     int ignored_ = 0;

@@ -147,6 +147,13 @@ bool RadexLink::writeTimes(const std::array<int, 4>& seconds) {
     return true;
 }
 
+bool RadexLink::askLastRemote() {
+    if (!open_ || busy())
+        return false;
+    port_.send(lastRemoteRequest());
+    return true;
+}
+
 void RadexLink::abort() {
     stop();
     ws_.ui().refresh(View::Editor);
@@ -299,8 +306,11 @@ void RadexLink::handle(const RadexResponse& response) {
         report(RadexEvent::VariantHeard);
     }
     table_->variant = response.variant;
-    if (response.kind != ResponseKind::Contents)
-        return;  // the learning of a new remote listens for these
+    if (response.kind != ResponseKind::Contents) {
+        if (onHeard)
+            onHeard(response);
+        return;
+    }
     const auto entry = entryAtAddress(response.address);
     if (!entry) {
         ++counters_.strayAddress;

@@ -93,6 +93,10 @@ public:
     const RadexCounters& counters() const { return counters_; }
 
     std::function<void(RadexEvent)> onEvent;
+    // The learning of a new remote listens here for the last remote heard and the state of learning.
+    std::function<void(const RadexResponse&)> onHeard;
+    // Asks for the last remote heard; false while a transfer runs.
+    bool askLastRemote();
 
     // The receive routine: takes every whole response out of the ring.
     void receive(RingBuffer& ring);

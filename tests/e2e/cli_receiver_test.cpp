@@ -112,11 +112,16 @@ TEST_F(CliReceiver, aRemoteDeletedFromTheFileIsGoneFromTheReceiverAfterTheWrite)
     EXPECT_NE(list.out.find("{\"entry\":7,"), std::string::npos) << list.out;
     EXPECT_EQ(list.out.find("{\"entry\":8,"), std::string::npos) << list.out;
 
+    // Remote 2 is named (in the file and the name list) and switches channel 4 only.
+    const Finished named =
+        cli({"receiver-name", file.string(), "2", "Garaż", "--channels", "4", "--names", names});
+    ASSERT_EQ(named.status, 0) << named.err;
     ASSERT_EQ(cli({"receiver-delete", file.string(), "5"}).status, 0);
     const Finished written = cli({"receiver-write", "--port", receiver.path(), file.string()});
     ASSERT_EQ(written.status, 0) << written.err;
-    // Entry 5 takes entry 7's remote and entry 7 is cleared: two entries, not the whole table.
-    EXPECT_NE(written.out.find("2 entries written"), std::string::npos) << written.out;
+    // Entry 2's channels, entry 5 takes entry 7's remote and entry 7 is cleared: three entries, not the whole
+    // table.
+    EXPECT_NE(written.out.find("3 entries written"), std::string::npos) << written.out;
 
     const fs::path back = data / "back.RD4";
     ASSERT_EQ(
@@ -129,11 +134,52 @@ TEST_F(CliReceiver, aRemoteDeletedFromTheFileIsGoneFromTheReceiverAfterTheWrite)
     EXPECT_EQ(serialAt(after, 7), 0u);
     const Finished text = cli({"receiver-list", back.string()});
     EXPECT_NE(text.out.find("Radex-4, 6 remotes"), std::string::npos) << text.out;
+    const Finished json = cli({"receiver-list", back.string(), "--format", "json"});
+    EXPECT_NE(json.out.find("{\"entry\":2,\"name\":\"Garaż\",\"serial\":" +
+                            std::to_string(serialAt(first, 2)) + ",\"channels\":\"4\"}"),
+              std::string::npos)
+        << json.out;
 
     // Nothing differs any more: nothing is written.
     const Finished again = cli({"receiver-write", "--port", receiver.path(), back.string()});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_NE(again.out.find("nothing was written"), std::string::npos) << again.out;
+}
+
+// The remote is pressed twice near the receiver; the name given goes into the name list, from which the
+// read back names it.
+TEST_F(CliReceiver, aTaughtRemoteIsWrittenAndReadBackWithItsName) {
+    Receiver receiver({"--device", "radex2", "--remotes", "3", "--teach", "4242@3", "--pace"});
+    const std::string names = (dir.path() / "Plt.lst").string();
+    const fs::path file = data / "brama.RD2";
+    ASSERT_EQ(
+        cli({"receiver-read", "--port", receiver.path(), "--out", file.string(), "--names", names}).status,
+        0);
+    const Finished taught = cli({"receiver-teach", "--port", receiver.path(), file.string(), "--name",
+                                 "Brama wjazdowa", "--channels", "2", "--names", names});
+    ASSERT_EQ(taught.status, 0) << taught.err;
+    EXPECT_NE(taught.err.find("Pilot wczytany."), std::string::npos) << taught.err;
+    EXPECT_NE(taught.out.find("entry 4: Brama wjazdowa, serial 4242"), std::string::npos) << taught.out;
+
+    const Finished written = cli({"receiver-write", "--port", receiver.path(), file.string()});
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_NE(written.out.find("1 entry written"), std::string::npos) << written.out;
+    const fs::path back = data / "back.RD2";
+    ASSERT_EQ(
+        cli({"receiver-read", "--port", receiver.path(), "--out", back.string(), "--names", names}).status,
+        0);
+    const Finished list = cli({"receiver-list", back.string(), "--format", "json"});
+    EXPECT_NE(list.out.find("{\"entry\":4,\"name\":\"Brama wjazdowa\",\"serial\":4242,\"channels\":\"2\"}"),
+              std::string::npos)
+        << list.out;
+
+    // A receiver that hears no remote says so, and the file stays as it was.
+    Receiver quiet({"--device", "radex2", "--remotes", "3"});
+    const auto before = readFile(file);
+    const Finished none = cli({"receiver-teach", "--port", quiet.path(), file.string(), "--names", names});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("Brak kodu pilota, spróbuj jeszcze raz."), std::string::npos) << none.err;
+    EXPECT_EQ(readFile(file), before);
 }
 
 TEST_F(CliReceiver, aFileOfTheOtherVariantIsNotWritten) {

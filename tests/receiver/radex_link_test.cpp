@@ -23,7 +23,7 @@ using panlink::testing::TestHost;
 class RadexFixture {
 public:
     explicit RadexFixture(int channels = 4, int remotes = 7, RadexLink::Settings settings = {})
-        : device({channels, remotes}), wire(host.clock, device, 5) {
+        : device({channels, remotes, std::nullopt}), wire(host.clock, device, 5) {
         t.engine.setLinkSettings(loadLinkSettings(StoredValue::unreadable(), PortRole::Direct).settings,
                                  loadLinkSettings(StoredValue::unreadable(), PortRole::Modem).settings);
         EXPECT_TRUE(t.engine.openDirectPort());
