@@ -177,6 +177,12 @@ void HubraLink::tick() {
         if (transferRunning() && !finishing_) {
             ++counters_.repeats;
             sendTransferRequest();
+        } else if (!finishing_ && isSupportedVersion(version_) && testModePending_) {
+            send(hubraRequest(HubraRequest::SetTestMode, testMode_ ? 1 : 0));
+        } else if (!finishing_ && isSupportedVersion(version_) && syncPending_) {
+            send(hubraRequest(HubraRequest::Synchronise));
+        } else if (!finishing_ && isSupportedVersion(version_) && serviceArgument_ != 0) {
+            send(hubraRequest(HubraRequest::Service, serviceArgument_));
         } else if (!finishing_ && isSupportedVersion(version_)) {
             pollStep();
         } else if (!finishing_) {
@@ -330,6 +336,19 @@ void HubraLink::abort() {
     startTimer();
 }
 
+void HubraLink::synchronise() {
+    syncPending_ = true;
+}
+
+void HubraLink::setTestMode(bool on) {
+    testMode_ = on;
+    testModePending_ = true;
+}
+
+void HubraLink::clearTamperMemory() {
+    serviceArgument_ = 2;
+}
+
 void HubraLink::finishTransfer(bool wasRead) {
     port_.indicators().progress.fill();
     ws_.ui().refresh(View::Progress);
@@ -436,10 +455,16 @@ void HubraLink::dispatch(std::span<const uint8_t> payload) {
             std::copy_n(payload.begin() + 1, 8, live_.statistics.begin());
             live_.statisticsKnown = true;
             break;
-        case HubraResponse::NewDevice:
         case HubraResponse::TestModeDone:
+            testModePending_ = false;
+            return;
         case HubraResponse::ServiceDone:
+            serviceArgument_ = 0;
+            return;
         case HubraResponse::SynchroniseDone:
+            syncPending_ = false;
+            return;
+        case HubraResponse::NewDevice:
             return;
     }
     ws_.ui().refresh(View::Indicators);

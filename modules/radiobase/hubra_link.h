@@ -101,6 +101,12 @@ public:
     // why, as the window shows it).
     bool write(bool changesOnly = true);
     void abort();
+    // The window's buttons: each request is repeated by the poll timer until the base acknowledges it.
+    void synchronise();         // "Zsynchronizuj"
+    void setTestMode(bool on);  // "Tryb testowy"
+    void clearTamperMemory();   // "Kasuj pam. sabotaży"
+    bool testMode() const { return testMode_; }
+    bool requestPending() const { return testModePending_ || syncPending_ || serviceArgument_ != 0; }
 
     bool transferRunning() const { return readCursor_ >= 0 || writeCursor_ >= 0; }
     bool busy() const { return transferRunning() || finishing_ || choosing_; }
@@ -171,6 +177,10 @@ private:
     int callCounter_ = 0;
     int pollStep_ = 0;
     int pollCycles_ = 0;
+    bool testMode_ = false;
+    bool testModePending_ = false;
+    bool syncPending_ = false;
+    uint8_t serviceArgument_ = 0;  // 1 restart the link test, 2 clear the tamper memory; 0 none
     std::array<bool, kGroupCount> groupsInUse_{};
     Image keptWork_;
     TimerId timer_ = 0;

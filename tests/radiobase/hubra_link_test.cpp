@@ -303,5 +303,34 @@ TEST(HubraLink, aNoisyLineStillReadsAndWritesEveryRecord) {
     EXPECT_GT(f.link->counters().badChecksum, 0u);
 }
 
+// The buttons' requests go out on the next ticks, each until the base acknowledges it, then polling goes on.
+TEST(HubraLink, serviceRequestsAreRepeatedUntilAcknowledged) {
+    HubraFixture f;
+    ASSERT_TRUE(f.runUntil(HubraEvent::ReadCompleted));
+    f.base.setSilent(true);
+    f.link->synchronise();
+    f.link->setTestMode(true);
+    f.link->clearTamperMemory();
+    f.t.clock.advance(Millis(1'000));
+    const std::size_t before = f.requests().size();
+    f.base.setSilent(false);
+    ASSERT_TRUE(f.t.clock.runUntil([&] { return !f.link->requestPending(); }, Millis(5'000)));
+    auto count = [&](std::vector<uint8_t> payload) {
+        const auto all = f.requests();
+        return std::count(all.begin(), all.end(), payload);
+    };
+    // Asked again while unanswered, in the order test mode, synchronise, service.
+    EXPECT_GT(count({0x04, 1}), 1);
+    EXPECT_GE(count({0x0C}), 1);
+    EXPECT_GE(count({0x0A, 2}), 1);
+    EXPECT_GT(f.requests().size(), before);
+    EXPECT_TRUE(f.link->testMode());
+    const std::size_t done = f.requests().size();
+    f.t.clock.advance(Millis(1'000));
+    const auto later = f.requests();
+    for (std::size_t i = done; i < later.size(); ++i)
+        EXPECT_TRUE(later[i][0] != 0x04 && later[i][0] != 0x0C && later[i][0] != 0x0A) << hubraDump(later[i]);
+}
+
 }  // namespace
 }  // namespace panlink::radiobase
