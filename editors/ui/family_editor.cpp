@@ -7,7 +7,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "editors/monitoring_import.h"
+#include "editors/ui/monitoring_import_step.h"
 
 namespace panlink {
 
@@ -180,23 +180,7 @@ void FamilyEditor::refreshImageRange(int first, int count) {
 }
 
 void FamilyEditor::importMonitoringData() {
-    const Answer answer = ws_.ui().ask(ws_.tr("Wczytanie danych z innego systemu alarmowego spowoduje \r"
-                                              "skasowanie aktualnych danych monitoringu.\rKontynuować?"),
-                                       Buttons::YesNo, std::nullopt);
-    if (answer != Answer::Yes)
-        return;
-    const MonitoringImportFilter filter = monitoringImportFilter(ws_);
-    QString patterns;
-    for (const auto& pattern : filter.patterns)
-        patterns += (patterns.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromStdString(pattern);
-    const QString file = chooseFile(
-        QString::fromStdString(ws_.tr("Wczytaj dane monitorowania z innego systemu:")),
-        QString::fromStdString(ws_.dataFolder.string()),
-        QString::fromStdString(filter.name) + QStringLiteral(" (") + patterns + QStringLiteral(")"));
-    if (file.isEmpty())
-        return;
-    if (panlink::importMonitoringData(ws_, std::filesystem::path(file.toStdU16String())) ==
-        MonitoringImport::Imported) {
+    if (askAndImportMonitoringData(ws_, chooseFile)) {
         ws_.ui().refresh(View::Editor);
         refillAll();
     }

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/device_kind.h"
-#include "editors/monitoring_import.h"
+#include "editors/ui/monitoring_import_step.h"
 #include "editors/tarn_map.h"
 #include "editors/ui/memory_table_window.h"
 #include "commands/panel_commands.h"
@@ -198,23 +198,7 @@ void TFormDn::refreshImageRange(int first, int count) {
 }
 
 void TFormDn::importMonitoringData() {
-    const Answer answer = ws_.ui().ask(ws_.tr("Wczytanie danych z innego systemu alarmowego spowoduje \r"
-                                              "skasowanie aktualnych danych monitoringu.\rKontynuować?"),
-                                       Buttons::YesNo, std::nullopt);
-    if (answer != Answer::Yes)
-        return;
-    const MonitoringImportFilter filter = monitoringImportFilter(ws_);
-    QString patterns;
-    for (const auto& pattern : filter.patterns)
-        patterns += (patterns.isEmpty() ? QString() : QStringLiteral(" ")) + QString::fromStdString(pattern);
-    const QString file = chooseFile(
-        QString::fromStdString(ws_.tr("Wczytaj dane monitorowania z innego systemu:")),
-        QString::fromStdString(ws_.dataFolder.string()),
-        QString::fromStdString(filter.name) + QStringLiteral(" (") + patterns + QStringLiteral(")"));
-    if (file.isEmpty())
-        return;
-    if (panlink::importMonitoringData(ws_, std::filesystem::path(file.toStdU16String())) ==
-        MonitoringImport::Imported) {
+    if (askAndImportMonitoringData(ws_, chooseFile)) {
         ws_.ui().refresh(View::Editor);
         refillAll();
     }
