@@ -22,11 +22,11 @@ struct ProblemTexts {
 };
 
 const ProblemTexts& problemTexts(Language language) {
-    static const ProblemTexts polish{"Brak pliku w pakiecie instalacyjnym: ",
-                                     "Niedozwolona nazwa pliku w pakiecie instalacyjnym: ",
-                                     "Nie można zapisać pliku: "};
-    static const ProblemTexts english{"File missing from the setup payload: ", "Invalid file name in the setup payload: ",
-                                      "Unable to write file: "};
+    static const ProblemTexts polish{
+        "Brak pliku w pakiecie instalacyjnym: ", "Niedozwolona nazwa pliku w pakiecie instalacyjnym: ",
+        "Nie można zapisać pliku: "};
+    static const ProblemTexts english{"File missing from the setup payload: ",
+                                      "Invalid file name in the setup payload: ", "Unable to write file: "};
     return language == Language::Polish ? polish : english;
 }
 
@@ -117,7 +117,8 @@ FileList readFileList(const PayloadSource& source) {
 }
 
 std::string copyPayload(const PayloadSource& source, const FileList& list, const fs::path& target,
-                        Language language, std::vector<std::string>& skippedDataFiles, const Progress& progress) {
+                        Language language, std::vector<std::string>& skippedDataFiles,
+                        const Progress& progress) {
     const ProblemTexts& texts = problemTexts(language);
     std::string problem;
     const int total = static_cast<int>(list.files.size());
@@ -182,8 +183,9 @@ InstallReport install(const PayloadSource& source, const fs::path& target, Langu
     InstallReport report;
     std::error_code error;
     const FileList list = readFileList(source);
-    report.problem = list.files.empty() ? problemTexts(language).missing + std::string(kFileListLine)
-                                        : copyPayload(source, list, target, language, report.skippedDataFiles, progress);
+    report.problem = list.files.empty()
+                         ? problemTexts(language).missing + std::string(kFileListLine)
+                         : copyPayload(source, list, target, language, report.skippedDataFiles, progress);
     const bool copied = report.problem.empty();
 
     for (const std::string& line : otherLanguageFiles(language)) {

@@ -28,7 +28,8 @@ inline constexpr std::string_view kEnglishHelp = "help\\index_en.html";
 
 // The templates carried in both languages; the English one (".wze") takes the ".wzr" name in an English
 // installation.
-inline constexpr std::string_view kBilingualTemplates[] = {"mirav4", "tarnv4", "tarnv5", "tarnv6", "Velav1", "Gatra"};
+inline constexpr std::string_view kBilingualTemplates[] = {"mirav4", "tarnv4", "tarnv5",
+                                                           "tarnv6", "Velav1", "Gatra"};
 
 // What the language adaptation deletes (failures ignored) and, for English, renames (each attempted whatever
 // the earlier ones gave). Paths are list lines, relative to the target folder.
@@ -58,7 +59,8 @@ struct InstallReport {
 };
 
 // Steps 3 and 4: makes the target folder with its missing parents and checks that a file can be made in it;
-// the refusal (FolderNotCreated, FolderNotWritable) with the text of its error box, or nothing when it is fine.
+// the refusal (FolderNotCreated, FolderNotWritable) with the text of its error box, or nothing when it is
+// fine.
 std::optional<InstallReport> prepareTarget(const std::filesystem::path& target, Language language);
 
 // Steps 3 to 9 of the installation: make the target folder, check that it can be written, write the
@@ -70,8 +72,9 @@ InstallReport install(const PayloadSource& source, const std::filesystem::path& 
 // The copy alone: writes every file of the list into `target` (which exists), each through a temporary file
 // renamed into place so that a failure leaves no half-written file, skips data files that exist, and deletes
 // the written list at the end, after success and failure alike. Returns the problem, empty on success.
-std::string copyPayload(const PayloadSource& source, const FileList& list, const std::filesystem::path& target,
-                        Language language, std::vector<std::string>& skippedDataFiles, const Progress& progress);
+std::string copyPayload(const PayloadSource& source, const FileList& list,
+                        const std::filesystem::path& target, Language language,
+                        std::vector<std::string>& skippedDataFiles, const Progress& progress);
 
 // The list the Setup program carries, read from its source (empty when it has none).
 FileList readFileList(const PayloadSource& source);

@@ -71,7 +71,8 @@ std::optional<std::filesystem::path> relativeTargetPath(std::string_view line) {
         // "/" and ":" would name another folder or a drive (or a stream on Windows); control characters and
         // the characters Windows refuses make a name that is not the same file on every system.
         const bool badCharacter = std::any_of(part.begin(), part.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 32 || std::string_view("/:*?\"<>|").find(c) != std::string_view::npos;
+            return static_cast<unsigned char>(c) < 32 ||
+                   std::string_view("/:*?\"<>|").find(c) != std::string_view::npos;
         });
         if (part.empty() || part == "." || part == ".." || badCharacter)
             return std::nullopt;

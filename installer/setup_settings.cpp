@@ -30,7 +30,8 @@ SetupSettings parseSetupSettings(std::string_view iniText) {
             continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
-            inSection = close != std::string_view::npos && foldCase(trimmed(line.substr(1, close - 1))) == "plsetup";
+            inSection =
+                close != std::string_view::npos && foldCase(trimmed(line.substr(1, close - 1))) == "plsetup";
             continue;
         }
         const std::size_t equals = line.find('=');

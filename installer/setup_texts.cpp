@@ -72,9 +72,10 @@ std::vector<std::string> welcomeText(Language language, std::string_view version
 Language languageOfLocale(std::string_view localeName) {
     if (localeName == "1045")
         return Language::Polish;
-    const bool polish = localeName.size() >= 2 && (localeName[0] == 'p' || localeName[0] == 'P') &&
-                        (localeName[1] == 'l' || localeName[1] == 'L') &&
-                        (localeName.size() == 2 || localeName[2] == '_' || localeName[2] == '-' || localeName[2] == '.');
+    const bool polish =
+        localeName.size() >= 2 && (localeName[0] == 'p' || localeName[0] == 'P') &&
+        (localeName[1] == 'l' || localeName[1] == 'L') &&
+        (localeName.size() == 2 || localeName[2] == '_' || localeName[2] == '-' || localeName[2] == '.');
     return polish ? Language::Polish : Language::English;
 }
 

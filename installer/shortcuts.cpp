@@ -44,11 +44,20 @@ std::string entryString(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -119,7 +128,8 @@ std::string desktopEntry(const fs::path& target, Language language) {
     const std::string program = utf8(target / std::string(kProgramFile));
     std::string entry = "[Desktop Entry]\nType=Application\nVersion=1.0\nName=Panlink\n";
     entry += std::string("Comment=") +
-             (polish ? "Program serwisowy central alarmowych Orvex" : "Service software of Orvex security panels") +
+             (polish ? "Program serwisowy central alarmowych Orvex"
+                     : "Service software of Orvex security panels") +
              "\n";
     entry += "Exec=" + entryString(execArgument(program)) + "\n";
     entry += "Path=" + entryString(utf8(target)) + "\n";
@@ -134,7 +144,8 @@ bool writeShortcuts(const ShortcutPlaces& places, const fs::path& target, Langua
     if (!writeText(places.icons / std::string(kIconName), iconSvg, false, problem))
         return false;
     const std::string entry = desktopEntry(target, language);
-    if (choice.menu && !writeText(places.applications / std::string(kDesktopEntryName), entry, false, problem))
+    if (choice.menu &&
+        !writeText(places.applications / std::string(kDesktopEntryName), entry, false, problem))
         return false;
     // A launcher on the desktop must be executable before the file manager starts it.
     if (choice.desktop && !writeText(places.desktop / std::string(kDesktopEntryName), entry, true, problem))

@@ -49,6 +49,7 @@ AgreementPage::AgreementPage(const Texts& texts, QWidget* parent) : QDialog(pare
     layout->addWidget(text_, 1);
     layout->addWidget(choice);
     layout->addLayout(buttons);
+    setMinimumSize(440, 320);
     resize(560, 420);
 }
 

@@ -59,11 +59,13 @@ int unattended(const QStringList& arguments, const SetupStart& start) {
     if (target.isEmpty())
         return usage("--target DIR is needed");
     const ResourcePayload payload;
-    const std::filesystem::path folder = pathFromUtf8(QDir::cleanPath(QDir(target).absolutePath()).toStdString());
+    const std::filesystem::path folder =
+        pathFromUtf8(QDir::cleanPath(QDir(target).absolutePath()).toStdString());
     const InstallReport report = install(payload, folder, *language);
     for (const std::string& skipped : report.skippedDataFiles) {
         std::fprintf(stderr, "%s%s\n",
-                     *language == Language::Polish ? "Pozostawiono istniejący plik danych: " : "Kept the existing data file: ",
+                     *language == Language::Polish ? "Pozostawiono istniejący plik danych: "
+                                                   : "Kept the existing data file: ",
                      skipped.c_str());
     }
     if (report.status != InstallStatus::Installed) {
@@ -84,7 +86,8 @@ int unattended(const QStringList& arguments, const SetupStart& start) {
         const QByteArray icon = setupResourceText(QStringLiteral("panlink.svg")).toUtf8();
         std::string problem;
         if (!writeShortcuts(start.places, folder, *language,
-                            std::string_view(icon.constData(), static_cast<std::size_t>(icon.size())), {}, problem)) {
+                            std::string_view(icon.constData(), static_cast<std::size_t>(icon.size())), {},
+                            problem)) {
             std::fprintf(stderr, "%s\n", problem.c_str());
             return 1;
         }
@@ -114,8 +117,7 @@ int screenshot(const QStringList& arguments, SetupStart start) {
     else if (name != QLatin1String("main"))
         return usage("the windows are main, shortcuts, licence-pl and licence-en");
     shown->show();
-    shown->adjustSize();
-    shown->resize(shown->size().expandedTo(shown->sizeHint()));
+    shown->resize(shown->size().expandedTo(shown->minimumSizeHint()));
     QApplication::processEvents();
     if (!shown->grab().save(output)) {
         std::fprintf(stderr, "Setup: cannot write %s\n", output.toStdString().c_str());

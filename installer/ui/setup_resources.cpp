@@ -39,9 +39,9 @@ bool importProgramSettings(const QString& settingsFile) {
     if (source.status() != QSettings::NoError)
         return false;
     const QString own = qEnvironmentVariable("PANLINK_SETTINGS");
-    std::unique_ptr<QSettings> target = own.isEmpty()
-                                            ? std::make_unique<QSettings>(QStringLiteral("Orvex"), QStringLiteral("Panlink"))
-                                            : std::make_unique<QSettings>(own, QSettings::IniFormat);
+    std::unique_ptr<QSettings> target =
+        own.isEmpty() ? std::make_unique<QSettings>(QStringLiteral("Orvex"), QStringLiteral("Panlink"))
+                      : std::make_unique<QSettings>(own, QSettings::IniFormat);
     for (const QString& key : source.allKeys())
         target->setValue(key, source.value(key));
     target->sync();

@@ -177,9 +177,11 @@ TForm2::TForm2(const PayloadSource& payload, SetupStart start, QWidget* parent)
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 
-    (languageOfLocale(start_.localeName.toStdString()) == Language::Polish ? polish_ : english_)->setChecked(true);
+    (languageOfLocale(start_.localeName.toStdString()) == Language::Polish ? polish_ : english_)
+        ->setChecked(true);
     applyLanguage();
-    resize(620, 380);
+    setMinimumSize(600, 360);
+    resize(640, 380);
 }
 
 Language TForm2::language() const {
@@ -250,7 +252,8 @@ void TForm2::next() {
 
     const std::filesystem::path target = pathFromUtf8(targetFolder_.toStdString());
     if (const auto refused = prepareTarget(target, lang)) {
-        QMessageBox box(QMessageBox::Critical, windowTitle(), text(refused->lines.front()).replace(QLatin1Char('\r'), QLatin1Char('\n')),
+        QMessageBox box(QMessageBox::Critical, windowTitle(),
+                        text(refused->lines.front()).replace(QLatin1Char('\r'), QLatin1Char('\n')),
                         QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("folderError"));
         box.exec();

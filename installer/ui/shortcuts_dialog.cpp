@@ -44,6 +44,7 @@ TForm3::TForm3(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group_);
     layout->addLayout(buttons);
+    setMinimumWidth(280);
     applyLanguage(Language::Polish);
 }
 
@@ -70,7 +71,8 @@ void TForm3::createShortcuts() {
     // The choice is read from the boxes' checked state, however they were ticked.
     const ShortcutChoice choice{.desktop = desktop_->isChecked(), .menu = menu_->isChecked()};
     if (!writeShortcuts(places_, pathFromUtf8(target_.toStdString()), language_,
-                        std::string_view(icon.constData(), static_cast<std::size_t>(icon.size())), choice, problem))
+                        std::string_view(icon.constData(), static_cast<std::size_t>(icon.size())), choice,
+                        problem))
         problem_ = QString::fromStdString(problem);
 }
 

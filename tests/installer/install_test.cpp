@@ -1,10 +1,11 @@
+#include "installer/install.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 #include <set>
 
-#include "installer/install.h"
 #include "installer/payload.h"
 #include "installer/setup_settings.h"
 #include "installer/shortcuts.h"
@@ -38,11 +39,33 @@ private:
 };
 
 FileList thisBuildsList() {
-    return {{"tarnv2.wzr", "tarnv3.wzr", "tarnv4.wze", "tarnv4.wzr", "tarnv5.wze", "tarnv5.wzr", "tarnv6.wze",
-             "tarnv6.wzr", "tarn1.dfc", "tarn2.dfc", "tarn3.dfc", "vela0.dfc", "Velav1.wze", "Velav1.wzr",
-             "mira2.dfc", "mirav2_3.wzr", "mirav4.wze", "mirav4.wzr", "Dane\\Tarn - kody monitorowania.prd",
-             "Dane\\Mira - kody monitorowania.prd", "help\\index.html", "Panlink.e", std::string(kProgramFile),
-             "help\\index_en.html", "file.lst", "Gatra.wze", "Gatra.wzr"},
+    return {{"tarnv2.wzr",
+             "tarnv3.wzr",
+             "tarnv4.wze",
+             "tarnv4.wzr",
+             "tarnv5.wze",
+             "tarnv5.wzr",
+             "tarnv6.wze",
+             "tarnv6.wzr",
+             "tarn1.dfc",
+             "tarn2.dfc",
+             "tarn3.dfc",
+             "vela0.dfc",
+             "Velav1.wze",
+             "Velav1.wzr",
+             "mira2.dfc",
+             "mirav2_3.wzr",
+             "mirav4.wze",
+             "mirav4.wzr",
+             "Dane\\Tarn - kody monitorowania.prd",
+             "Dane\\Mira - kody monitorowania.prd",
+             "help\\index.html",
+             "Panlink.e",
+             std::string(kProgramFile),
+             "help\\index_en.html",
+             "file.lst",
+             "Gatra.wze",
+             "Gatra.wzr"},
             "0.1.0"};
 }
 
@@ -82,8 +105,10 @@ std::set<std::string> filesBelow(const fs::path& folder) {
 }
 
 TEST(FileList, readsCrLfLinesWithTheVersionLast) {
-    const FileList list = parseFileList("tarnv2.wzr\r\nDane\\Tarn - kody monitorowania.prd\r\nfile.lst\r\n1.00.028\r\n\r\n");
-    EXPECT_EQ(list.files, (std::vector<std::string>{"tarnv2.wzr", "Dane\\Tarn - kody monitorowania.prd", "file.lst"}));
+    const FileList list =
+        parseFileList("tarnv2.wzr\r\nDane\\Tarn - kody monitorowania.prd\r\nfile.lst\r\n1.00.028\r\n\r\n");
+    EXPECT_EQ(list.files,
+              (std::vector<std::string>{"tarnv2.wzr", "Dane\\Tarn - kody monitorowania.prd", "file.lst"}));
     EXPECT_EQ(list.version, "1.00.028");
     EXPECT_EQ(parseFileList(fileListText(list)).files, list.files);
     EXPECT_EQ(parseFileList("a\nb\n2.0").version, "2.0");
@@ -99,8 +124,8 @@ TEST(FileList, payloadNamesReplaceBlanksDashesPointsAndBackslashes) {
 TEST(FileList, pathsThatWouldLeaveTheTargetFolderAreRefused) {
     for (const char* line : {"tarnv2.wzr", "Dane\\Tarn - kody monitorowania.prd", "help\\index.html"})
         EXPECT_TRUE(relativeTargetPath(line)) << line;
-    for (const char* line : {"", "..\\Panlink", "Dane\\..\\..\\x", "\\etc\\passwd", "/etc/passwd", "C:\\x.exe",
-                             "Dane\\\\x", "a/../../b", ".\\x", "x\\", "a\nb", "x:stream"})
+    for (const char* line : {"", "..\\Panlink", "Dane\\..\\..\\x", "\\etc\\passwd", "/etc/passwd",
+                             "C:\\x.exe", "Dane\\\\x", "a/../../b", ".\\x", "x\\", "a\nb", "x:stream"})
         EXPECT_FALSE(relativeTargetPath(line)) << line;
     EXPECT_EQ(relativeTargetPath("Dane\\Tarn.prd")->generic_string(), "Dane/Tarn.prd");
 }
@@ -108,11 +133,24 @@ TEST(FileList, pathsThatWouldLeaveTheTargetFolderAreRefused) {
 // Which files an installation leaves, by language: the other language's files are gone, the English ones
 // took the Polish names, and the list itself is never left behind.
 TEST(Install, leavesTheFilesOfTheChosenLanguage) {
-    const std::set<std::string> common{"tarnv2.wzr", "tarnv3.wzr", "tarnv4.wzr", "tarnv5.wzr", "tarnv6.wzr",
-                                       "tarn1.dfc", "tarn2.dfc", "tarn3.dfc", "vela0.dfc", "Velav1.wzr",
-                                       "mira2.dfc", "mirav2_3.wzr", "mirav4.wzr", "Dane/Tarn - kody monitorowania.prd",
-                                       "Dane/Mira - kody monitorowania.prd", "help/index.html",
-                                       std::string(kProgramFile), "Gatra.wzr"};
+    const std::set<std::string> common{"tarnv2.wzr",
+                                       "tarnv3.wzr",
+                                       "tarnv4.wzr",
+                                       "tarnv5.wzr",
+                                       "tarnv6.wzr",
+                                       "tarn1.dfc",
+                                       "tarn2.dfc",
+                                       "tarn3.dfc",
+                                       "vela0.dfc",
+                                       "Velav1.wzr",
+                                       "mira2.dfc",
+                                       "mirav2_3.wzr",
+                                       "mirav4.wzr",
+                                       "Dane/Tarn - kody monitorowania.prd",
+                                       "Dane/Mira - kody monitorowania.prd",
+                                       "help/index.html",
+                                       std::string(kProgramFile),
+                                       "Gatra.wzr"};
     std::set<std::string> english = common;
     english.insert(std::string(kEnglishModule));
     struct Case {
@@ -126,8 +164,9 @@ TEST(Install, leavesTheFilesOfTheChosenLanguage) {
         ScratchFolder scratch;
         const fs::path target = scratch.path / "Orvex" / "Panlink";
         std::vector<std::pair<int, int>> progress;
-        const InstallReport report = install(TablePayload(thisBuildsList()), target, c.language,
-                                             [&](int done, int total) { progress.emplace_back(done, total); });
+        const InstallReport report =
+            install(TablePayload(thisBuildsList()), target, c.language,
+                    [&](int done, int total) { progress.emplace_back(done, total); });
         EXPECT_EQ(report.status, InstallStatus::Installed) << report.problem;
         EXPECT_EQ(report.lines.back(), c.language == Language::Polish ? "Program zainstalowano pomyślnie."
                                                                       : "Panlink installed successfully.");
@@ -137,7 +176,8 @@ TEST(Install, leavesTheFilesOfTheChosenLanguage) {
         ASSERT_EQ(progress.size(), thisBuildsList().files.size());
         EXPECT_EQ(progress.back(), std::make_pair(27, 27));
 #ifndef _WIN32
-        EXPECT_NE(fs::status(target / std::string(kProgramFile)).permissions() & fs::perms::owner_exec, fs::perms::none);
+        EXPECT_NE(fs::status(target / std::string(kProgramFile)).permissions() & fs::perms::owner_exec,
+                  fs::perms::none);
 #endif
     }
 }
@@ -159,7 +199,8 @@ TEST(Install, dataFilesTheUserHasAreLeftAlone) {
     const InstallReport report = install(TablePayload(thisBuildsList()), scratch.path, Language::Polish);
     EXPECT_EQ(report.status, InstallStatus::Installed);
     EXPECT_EQ(fileText(scratch.path / "Dane" / "Tarn - kody monitorowania.prd"), "the installer's own codes");
-    EXPECT_EQ(fileText(scratch.path / "Dane" / "Mira - kody monitorowania.prd"), "Dane\\Mira - kody monitorowania.prd");
+    EXPECT_EQ(fileText(scratch.path / "Dane" / "Mira - kody monitorowania.prd"),
+              "Dane\\Mira - kody monitorowania.prd");
     EXPECT_EQ(report.skippedDataFiles, std::vector<std::string>{"Dane\\Tarn - kody monitorowania.prd"});
 }
 
@@ -175,12 +216,14 @@ TEST(Install, aFileThatCannotBeWrittenStopsTheCopy) {
         EXPECT_NE(report.problem.find(std::string(kProgramFile)), std::string::npos) << report.problem;
         EXPECT_EQ(report.lines.front(), report.problem);
         if (language == Language::Polish) {
-            EXPECT_EQ(report.lines, (std::vector<std::string>{report.problem, "Wystąpił błąd podczas kopiowania.",
-                                                              "Instalacja nie powiodła się."}));
+            EXPECT_EQ(report.lines,
+                      (std::vector<std::string>{report.problem, "Wystąpił błąd podczas kopiowania.",
+                                                "Instalacja nie powiodła się."}));
         } else {
-            EXPECT_EQ(report.lines, (std::vector<std::string>{report.problem,
-                                                              "Errors encountered during installing English language version.",
-                                                              "Setup failed."}));
+            EXPECT_EQ(report.lines,
+                      (std::vector<std::string>{
+                          report.problem, "Errors encountered during installing English language version.",
+                          "Setup failed."}));
         }
         EXPECT_TRUE(fs::exists(scratch.path / "tarnv2.wzr"));
         EXPECT_FALSE(fs::exists(scratch.path / "Gatra.wzr"));
@@ -232,8 +275,9 @@ TEST(Shortcuts, placesFollowTheUsersFolders) {
     std::map<std::string, std::string> variables{{"HOME", "/home/jan"}};
     const auto environment = [&](const char* name) { return variables[name]; };
     const auto userDirs = [](const fs::path& path) {
-        return path == fs::path("/home/jan/.config/user-dirs.dirs") ? std::string("XDG_DESKTOP_DIR=\"$HOME/Pulpit\"\n")
-                                                                    : std::string();
+        return path == fs::path("/home/jan/.config/user-dirs.dirs")
+                   ? std::string("XDG_DESKTOP_DIR=\"$HOME/Pulpit\"\n")
+                   : std::string();
     };
     ShortcutPlaces places = shortcutPlaces(environment, userDirs);
     EXPECT_EQ(places.applications.generic_string(), "/home/jan/.local/share/applications");
@@ -248,7 +292,8 @@ TEST(Shortcuts, placesFollowTheUsersFolders) {
 // The folder is the user's choice: its blanks, quotes, "$" and "%" must reach the program as one path.
 TEST(Shortcuts, theEntryQuotesTheProgramsPath) {
     const std::string entry = desktopEntry(fs::path("/opt/my \"best\" $HOME 100%"), Language::English);
-    const std::string exec = std::string("Exec=\"/opt/my \\\\\"best\\\\\" \\\\$HOME 100%%/") + std::string(kProgramFile) + "\"\n";
+    const std::string exec =
+        std::string("Exec=\"/opt/my \\\\\"best\\\\\" \\\\$HOME 100%%/") + std::string(kProgramFile) + "\"\n";
     EXPECT_NE(entry.find(exec), std::string::npos) << entry;
     EXPECT_NE(entry.find("Path=/opt/my \"best\" $HOME 100%\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Icon=panlink\n"), std::string::npos);
@@ -256,11 +301,15 @@ TEST(Shortcuts, theEntryQuotesTheProgramsPath) {
 
 TEST(Shortcuts, writesTheChosenEntriesAndTheIcon) {
     ScratchFolder scratch;
-    const ShortcutPlaces places{scratch.path / "applications", scratch.path / "Desktop", scratch.path / "icons"};
+    const ShortcutPlaces places{scratch.path / "applications", scratch.path / "Desktop",
+                                scratch.path / "icons"};
     std::string problem;
-    ASSERT_TRUE(writeShortcuts(places, "/opt/panlink", Language::Polish, "<svg/>", {.desktop = false, .menu = true}, problem));
-    EXPECT_EQ(filesBelow(scratch.path), (std::set<std::string>{"applications/panlink.desktop", "icons/panlink.svg"}));
-    EXPECT_NE(fileText(places.applications / "panlink.desktop").find("Comment=Program serwisowy"), std::string::npos);
+    ASSERT_TRUE(writeShortcuts(places, "/opt/panlink", Language::Polish, "<svg/>",
+                               {.desktop = false, .menu = true}, problem));
+    EXPECT_EQ(filesBelow(scratch.path),
+              (std::set<std::string>{"applications/panlink.desktop", "icons/panlink.svg"}));
+    EXPECT_NE(fileText(places.applications / "panlink.desktop").find("Comment=Program serwisowy"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ void whenModal(std::function<void(T*)> act) {
     auto* elapsed = new QElapsedTimer;
     elapsed->start();
     QObject::connect(poll, &QTimer::timeout, poll, [poll, elapsed, act] {
-        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget()); window && window->isVisible()) {
+        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+            window && window->isVisible()) {
             poll->stop();
             poll->deleteLater();
             delete elapsed;
@@ -226,10 +227,12 @@ TEST(SetupWindows, aFolderThatCannotBeMadeIsReportedAndTheChoiceReturns) {
         QTest::keyClick(box, Qt::Key_Return);
     });
     QTest::mouseClick(setup.button("next"), Qt::LeftButton);
-    EXPECT_EQ(shown, QStringLiteral("Unable to create folder: ") + target + QStringLiteral(". \nChose another one."));
+    EXPECT_EQ(shown, QStringLiteral("Unable to create folder: ") + target +
+                         QStringLiteral(". \nChose another one."));
     EXPECT_TRUE(setup.button("next")->isEnabled());
     EXPECT_FALSE(child<QRadioButton>(setup.window.get(), "english")->isEnabled());
-    EXPECT_TRUE(setup.window->welcomeText().startsWith(QStringLiteral(" \nThis will install service software")));
+    EXPECT_TRUE(
+        setup.window->welcomeText().startsWith(QStringLiteral(" \nThis will install service software")));
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ struct Scratch {
         environment.remove(QStringLiteral("XDG_DESKTOP_DIR"));
         environment.insert(QStringLiteral("PANLINK_SETTINGS"), dir.filePath(QStringLiteral("panlink.ini")));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(PANLINK_SETUP_PROGRAM), QStringList{QStringLiteral("--unattended")} + arguments);
+        process.start(QStringLiteral(PANLINK_SETUP_PROGRAM),
+                      QStringList{QStringLiteral("--unattended")} + arguments);
         process.waitForFinished(60000);
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
@@ -49,10 +50,23 @@ std::set<QString> filesBelow(const QString& folder) {
 // The list of this build for each language: the templates of the language under the ".wzr" names, the
 // definition files, the sample data, the help of the language, the program and, in English, the text module.
 TEST(SetupUnattended, installsExactlyTheListOfTheLanguage) {
-    const std::set<QString> common{"tarnv2.wzr", "tarnv3.wzr", "tarnv4.wzr", "tarnv5.wzr", "tarnv6.wzr",
-                                   "tarn1.dfc", "tarn2.dfc", "tarn3.dfc", "vela0.dfc", "Velav1.wzr",
-                                   "mira2.dfc", "mirav2_3.wzr", "mirav4.wzr", "Dane/Tarn - kody monitorowania.prd",
-                                   "Dane/Mira - kody monitorowania.prd", "help/index.html", "panlink",
+    const std::set<QString> common{"tarnv2.wzr",
+                                   "tarnv3.wzr",
+                                   "tarnv4.wzr",
+                                   "tarnv5.wzr",
+                                   "tarnv6.wzr",
+                                   "tarn1.dfc",
+                                   "tarn2.dfc",
+                                   "tarn3.dfc",
+                                   "vela0.dfc",
+                                   "Velav1.wzr",
+                                   "mira2.dfc",
+                                   "mirav2_3.wzr",
+                                   "mirav4.wzr",
+                                   "Dane/Tarn - kody monitorowania.prd",
+                                   "Dane/Mira - kody monitorowania.prd",
+                                   "help/index.html",
+                                   "panlink",
                                    "Gatra.wzr"};
     std::set<QString> english = common;
     english.insert(QStringLiteral("panlink_en.qm"));
@@ -80,10 +94,11 @@ TEST(SetupUnattended, installsExactlyTheListOfTheLanguage) {
         EXPECT_EQ(tarn.size(), 11754);
         EXPECT_TRUE(QFileInfo(target + QStringLiteral("/panlink")).isExecutable());
         // The shortcuts: the menu entry, the launcher on the desktop and the icon.
-        EXPECT_TRUE(QFile::exists(scratch.home() + QStringLiteral("/.local/share/applications/panlink.desktop")));
-        EXPECT_TRUE(QFileInfo(scratch.home() + QStringLiteral("/Desktop/panlink.desktop")).isExecutable());
         EXPECT_TRUE(
-            QFile::exists(scratch.home() + QStringLiteral("/.local/share/icons/hicolor/scalable/apps/panlink.svg")));
+            QFile::exists(scratch.home() + QStringLiteral("/.local/share/applications/panlink.desktop")));
+        EXPECT_TRUE(QFileInfo(scratch.home() + QStringLiteral("/Desktop/panlink.desktop")).isExecutable());
+        EXPECT_TRUE(QFile::exists(scratch.home() +
+                                  QStringLiteral("/.local/share/icons/hicolor/scalable/apps/panlink.svg")));
     }
 }
 
