@@ -289,7 +289,9 @@ TEST(Shortcuts, placesFollowTheUsersFolders) {
     EXPECT_EQ(places.desktop.generic_string(), "/home/jan/Desktop");
 }
 
+#ifndef _WIN32
 // The folder is the user's choice: its blanks, quotes, "$" and "%" must reach the program as one path.
+// (Desktop entries are the freedesktop systems' shortcuts.)
 TEST(Shortcuts, theEntryQuotesTheProgramsPath) {
     const std::string entry = desktopEntry(fs::path("/opt/my \"best\" $HOME 100%"), Language::English);
     const std::string exec =
@@ -298,6 +300,8 @@ TEST(Shortcuts, theEntryQuotesTheProgramsPath) {
     EXPECT_NE(entry.find("Path=/opt/my \"best\" $HOME 100%\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("Icon=panlink\n"), std::string::npos);
 }
+
+#endif
 
 TEST(Shortcuts, writesTheChosenEntriesAndTheIcon) {
     ScratchFolder scratch;
