@@ -19,6 +19,8 @@ foreach(name tarn1.dfc tarn2.dfc tarn3.dfc vela0.dfc mira2.dfc tarnv2.wzr tarnv3
 endforeach()
 install(FILES ${installed_data} DESTINATION ${program_folder})
 install(FILES "${PROJECT_SOURCE_DIR}/data/help/index.html" DESTINATION ${program_folder}/help)
+# The English text module, taken by "panlink --lang en".
+install(FILES "${PANLINK_DATA_OUTPUT_DIR}/translations/panlink_en.qm" DESTINATION ${program_folder}/translations)
 
 # Relative links, so that the package unpacked anywhere (dpkg -x) runs from where it lies.
 set(links "${CMAKE_BINARY_DIR}/package-links")

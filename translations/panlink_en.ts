@@ -124,4 +124,23 @@
         <translation>Tools</translation>
     </message>
 </context>
+<context>
+    <name>panlink</name>
+    <message>
+        <source>Dane</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Odczytano dane centrali.</source>
+        <translation>Panel data read.</translation>
+    </message>
+    <message>
+        <source>Nie odczytano danych.</source>
+        <translation>No data read.</translation>
+    </message>
+    <message>
+        <source>Wczytano dane monitorowania.</source>
+        <translation>Monitoring data loaded.</translation>
+    </message>
+</context>
 </TS>

@@ -29,6 +29,8 @@ namespace panlink::installer {
 namespace {
 
 QApplication& widgetApplication() {
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
     static int argc = 1;
     static char name[] = "Setup";
     static char* argv[] = {name, nullptr};

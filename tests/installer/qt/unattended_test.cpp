@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <set>
 
+#include "translations/text_module.h"
+
 namespace {
 
 struct SetupRun {
@@ -93,6 +95,10 @@ TEST(SetupUnattended, installsExactlyTheListOfTheLanguage) {
         ASSERT_TRUE(tarn.open(QIODevice::ReadOnly));
         EXPECT_EQ(tarn.size(), 11754);
         EXPECT_TRUE(QFileInfo(target + QStringLiteral("/panlink")).isExecutable());
+        // The installed program takes its language from what the installation left beside it.
+        EXPECT_EQ(panlink::startLanguage({QStringLiteral("panlink")}, target).language,
+                  QString::fromLatin1(c.lang) == QLatin1String("en") ? panlink::TextLanguage::English
+                                                                     : panlink::TextLanguage::Polish);
         // The shortcuts: the menu entry, the launcher on the desktop and the icon.
         EXPECT_TRUE(
             QFile::exists(scratch.home() + QStringLiteral("/.local/share/applications/panlink.desktop")));
