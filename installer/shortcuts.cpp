@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "installer/install.h"
+#include "installer/windows_shortcuts.h"
 
 namespace panlink::installer {
 
@@ -17,7 +18,7 @@ std::string utf8(const fs::path& path) {
 }
 
 // The value of XDG_DESKTOP_DIR in user-dirs.dirs: `XDG_DESKTOP_DIR="$HOME/Pulpit"`.
-std::string desktopFromUserDirs(std::string_view text, const std::string& home) {
+[[maybe_unused]] std::string desktopFromUserDirs(std::string_view text, const std::string& home) {
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -77,7 +78,8 @@ std::string execArgument(std::string_view text) {
     return quoted + "\"";
 }
 
-bool writeText(const fs::path& path, std::string_view text, bool executable, std::string& problem) {
+[[maybe_unused]] bool writeText(const fs::path& path, std::string_view text, bool executable,
+                                std::string& problem) {
     std::error_code error;
     fs::create_directories(path.parent_path(), error);
     const fs::path part = path.parent_path() / (path.filename().native() + fs::path(".setup-part").native());
@@ -106,6 +108,15 @@ bool writeText(const fs::path& path, std::string_view text, bool executable, std
 
 ShortcutPlaces shortcutPlaces(const std::function<std::string(const char*)>& environment,
                               const std::function<std::string(const fs::path&)>& readFile) {
+#ifdef _WIN32
+    (void)environment;
+    (void)readFile;
+    const WindowsShortcutPlaces shell = windowsShortcutPlaces();
+    ShortcutPlaces places;
+    places.desktop = shell.desktop;
+    places.programs = shell.programs;
+    return places;
+#else
     const std::string home = environment("HOME");
     std::string dataHome = environment("XDG_DATA_HOME");
     if (dataHome.empty())
@@ -118,9 +129,12 @@ ShortcutPlaces shortcutPlaces(const std::function<std::string(const char*)>& env
         desktop = desktopFromUserDirs(readFile(pathFromUtf8(configHome) / "user-dirs.dirs"), home);
     if (desktop.empty())
         desktop = home + "/Desktop";
-    return {.applications = pathFromUtf8(dataHome) / "applications",
-            .desktop = pathFromUtf8(desktop),
-            .icons = pathFromUtf8(dataHome) / "icons" / "hicolor" / "scalable" / "apps"};
+    ShortcutPlaces places;
+    places.applications = pathFromUtf8(dataHome) / "applications";
+    places.desktop = pathFromUtf8(desktop);
+    places.icons = pathFromUtf8(dataHome) / "icons" / "hicolor" / "scalable" / "apps";
+    return places;
+#endif
 }
 
 std::string desktopEntry(const fs::path& target, Language language) {
@@ -141,6 +155,11 @@ bool writeShortcuts(const ShortcutPlaces& places, const fs::path& target, Langua
                     std::string_view iconSvg, ShortcutChoice choice, std::string& problem) {
     if (!choice.desktop && !choice.menu)
         return true;
+#ifdef _WIN32
+    (void)language;
+    (void)iconSvg;
+    return writeWindowsShortcuts({places.desktop, places.programs}, target, choice, problem);
+#else
     if (!writeText(places.icons / std::string(kIconName), iconSvg, false, problem))
         return false;
     const std::string entry = desktopEntry(target, language);
@@ -151,6 +170,7 @@ bool writeShortcuts(const ShortcutPlaces& places, const fs::path& target, Langua
     if (choice.desktop && !writeText(places.desktop / std::string(kDesktopEntryName), entry, true, problem))
         return false;
     return true;
+#endif
 }
 
 }  // namespace panlink::installer

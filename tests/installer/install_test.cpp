@@ -271,6 +271,8 @@ TEST(SetupTexts, startsInPolishOnlyOnAPolishSystem) {
     EXPECT_EQ(welcomeText(Language::English, "0.1.0").back(), "version 0.1.0");
 }
 
+// Desktop entries are the freedesktop systems' shortcuts (windows_shortcuts_test.cpp has Windows' own).
+#ifndef _WIN32
 TEST(Shortcuts, placesFollowTheUsersFolders) {
     std::map<std::string, std::string> variables{{"HOME", "/home/jan"}};
     const auto environment = [&](const char* name) { return variables[name]; };
@@ -289,9 +291,7 @@ TEST(Shortcuts, placesFollowTheUsersFolders) {
     EXPECT_EQ(places.desktop.generic_string(), "/home/jan/Desktop");
 }
 
-#ifndef _WIN32
 // The folder is the user's choice: its blanks, quotes, "$" and "%" must reach the program as one path.
-// (Desktop entries are the freedesktop systems' shortcuts.)
 TEST(Shortcuts, theEntryQuotesTheProgramsPath) {
     const std::string entry = desktopEntry(fs::path("/opt/my \"best\" $HOME 100%"), Language::English);
     const std::string exec =
@@ -301,12 +301,10 @@ TEST(Shortcuts, theEntryQuotesTheProgramsPath) {
     EXPECT_NE(entry.find("Icon=panlink\n"), std::string::npos);
 }
 
-#endif
-
 TEST(Shortcuts, writesTheChosenEntriesAndTheIcon) {
     ScratchFolder scratch;
     const ShortcutPlaces places{scratch.path / "applications", scratch.path / "Desktop",
-                                scratch.path / "icons"};
+                                scratch.path / "icons", {}};
     std::string problem;
     ASSERT_TRUE(writeShortcuts(places, "/opt/panlink", Language::Polish, "<svg/>",
                                {.desktop = false, .menu = true}, problem));
@@ -315,6 +313,8 @@ TEST(Shortcuts, writesTheChosenEntriesAndTheIcon) {
     EXPECT_NE(fileText(places.applications / "panlink.desktop").find("Comment=Program serwisowy"),
               std::string::npos);
 }
+
+#endif
 
 }  // namespace
 }  // namespace panlink::installer

@@ -101,7 +101,8 @@ struct SetupFixture {
         start.localeName = QString::fromLatin1(locale);
         start.places = {.applications = (dir.filePath(QStringLiteral("applications"))).toStdString(),
                         .desktop = (dir.filePath(QStringLiteral("Desktop"))).toStdString(),
-                        .icons = (dir.filePath(QStringLiteral("icons"))).toStdString()};
+                        .icons = (dir.filePath(QStringLiteral("icons"))).toStdString(),
+                        .programs = {}};
         start.caption = QStringLiteral("Setup");
         window = std::make_unique<TForm2>(payload, start);
         window->show();
