@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <set>
 
@@ -24,7 +25,8 @@ struct Scratch {
     QTemporaryDir dir;
     QString home() const { return dir.filePath(QStringLiteral("home")); }
 
-    SetupRun run(const QStringList& arguments) const {
+    SetupRun run(const QStringList& arguments,
+                 const QString& program = QStringLiteral(PANLINK_SETUP_PROGRAM)) const {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), home());
@@ -33,8 +35,7 @@ struct Scratch {
         environment.remove(QStringLiteral("XDG_DESKTOP_DIR"));
         environment.insert(QStringLiteral("PANLINK_SETTINGS"), dir.filePath(QStringLiteral("panlink.ini")));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(PANLINK_SETUP_PROGRAM),
-                      QStringList{QStringLiteral("--unattended")} + arguments);
+        process.start(program, QStringList{QStringLiteral("--unattended")} + arguments);
         process.waitForFinished(60000);
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
@@ -148,6 +149,41 @@ TEST(SetupUnattended, anExistingDataFileIsLeftAlone) {
     EXPECT_EQ(file.readAll(), QByteArray("the installer's own monitoring codes"));
     EXPECT_TRUE(run.errors.contains(QStringLiteral("Dane\\Tarn - kody monitorowania.prd")));
     EXPECT_EQ(QFileInfo(target + QStringLiteral("/Dane/Mira - kody monitorowania.prd")).size(), 11754);
+}
+
+// "regfile" of pl.ini beside Setup names a settings file whose keys go into the program's settings after a
+// successful installation.
+TEST(SetupUnattended, theSettingsFileOfPlIniIsImported) {
+    Scratch scratch;
+    const QString folder = scratch.dir.filePath(QStringLiteral("nośnik"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PANLINK_SETUP_PROGRAM), folder + QStringLiteral("/Setup")));
+    QFile::setPermissions(folder + QStringLiteral("/Setup"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto write = [](const QString& path, const QByteArray& text) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    };
+    write(folder + QStringLiteral("/pl.ini"), "[PLsetup]\r\npath=\r\nregfile=serwis.ini\r\n");
+    write(folder + QStringLiteral("/serwis.ini"),
+          "[PortMap]\nCom2=/dev/ttyUSB0\n[General]\nDataPath=/srv/dane\n");
+    const QString target = scratch.dir.filePath(QStringLiteral("Panlink"));
+    const SetupRun run = scratch.run({"--lang", "pl", "--target", target, "--no-shortcuts"},
+                                     folder + QStringLiteral("/Setup"));
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QSettings settings(scratch.dir.filePath(QStringLiteral("panlink.ini")), QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("PortMap/Com2")).toString(), QStringLiteral("/dev/ttyUSB0"));
+    EXPECT_EQ(settings.value(QStringLiteral("DataPath")).toString(), QStringLiteral("/srv/dane"));
+
+    // Without "regfile" nothing is imported.
+    Scratch plain;
+    write(folder + QStringLiteral("/pl.ini"), "[PLsetup]\r\nregfile=\r\n");
+    EXPECT_EQ(
+        plain.run({"--lang", "pl", "--target", target, "--no-shortcuts"}, folder + QStringLiteral("/Setup"))
+            .exitCode,
+        0);
+    EXPECT_FALSE(QFileInfo::exists(plain.dir.filePath(QStringLiteral("panlink.ini"))));
 }
 
 }  // namespace
