@@ -1,13 +1,15 @@
 // Setup: installs Panlink from the payload it carries.
 //     Setup                                                   the windows
 //     Setup --unattended --lang pl|en --target DIR [--no-shortcuts]   the same without windows
-//     Setup --screenshot main|shortcuts|licence-pl|licence-en OUT.png [--lang pl|en]
+//     Setup --screenshot main|installed|failed|shortcuts|licence-pl|licence-en OUT.png [--lang pl|en]
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QResource>
-#include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -38,7 +40,8 @@ void printLines(std::FILE* stream, const std::vector<std::string>& lines) {
 int usage(const char* problem) {
     std::fprintf(stderr,
                  "Setup: %s\nusage: Setup --unattended --lang pl|en --target DIR [--no-shortcuts]\n"
-                 "       Setup --screenshot main|shortcuts|licence-pl|licence-en OUT.png [--lang pl|en]\n",
+                 "       Setup --screenshot main|installed|failed|shortcuts|licence-pl|licence-en OUT.png "
+                 "[--lang pl|en]\n",
                  problem);
     return 2;
 }
@@ -95,6 +98,22 @@ int unattended(const QStringList& arguments, const SetupStart& start) {
     return 0;
 }
 
+// Accepts the agreement and declines the shortcuts as they show, for the screenshots of the main window after
+// an installation.
+void answerDialogs() {
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, poll, [] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* agreement = qobject_cast<AgreementPage*>(modal)) {
+            agreement->acceptButton()->setChecked(true);
+            agreement->nextButton()->click();
+        } else if (auto* shortcuts = qobject_cast<TForm3*>(modal)) {
+            shortcuts->noButton()->click();
+        }
+    });
+    poll->start(20);
+}
+
 int screenshot(const QStringList& arguments, SetupStart start) {
     const int index = static_cast<int>(arguments.indexOf(QStringLiteral("--screenshot")));
     if (index + 2 >= arguments.size())
@@ -104,9 +123,25 @@ int screenshot(const QStringList& arguments, SetupStart start) {
     const QString lang = optionValue(arguments, QStringLiteral("--lang"));
     if (!lang.isEmpty())
         start.localeName = lang == QLatin1String("pl") ? QStringLiteral("pl_PL") : QStringLiteral("en_GB");
+    // "installed" and "failed" install into a scratch folder (the failure: the program's file cannot be
+    // written) and make no shortcuts.
+    QTemporaryDir scratch;
+    const bool installs = name == QLatin1String("installed") || name == QLatin1String("failed");
+    if (installs) {
+        start.targetFolder = scratch.filePath(QStringLiteral("Orvex/Panlink"));
+        start.regFilePath.clear();
+        if (name == QLatin1String("failed"))
+            QDir().mkpath(start.targetFolder + QLatin1Char('/') +
+                          QString::fromLatin1(kProgramFile.data(), kProgramFile.size()) +
+                          QStringLiteral("/w użyciu"));
+    }
     const ResourcePayload payload;
     TForm2 window(payload, start);
     window.show();
+    if (installs) {
+        answerDialogs();
+        window.findChild<QPushButton*>(QStringLiteral("next"))->click();
+    }
     QWidget* shown = &window;
     if (name == QLatin1String("shortcuts"))
         shown = window.shortcutsDialog();
@@ -114,8 +149,8 @@ int screenshot(const QStringList& arguments, SetupStart start) {
         shown = window.polishAgreement();
     else if (name == QLatin1String("licence-en"))
         shown = window.englishAgreement();
-    else if (name != QLatin1String("main"))
-        return usage("the windows are main, shortcuts, licence-pl and licence-en");
+    else if (name != QLatin1String("main") && !installs)
+        return usage("the windows are main, installed, failed, shortcuts, licence-pl and licence-en");
     shown->show();
     shown->resize(shown->size().expandedTo(shown->minimumSizeHint()));
     QApplication::processEvents();
