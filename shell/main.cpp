@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
 
     // The language of the texts: "--lang en|pl", else the English text module beside the program decides;
     // `EditionCode` follows the texts.
-    QTranslator englishTexts;
+    TextModule englishTexts;
     const LanguageChoice language = startLanguage(app.arguments(), QCoreApplication::applicationDirPath());
     if (!language.problem.isEmpty())
         std::fprintf(stderr, "panlink: %s\n", qPrintable(language.problem));

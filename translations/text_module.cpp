@@ -37,6 +37,10 @@ QString englishTextModule(const QString& programFolder) {
     return {};
 }
 
+QString TextModule::translate(const char*, const char* sourceText, const char* disambiguation, int n) const {
+    return QTranslator::translate(kTextContext, sourceText, disambiguation, n);
+}
+
 bool installTextModule(QCoreApplication& app, QTranslator& translator, const QString& programFolder) {
     const QString module = englishTextModule(programFolder);
     if (module.isEmpty() || !translator.load(module))

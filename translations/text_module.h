@@ -2,9 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 
 class QCoreApplication;
-class QTranslator;
 
 namespace panlink {
 
@@ -19,6 +19,18 @@ inline constexpr const char* kEnglishTextModule = "panlink_en.qm";
 struct LanguageChoice {
     TextLanguage language = TextLanguage::Polish;
     QString problem;  // an unknown "--lang" value, said on standard error
+};
+
+// The program's texts are one list: a Polish text has one English text wherever it is shown, whether a window
+// asks for it under its own class, as QObject, or through the engine's hook ("panlink"). The module's file
+// keeps them all in the context "panlink" (scripts/update-translations writes it so).
+inline constexpr const char* kTextContext = "panlink";
+
+class TextModule : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
+                      int n = -1) const override;
 };
 
 // "--lang en" or "--lang pl" decides; without it the module beside the program does.

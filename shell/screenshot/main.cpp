@@ -1,5 +1,5 @@
-// panlink-screenshot WINDOW OUT.png [DATAFILE]: renders one registered window offscreen, with the data file
-// open, to a PNG at 1366x768 for review.
+// panlink-screenshot [--lang en|pl] WINDOW OUT.png [DATAFILE]: renders one registered window offscreen, with the
+// data file open, to a PNG at 1366x768 for review; "--lang en" shows it with the English text module.
 
 #include <QApplication>
 #include <QDialog>
@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 
 #include "core/qt/settings_qt.h"
@@ -15,6 +16,7 @@
 #include "shell/ui/shell_services.h"
 #include "shell/ui/sound_player.h"
 #include "shell/workbench/feature_registry.h"
+#include "translations/text_module.h"
 
 using namespace panlink;
 
@@ -22,9 +24,27 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Orvex"));
     QApplication::setApplicationName(QStringLiteral("panlink"));
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
+    // "--lang en|pl" before the window's name; without it the texts are the program's own (Polish).
+    TextModule englishTexts;
+    bool english = false;
+    if (const auto index = args.indexOf(QStringLiteral("--lang")); index >= 0) {
+        const LanguageChoice language = startLanguage(args, QString());
+        if (!language.problem.isEmpty()) {
+            std::fprintf(stderr, "panlink-screenshot: %s\n", qPrintable(language.problem));
+            return 2;
+        }
+        args.remove(index, std::min<qsizetype>(2, args.size() - index));
+        if (language.language == TextLanguage::English) {
+            if (!installTextModule(app, englishTexts, QCoreApplication::applicationDirPath())) {
+                std::fprintf(stderr, "panlink-screenshot: no English text module beside the program\n");
+                return 1;
+            }
+            english = true;
+        }
+    }
     if (args.size() < 3 || args.size() > 4) {
-        std::fprintf(stderr, "usage: panlink-screenshot WINDOW OUT.png [DATAFILE]\nwindows: %s\n",
+        std::fprintf(stderr, "usage: panlink-screenshot [--lang en|pl] WINDOW OUT.png [DATAFILE]\nwindows: %s\n",
                      qPrintable(registeredWindows().join(QStringLiteral(", "))));
         return 2;
     }
@@ -41,6 +61,7 @@ int main(int argc, char** argv) {
     if (args.size() == 4)
         settings->setValue(QStringLiteral("DataPath"), QFileInfo(args[3]).absolutePath());
     ShellServices services(std::move(settings));
+    services.ws().edition.code = english ? "EN" : "PL";
     services.sounds().setMuted(true);
     services.loadSettings();
     services.logIn(1);

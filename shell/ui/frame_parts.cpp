@@ -4,6 +4,7 @@
 #include "shell/ui/frame_parts.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -18,6 +19,10 @@
 #include "shell/ui/shell_services.h"
 
 namespace panlink {
+
+QString registeredText(const QString& text) {
+    return text.isEmpty() ? text : QCoreApplication::translate("panlink", text.toUtf8().constData());
+}
 
 namespace {
 
@@ -54,7 +59,7 @@ void fillMenu(QMenu* menu, const QString& path, const FrameCommands& commands,
             menu->addAction(entry.action);
             continue;
         }
-        QMenu* submenu = menu->addMenu(entry.submenu->text);
+        QMenu* submenu = menu->addMenu(registeredText(entry.submenu->text));
         menus[entry.submenu->path] = submenu;
         fillMenu(submenu, entry.submenu->path, commands, menus);
     }
@@ -73,7 +78,7 @@ std::map<QString, QMenu*> buildRegisteredMenus(QMainWindow& frame, ShellServices
     }
     std::stable_sort(top.begin(), top.end(), [](auto* a, auto* b) { return a->order < b->order; });
     for (const RegisteredMenu* registered : top) {
-        QMenu* menu = frame.menuBar()->addMenu(registered->text);
+        QMenu* menu = frame.menuBar()->addMenu(registeredText(registered->text));
         menus[registered->path] = menu;
         fillMenu(menu, registered->path, commands, menus);
         // Before a menu opens its items follow the state.
@@ -125,7 +130,7 @@ void buildRegisteredToolbars(QMainWindow& frame, ShellServices& services, const 
         }
         bar->addAction(action);
         if (!action->toolTip().contains(QLatin1Char(':')))
-            action->setToolTip(command->registered->hint);
+            action->setToolTip(registeredText(command->registered->hint));
         action->setStatusTip(action->toolTip());
     }
 

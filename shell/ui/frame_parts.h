@@ -26,6 +26,12 @@ using FrameCommands = std::map<QString, FrameCommand>;
 
 // The menus of the registered paths with the commands in them, in their order; each menu runs `aboutToShow`
 // and the features' hooks before it opens. Returns the menus by path.
+// A text the registry holds (a command's caption, its hint, a menu's title) as the user reads it: the program's
+// Polish text, or its translation from the text module. The registry is filled before the module is loaded,
+// so the texts are translated when the windows are built; the registrations mark them for the translation
+// file with QT_TRANSLATE_NOOP("panlink", ...).
+QString registeredText(const QString& text);
+
 std::map<QString, QMenu*> buildRegisteredMenus(QMainWindow& frame, ShellServices& services,
                                                const FrameCommands& commands,
                                                const std::function<void()>& aboutToShow);

@@ -112,14 +112,14 @@ TForm1::~TForm1() {
 
 void TForm1::buildCommands() {
     for (const RegisteredCommand& registered : registeredCommands()) {
-        auto* action = new QAction(registered.text, this);
+        auto* action = new QAction(registeredText(registered.text), this);
         action->setObjectName(registered.name);
         if (!registered.shortcut.isEmpty())
             action->setShortcut(registered.shortcut);
         action->setCheckable(static_cast<bool>(registered.checked));
         if (!registered.missing.isEmpty()) {
-            action->setToolTip(notBuiltTip(registered.missing));
-            action->setStatusTip(notBuiltTip(registered.missing));
+            action->setToolTip(notBuiltTip(registeredText(registered.missing)));
+            action->setStatusTip(notBuiltTip(registeredText(registered.missing)));
             action->setEnabled(false);
         }
         const QString name = registered.name;

@@ -50,15 +50,16 @@ TEST(TextModule, theLanguageFollowsTheOptionThenTheModuleBesideTheProgram) {
 }
 
 // The build's module (in "translations" beside the programs) turns the windows' and the engine's texts
-// English.
+// English, whichever context a window asks under.
 TEST(TextModule, theBuildsModuleTranslatesTheTexts) {
     ensureApplication();
-    QTranslator translator;
+    TextModule translator;
     ASSERT_TRUE(
         installTextModule(*QCoreApplication::instance(), translator, QStringLiteral(PANLINK_PROGRAM_FOLDER)));
     EXPECT_EQ(QObject::tr("Odczyt zdarzeń"), QStringLiteral("Read events"));
     EXPECT_EQ(QCoreApplication::translate("panlink", "Nie odczytano danych."),
               QStringLiteral("No data read."));
+    EXPECT_EQ(QCoreApplication::translate("panlink::TForm1", "Odczyt"), QStringLiteral("Read"));
     QCoreApplication::removeTranslator(&translator);
     EXPECT_EQ(QObject::tr("Odczyt zdarzeń"), QStringLiteral("Odczyt zdarzeń"));
 
