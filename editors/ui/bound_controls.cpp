@@ -144,7 +144,7 @@ std::vector<BoundRadioGroup::Item> BoundRadioGroup::choicesOf(const FieldBinding
     std::vector<Item> items;
     for (const ChoiceOption& option : binding.choices(field))
         // A button caption takes "&" as its shortcut mark, so a literal one is doubled.
-        items.push_back({QString::fromStdString(option.text).replace(QLatin1Char('&'), QStringLiteral("&&")),
+        items.push_back({binding.shown(option.text).replace(QLatin1Char('&'), QStringLiteral("&&")),
                          QString::number(option.value)});
     return items;
 }
@@ -315,7 +315,7 @@ void BoundComboBox::refill() {
     for (const ChoiceOption& option : options) {
         if (option.value == value)
             current = static_cast<int>(items.size());
-        items << QString::fromStdString(option.text);
+        items << binding_.shown(option.text);
         values_.push_back(option.value);
     }
     QStringList present;

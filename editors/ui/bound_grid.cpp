@@ -285,7 +285,7 @@ QStringList BoundGrid::pickItems(int row, int column, int* current) const {
     for (const ChoiceOption& option : binding_.choices(cell->field)) {
         if (option.value == value && current != nullptr)
             *current = static_cast<int>(items.size());
-        items << QString::fromStdString(option.text);
+        items << binding_.shown(option.text);
     }
     return items;
 }

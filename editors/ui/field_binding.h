@@ -55,6 +55,14 @@ public:
     int value(std::string_view name) const;
     // The items a pick list, radio group or drop-down list offers, and storing one of them.
     std::vector<ChoiceOption> choices(std::string_view name) const;
+    // A text of the map (a caption, a choice) as the user reads it, through the engine's translation hook.
+    QString shown(const std::string& text) const { return QString::fromStdString(ws_.tr(text)); }
+    // The part of a field's caption after its owner ("Wejście 1: Blokowanie wejścia" gives the second part),
+    // in the user's language.
+    QString shownPart(const std::string& label) const {
+        const std::size_t colon = label.find(": ");
+        return colon == std::string::npos ? QString() : shown(label.substr(colon + 2));
+    }
     bool storeChoice(std::string_view name, int value);
     // Stores a typed number with the field's rule for numbers above its range.
     bool storeTypedNumber(std::string_view name, long typed);

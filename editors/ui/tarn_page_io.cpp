@@ -88,8 +88,7 @@ QWidget* TarnPageBuilder::inputsPage() {
     for (int bit = 7; bit >= 0; --bit) {
         const ResolvedField* field = binding.find(numbered("opcje_we." + std::to_string(bit), 1));
         if (field != nullptr) {
-            const QString label = QString::fromStdString(ws.tr(field->descriptor->label));
-            grid->horizontalHeaderItem(10 + (7 - bit))->setToolTip(label.section(QStringLiteral(": "), 1));
+            grid->horizontalHeaderItem(10 + (7 - bit))->setToolTip(binding.shownPart(field->descriptor->label));
         }
     }
     followNames(result, binding, grid, "nazwa_wejscia");
@@ -165,9 +164,7 @@ QWidget* TarnPageBuilder::partitionsPage() {
             const ResolvedField* field = binding.find("opc_str0." + std::to_string(bit % 8));
             if (bit >= 8)
                 field = binding.find("sygn_str0." + std::to_string(bit % 8));
-            optionRows << (field == nullptr ? QString()
-                                            : QString::fromStdString(ws.tr(field->descriptor->label))
-                                                  .section(QStringLiteral(": "), 1));
+            optionRows << (field == nullptr ? QString() : binding.shownPart(field->descriptor->label));
         }
     }
     options->setHeads(optionRows,

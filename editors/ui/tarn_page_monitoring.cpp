@@ -36,6 +36,11 @@ std::string at(const std::string& name, int index) {
     return name + "[" + std::to_string(index) + "]";
 }
 
+QString partOf(FieldBinding& binding, const std::string& name) {
+    const ResolvedField* field = binding.find(name);
+    return field == nullptr ? QString() : binding.shownPart(field->descriptor->label);
+}
+
 QString labelOf(FieldBinding& binding, Workspace& ws, const std::string& name) {
     const ResolvedField* field = binding.find(name);
     return field == nullptr ? QString() : QString::fromStdString(ws.tr(field->descriptor->label));
@@ -246,8 +251,9 @@ QWidget* TarnPageBuilder::monitoringPage() {
         partitionGrid->setCell(16, 3 * p, codeCell("_wewy_us[" + letter.toStdString() + "]"));
         partitionGrid->setCell(17, 3 * p, codeCell("_tm_kktr[" + letter.toStdString() + "]"));
     }
+    // The event's part of the caption ("Strefa A: Załączenie czuwania").
     for (int event = 1; event <= 16; ++event)
-        partitionRows << labelOf(binding, ws, at("_zd_str0", event)).section(QStringLiteral(": "), 1);
+        partitionRows << partOf(binding, at("_zd_str0", event));
     partitionRows[5] = tr("Wył. czuwania i alarmu");
     partitionRows << tr("Wejście/Wyjście (Obchód)") << tr("Brak obchodu wartownika");
     partitionGrid->setHeads(partitionRows, partitionHeads);

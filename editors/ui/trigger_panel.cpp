@@ -10,13 +10,14 @@
 namespace panlink {
 
 TriggerPanel::TriggerPanel(FieldBinding& binding, BoundGrid* outputs, TriggerShape shape, QWidget* parent)
-    : QGroupBox(QStringLiteral("Wyzwalanie"), parent), binding_(binding), outputs_(outputs), shape_(shape) {
+    : QGroupBox(binding.shown("Wyzwalanie"), parent), binding_(binding), outputs_(outputs), shape_(shape) {
     setObjectName(QStringLiteral("wyzwalanie"));
     auto* layout = new QVBoxLayout(this);
     modes_ = new QButtonGroup(this);
-    const char* captions[] = {"Wszystko", "Strefy", "Wejścia"};
+    const char* captions[] = {QT_TRANSLATE_NOOP("panlink", "Wszystko"), QT_TRANSLATE_NOOP("panlink", "Strefy"),
+                              QT_TRANSLATE_NOOP("panlink", "Wejścia")};
     for (int mode = 0; mode < 3; ++mode) {
-        auto* button = new QRadioButton(QString::fromUtf8(captions[mode]), this);
+        auto* button = new QRadioButton(binding.shown(captions[mode]), this);
         button->setObjectName(QStringLiteral("wyzwalanie%1").arg(mode));
         modes_->addButton(button, mode);
         layout->addWidget(button);

@@ -121,8 +121,12 @@ void refreshConversionItems(Workbench& workbench, QMenu& menu) {
         if (target < 0)
             continue;
         action->setVisible(target != 0);
-        if (target != 0)
-            action->setText(qs(tarnConversionCaption(target)));
+        if (target != 0) {
+            // The caption's words in the user's language, the version number as it stands.
+            const std::string caption = tarnConversionCaption(target);
+            const std::size_t number = caption.find_last_not_of("0123456789") + 1;
+            action->setText(qs(ws.tr(caption.substr(0, number)) + caption.substr(number)));
+        }
     }
 }
 
