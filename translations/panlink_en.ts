@@ -172,6 +172,10 @@
         <translation>...</translation>
     </message>
     <message>
+        <source>0: Niewykorz.</source>
+        <translation>0: Not used</translation>
+    </message>
+    <message>
         <source>1 Stop Bit</source>
         <translation type="unfinished"></translation>
     </message>
@@ -190,6 +194,22 @@
     <message>
         <source>2)Uruchom funkcję serwisową FS112.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>24h Cicha</source>
+        <translation>24h Quiet</translation>
+    </message>
+    <message>
+        <source>24h Głośna</source>
+        <translation>24h Loud</translation>
+    </message>
+    <message>
+        <source>24h pomocnicza</source>
+        <translation>24h auxiliary</translation>
+    </message>
+    <message>
+        <source>24h pożarowa</source>
+        <translation>24h fire</translation>
     </message>
     <message>
         <source>6 bits</source>
@@ -252,6 +272,10 @@
         <translation>Alarm</translation>
     </message>
     <message>
+        <source>Alarm &quot;PRZYMUS&quot;</source>
+        <translation>&quot;DURESS&quot; alarm</translation>
+    </message>
+    <message>
         <source>Alarm 3 bł. hasła</source>
         <translation>Alarm 3 wrong codes</translation>
     </message>
@@ -260,12 +284,56 @@
         <translation>FIRE alarm</translation>
     </message>
     <message>
+        <source>Alarm do skasowania</source>
+        <translation>Alarm until reset</translation>
+    </message>
+    <message>
+        <source>Alarm linii cicha/gł.</source>
+        <translation>Quiet/loud line alarm</translation>
+    </message>
+    <message>
+        <source>Alarm med. klaw.</source>
+        <translation>Keypad medical alarm</translation>
+    </message>
+    <message>
+        <source>Alarm na czas</source>
+        <translation>Timed alarm</translation>
+    </message>
+    <message>
+        <source>Alarm napad. klaw.</source>
+        <translation>Keypad hold-up alarm</translation>
+    </message>
+    <message>
         <source>Alarm po czasie na wyjście, jeśli nar. wejścia</source>
         <translation>Alarm after exit time if entry input violated</translation>
     </message>
     <message>
+        <source>Alarm poż. klaw.</source>
+        <translation>Keypad fire alarm</translation>
+    </message>
+    <message>
+        <source>Alarm poż/włam.</source>
+        <translation>Fire/burglary alarm</translation>
+    </message>
+    <message>
+        <source>Alarm sab. klaw./exp.</source>
+        <translation>Keypad/exp. tamper alarm</translation>
+    </message>
+    <message>
         <source>Alarm sabotażowy</source>
         <translation>Tamper alarm</translation>
+    </message>
+    <message>
+        <source>Alarm w manipulatorze</source>
+        <translation>Alarm in keypad</translation>
+    </message>
+    <message>
+        <source>Alarm włamaniowy</source>
+        <translation>Burglary alarm</translation>
+    </message>
+    <message>
+        <source>Alarm z klawiatury</source>
+        <translation>Keypad alarm</translation>
     </message>
     <message>
         <source>Alarmy POŻAR niezależne w strefach</source>
@@ -292,12 +360,32 @@
         <translation>Automatic counter reset (Auto-Reset)</translation>
     </message>
     <message>
+        <source>Automatycznie blokowana po 1 alarmie (AUTORESET 1)</source>
+        <translation>Bypassed automatically after 1 alarm (AUTORESET 1)</translation>
+    </message>
+    <message>
+        <source>Automatycznie blokowana po 3 alarmach (AUTORESET 3)</source>
+        <translation>Bypassed automatically after 3 alarms (AUTORESET 3)</translation>
+    </message>
+    <message>
         <source>Automatycznie blokowane:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Awaria (AC+aku.+tel.)</source>
+        <translation>Trouble (AC+batt.+tel.)</translation>
+    </message>
+    <message>
+        <source>Awaria akumulatora</source>
+        <translation>Battery trouble</translation>
+    </message>
+    <message>
         <source>Awaria drukarki</source>
         <translation>Printer trouble</translation>
+    </message>
+    <message>
+        <source>Awaria wejścia</source>
+        <translation>Input trouble</translation>
     </message>
     <message>
         <source>Awaria wyjścia 1</source>
@@ -314,6 +402,10 @@
     <message>
         <source>Awaria wyjścia 4</source>
         <translation>Output 4 trouble</translation>
+    </message>
+    <message>
+        <source>Awaria zas. AC</source>
+        <translation>AC power trouble</translation>
     </message>
     <message>
         <source>Awaria zasilania AC</source>
@@ -344,8 +436,20 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Bez akcji alarmowej</source>
+        <translation>No alarm action</translation>
+    </message>
+    <message>
         <source>Bez alarmów przez 120 sek. po zał. zasilania (POWER UP DELAY)</source>
         <translation>No alarms for 120 s after power-up (POWER UP DELAY)</translation>
+    </message>
+    <message>
+        <source>Bez szybkiego uzbrajania</source>
+        <translation>No quick arming</translation>
+    </message>
+    <message>
+        <source>Bez testu odebrania telefonu</source>
+        <translation>No answer test</translation>
     </message>
     <message>
         <source>Bez testu sygnału centrali tel.</source>
@@ -378,6 +482,10 @@
     <message>
         <source>Brak</source>
         <translation>None</translation>
+    </message>
+    <message>
+        <source>Brak czujki</source>
+        <translation>No detector</translation>
     </message>
     <message>
         <source>Brak obchodu wartownika</source>
@@ -420,6 +528,10 @@
         <translation>RAM memory error</translation>
     </message>
     <message>
+        <source>Błędna wartość</source>
+        <translation>Wrong value</translation>
+    </message>
+    <message>
         <source>Błędne hasło komputera.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -456,8 +568,20 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Cicha/Głośna</source>
+        <translation>Quiet/Loud</translation>
+    </message>
+    <message>
         <source>Com &amp;%1</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contact ID (wszystkie kody)</source>
+        <translation>Contact ID (all codes)</translation>
+    </message>
+    <message>
+        <source>Contact ID (wybrane kody)</source>
+        <translation>Contact ID (chosen codes)</translation>
     </message>
     <message>
         <source>Czas</source>
@@ -510,6 +634,10 @@
     <message>
         <source>Czekam na dane z centrali...</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Czekanie na dane</source>
+        <translation>Waiting for data</translation>
     </message>
     <message>
         <source>Czuwa</source>
@@ -624,6 +752,14 @@
         <translation>Downloading from outside</translation>
     </message>
     <message>
+        <source>Dozór str.</source>
+        <translation>Partition watch</translation>
+    </message>
+    <message>
+        <source>Dozór str. </source>
+        <translation>Partition watch </translation>
+    </message>
+    <message>
         <source>Drukarka:</source>
         <translation type="unfinished"></translation>
     </message>
@@ -633,7 +769,7 @@
     </message>
     <message>
         <source>Drukuj</source>
-        <translation type="unfinished"></translation>
+        <translation>Print</translation>
     </message>
     <message>
         <source>Even</source>
@@ -654,6 +790,10 @@
     <message>
         <source>Godzina:</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gong</source>
+        <translation>Chime</translation>
     </message>
     <message>
         <source>Głośnik</source>
@@ -792,6 +932,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Kod powrotu po alarmowaniu (RESTORE AFTER BELL)</source>
+        <translation>Restore code after the bell (RESTORE AFTER BELL)</translation>
+    </message>
+    <message>
+        <source>Kod powrotu po skasowaniu alarmu (REATORE AFTER DISARM)</source>
+        <translation>Restore code after the alarm reset (RESTORE AFTER DISARM)</translation>
+    </message>
+    <message>
         <source>Kody  - wejścia</source>
         <translation>Codes  - inputs</translation>
     </message>
@@ -837,7 +985,7 @@
     </message>
     <message>
         <source>Komunikat stanu strefy</source>
-        <translation type="unfinished"></translation>
+        <translation>Partition state message</translation>
     </message>
     <message>
         <source>Komunikaty pagerów</source>
@@ -925,7 +1073,7 @@
     </message>
     <message>
         <source>Korekta zegara</source>
-        <translation type="unfinished"></translation>
+        <translation>Clock correction</translation>
     </message>
     <message>
         <source>LED %1</source>
@@ -968,6 +1116,22 @@
         <translation>Counting input counters</translation>
     </message>
     <message>
+        <source>Licznikowa L1</source>
+        <translation>Counting L1</translation>
+    </message>
+    <message>
+        <source>Licznikowa L2</source>
+        <translation>Counting L2</translation>
+    </message>
+    <message>
+        <source>Licznikowa L3</source>
+        <translation>Counting L3</translation>
+    </message>
+    <message>
+        <source>Licząca</source>
+        <translation>Counting</translation>
+    </message>
+    <message>
         <source>Linia: %1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1001,7 +1165,7 @@
     </message>
     <message>
         <source>Maksimum licznika</source>
-        <translation type="unfinished"></translation>
+        <translation>Counter maximum</translation>
     </message>
     <message>
         <source>Manipulator</source>
@@ -1017,7 +1181,7 @@
     </message>
     <message>
         <source>Max. powtarzania telefonowania w jednej kolejce:</source>
-        <translation type="unfinished"></translation>
+        <translation>Max. call repeats in one round:</translation>
     </message>
     <message>
         <source>Menu</source>
@@ -1096,8 +1260,16 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Naruszenie wejścia</source>
+        <translation>Input violation</translation>
+    </message>
+    <message>
         <source>Narzędzia</source>
         <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Natychmiastowa</source>
+        <translation>Instant</translation>
     </message>
     <message>
         <source>Nazwa</source>
@@ -1156,6 +1328,10 @@
         <translation>No data read.</translation>
     </message>
     <message>
+        <source>Nie programować</source>
+        <translation>Do not program</translation>
+    </message>
+    <message>
         <source>Nie przerywaj komunikacji</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1200,6 +1376,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Niewykorz.</source>
+        <translation>Not used</translation>
+    </message>
+    <message>
+        <source>Niewykorzystane</source>
+        <translation>Not used</translation>
+    </message>
+    <message>
         <source>None</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1221,11 +1405,11 @@
     </message>
     <message>
         <source>Nr telefonu do centrali:</source>
-        <translation type="unfinished"></translation>
+        <translation>Panel telephone no.:</translation>
     </message>
     <message>
         <source>Nr telefonu do komputera:</source>
-        <translation type="unfinished"></translation>
+        <translation>Computer telephone no.:</translation>
     </message>
     <message>
         <source>Numer telefonu</source>
@@ -1252,6 +1436,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Obchód str.</source>
+        <translation>Partition guard tour</translation>
+    </message>
+    <message>
         <source>Obraz danych (1024 bajty)</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1266,6 +1454,10 @@
     <message>
         <source>Obsługa modułu ster. tel.</source>
         <translation>Telephone control module</translation>
+    </message>
+    <message>
+        <source>Obwodowa</source>
+        <translation>Perimeter</translation>
     </message>
     <message>
         <source>Oczekiwanie na sygnał central...</source>
@@ -1350,6 +1542,10 @@
     <message>
         <source>Odebrano zgłoszenie urządzenia</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Odpowiadanie na tel.</source>
+        <translation>Answering calls</translation>
     </message>
     <message>
         <source>Odłącz akumulator.</source>
@@ -1438,6 +1634,18 @@
     <message>
         <source>Opóźnienie zgłoszenia awarii zasilania AC:</source>
         <translation>AC power trouble report delay:</translation>
+    </message>
+    <message>
+        <source>Opóźniona</source>
+        <translation>Delayed</translation>
+    </message>
+    <message>
+        <source>Opóźniona wewn.</source>
+        <translation>Delayed internal</translation>
+    </message>
+    <message>
+        <source>Opóźniona z syg.</source>
+        <translation>Delayed with signal</translation>
     </message>
     <message>
         <source>Oraz</source>
@@ -1624,6 +1832,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Potwierdz. monitoringu</source>
+        <translation>Monitoring acknowl.</translation>
+    </message>
+    <message>
+        <source>Potwierdzenie zał/wył.</source>
+        <translation>Arm/disarm confirmation</translation>
+    </message>
+    <message>
         <source>Potwierdź klawiszem OK</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1697,7 +1913,15 @@
     </message>
     <message>
         <source>Prefiksy dla formatu Telim</source>
-        <translation type="unfinished"></translation>
+        <translation>Prefixes for the Telim format</translation>
+    </message>
+    <message>
+        <source>Problem z zegarem RTC</source>
+        <translation>RTC clock problem</translation>
+    </message>
+    <message>
+        <source>Problemy z transm. do stacji</source>
+        <translation>Problems with transm. to the station</translation>
     </message>
     <message>
         <source>Program</source>
@@ -1706,6 +1930,10 @@
     <message>
         <source>Program serwisowy do odczytu, edycji i zapisu konfiguracji central alarmowych Tarn, Mira i Vela oraz modułu GSM Gatra, kontrolera Hubra i odbiorników Radex.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Program. zegara RTC</source>
+        <translation>RTC clock set</translation>
     </message>
     <message>
         <source>Przed odczytem zdarzeń zapisz dane centrali na dysku!</source>
@@ -1740,6 +1968,18 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Przełącznik BI</source>
+        <translation>BI switch</translation>
+    </message>
+    <message>
+        <source>Przełącznik MONO</source>
+        <translation>MONO switch</translation>
+    </message>
+    <message>
+        <source>Przełącznik linii tel.</source>
+        <translation>Telephone line switch</translation>
+    </message>
+    <message>
         <source>Przydział do strefy</source>
         <translation>Assigned to partition</translation>
     </message>
@@ -1766,6 +2006,10 @@
     <message>
         <source>RT&amp;S </source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restart centrali</source>
+        <translation>Panel restart</translation>
     </message>
     <message>
         <source>Rozłączenie.</source>
@@ -1808,6 +2052,14 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Sortowanie w/g ident. do Stacji 1</source>
+        <translation>Sorting by ident. to Station 1</translation>
+    </message>
+    <message>
+        <source>Sortowanie w/g ident. do Stacji 2</source>
+        <translation>Sorting by ident. to Station 2</translation>
+    </message>
+    <message>
         <source>Space</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1844,12 +2096,16 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Stacja1 i Stacja2</source>
+        <translation>Station1 and Station2</translation>
+    </message>
+    <message>
         <source>Stacje</source>
-        <translation type="unfinished"></translation>
+        <translation>Stations</translation>
     </message>
     <message>
         <source>Stacje i opcje</source>
-        <translation type="unfinished"></translation>
+        <translation>Stations and options</translation>
     </message>
     <message>
         <source>Stan alarmu pożarowego</source>
@@ -1940,8 +2196,24 @@
         <translation>Input signalling quiet/loud</translation>
     </message>
     <message>
+        <source>Sygnalizacja awarii do skasowania</source>
+        <translation>Trouble signalled until reset</translation>
+    </message>
+    <message>
+        <source>Sygnalizacja: LED</source>
+        <translation>Signalling: LED</translation>
+    </message>
+    <message>
+        <source>Sygnalizacja: przekaźnik</source>
+        <translation>Signalling: relay</translation>
+    </message>
+    <message>
         <source>Sygnalizuj czas na wyjście</source>
         <translation>Signal exit time</translation>
+    </message>
+    <message>
+        <source>Sygnalizuje GONG w manipulatorze (CHIME)</source>
+        <translation>Keypad CHIME</translation>
     </message>
     <message>
         <source>Symbol stanu wejścia:</source>
@@ -1958,6 +2230,10 @@
     <message>
         <source>System alarmowy:</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System w stanie normalnym</source>
+        <translation>System in normal state</translation>
     </message>
     <message>
         <source>Szczegóły</source>
@@ -2012,6 +2288,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Telim (bez tonu)</source>
+        <translation>Telim (no tone)</translation>
+    </message>
+    <message>
         <source>Telim Prefix</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2030,6 +2310,10 @@
     <message>
         <source>Testy</source>
         <translation>Tests</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>Timer</translation>
     </message>
     <message>
         <source>Tonowe</source>
@@ -2062,6 +2346,10 @@
     <message>
         <source>Tryb On-Line</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tryb Serwisowy tylko w jednej strefie</source>
+        <translation>Service mode in one partition only</translation>
     </message>
     <message>
         <source>Tryb serwisowy niedostępny w czuwaniu</source>
@@ -2177,7 +2465,7 @@
     </message>
     <message>
         <source>Wczytaj dane monitorowania</source>
-        <translation type="unfinished"></translation>
+        <translation>Load monitoring data</translation>
     </message>
     <message>
         <source>Wczytaj dane monitorowania z innego systemu:</source>
@@ -2198,6 +2486,14 @@
     <message>
         <source>Wejścia / Wyjścia</source>
         <translation>Inputs / Outputs</translation>
+    </message>
+    <message>
+        <source>Wejścia/Wyjścia</source>
+        <translation>Entry/Exit</translation>
+    </message>
+    <message>
+        <source>Wejścia/Wyjścia finalna</source>
+        <translation>Entry/Exit final</translation>
     </message>
     <message>
         <source>Wejście sterujące CTL</source>
@@ -2242,6 +2538,58 @@
     <message>
         <source>Wprowadzone klawisze</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wsk. czuw. wszystkiego</source>
+        <translation>All armed indicator</translation>
+    </message>
+    <message>
+        <source>Wsk. czuwania z blok. we.</source>
+        <translation>Armed with bypass indicator</translation>
+    </message>
+    <message>
+        <source>Wsk. trybu serwisowego</source>
+        <translation>Service mode indicator</translation>
+    </message>
+    <message>
+        <source>Wskaźnik BLOKOWAŃ</source>
+        <translation>BYPASS indicator</translation>
+    </message>
+    <message>
+        <source>Wskaźnik GOTOWY</source>
+        <translation>READY indicator</translation>
+    </message>
+    <message>
+        <source>Wskaźnik awarii linii tel.</source>
+        <translation>Telephone line trouble indicator</translation>
+    </message>
+    <message>
+        <source>Wskaźnik czasu na wej.</source>
+        <translation>Entry time indicator</translation>
+    </message>
+    <message>
+        <source>Wskaźnik czasu na wyj.</source>
+        <translation>Exit time indicator</translation>
+    </message>
+    <message>
+        <source>Wskaźnik czuwania</source>
+        <translation>Armed indicator</translation>
+    </message>
+    <message>
+        <source>Wskaźnik czuwania cichego</source>
+        <translation>Quiet arming indicator</translation>
+    </message>
+    <message>
+        <source>Wskaźnik czuwania głośnego</source>
+        <translation>Loud arming indicator</translation>
+    </message>
+    <message>
+        <source>Wskaźnik nienał. akum.</source>
+        <translation>Battery not charged indicator</translation>
+    </message>
+    <message>
+        <source>Wskaźnik telefonowania</source>
+        <translation>Dialling indicator</translation>
     </message>
     <message>
         <source>Wszystko</source>
@@ -2304,6 +2652,10 @@
         <translation>Exit</translation>
     </message>
     <message>
+        <source>Wyjście </source>
+        <translation>Output </translation>
+    </message>
+    <message>
         <source>Wyjście %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2354,6 +2706,10 @@
     <message>
         <source>Wyłącz zasilanie sieciowe centrali.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wyłącz. czuwanie</source>
+        <translation>Disarming</translation>
     </message>
     <message>
         <source>Wyłączenie czuwania</source>
@@ -2492,8 +2848,28 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Zasilanie</source>
+        <translation>Power supply</translation>
+    </message>
+    <message>
+        <source>Zasilanie czujek poż.</source>
+        <translation>Fire detector power</translation>
+    </message>
+    <message>
+        <source>Zasilanie w czuwaniu</source>
+        <translation>Power when armed</translation>
+    </message>
+    <message>
+        <source>Zasilanie z resetem</source>
+        <translation>Power with reset</translation>
+    </message>
+    <message>
         <source>Zatrz.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zawieszanie monitorowania</source>
+        <translation>Monitoring suspension</translation>
     </message>
     <message>
         <source>Zawieszenie łączności</source>
@@ -2526,6 +2902,18 @@
     <message>
         <source>Zał. czuwania cichego</source>
         <translation>Quiet arming</translation>
+    </message>
+    <message>
+        <source>Zał. czuwanie</source>
+        <translation>Arming</translation>
+    </message>
+    <message>
+        <source>Zał. czuwanie ciche</source>
+        <translation>Quiet arming</translation>
+    </message>
+    <message>
+        <source>Zał/wył czuwanie</source>
+        <translation>Arm/disarm</translation>
     </message>
     <message>
         <source>Załóż zworkę na kołki RESET</source>
@@ -2598,6 +2986,10 @@
     <message>
         <source>`: odświeża listę</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bez daty i czasu</source>
+        <translation>without date and time</translation>
     </message>
     <message>
         <source>brak obciążenia</source>
@@ -2673,7 +3065,7 @@
     </message>
     <message>
         <source>min.</source>
-        <translation type="unfinished"></translation>
+        <translation>min.</translation>
     </message>
     <message>
         <source>ms.</source>

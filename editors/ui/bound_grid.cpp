@@ -208,7 +208,7 @@ void BoundGrid::refillCell(int row, int column, const GridCell& cell, const Colo
         const bool on = cell.on ? cell.on() : binding_.member(cell.field, cell.member);
         shown = on ? cell.mark : QString();
     } else {
-        shown = binding_.text(cell.field);
+        shown = binding_.shownValue(cell.field);
         if (!cell.suffix.isEmpty() && !shown.isEmpty())
             shown += QLatin1Char(' ') + cell.suffix;
     }

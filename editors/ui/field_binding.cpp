@@ -1,6 +1,7 @@
 #include "editors/ui/field_binding.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/ascii_case.h"
 
@@ -113,6 +114,32 @@ QString FieldBinding::text(std::string_view name) const {
     if (field == nullptr)
         return {};
     return QString::fromStdString(fieldText(*field, memoryOf(*field), context()));
+}
+
+QString FieldBinding::shown(const std::string& text) const {
+    const std::string whole = ws_.tr(text);
+    if (whole != text)
+        return QString::fromStdString(whole);
+    const std::size_t colon = text.find(": ");
+    const bool coded = colon > 0 && colon <= 2 && colon != std::string::npos &&
+                       std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon),
+                                   [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+    if (!coded)
+        return QString::fromStdString(text);
+    return QString::fromStdString(text.substr(0, colon + 2) + ws_.tr(text.substr(colon + 2)));
+}
+
+QString FieldBinding::shownValue(std::string_view name) const {
+    const QString own = text(name);
+    const std::string value = own.toStdString();
+    const QString whole = shown(value);
+    if (whole != own || own.isEmpty())
+        return whole;
+    if (const qsizetype colon = own.indexOf(QStringLiteral(": ")); colon > 0)
+        return shown(value.substr(0, static_cast<std::size_t>(colon))) + own.mid(colon);
+    if (const qsizetype space = own.lastIndexOf(QLatin1Char(' ')); space > 0)
+        return own.left(space + 1) + shown(own.mid(space + 1).toStdString());
+    return own;
 }
 
 bool FieldBinding::store(std::string_view name, const QString& text) {

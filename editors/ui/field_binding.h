@@ -56,7 +56,12 @@ public:
     // The items a pick list, radio group or drop-down list offers, and storing one of them.
     std::vector<ChoiceOption> choices(std::string_view name) const;
     // A text of the map (a caption, a choice) as the user reads it, through the engine's translation hook.
-    QString shown(const std::string& text) const { return QString::fromStdString(ws_.tr(text)); }
+    // A choice's text ("0D: Nie programować") keeps its code before the translated words.
+    QString shown(const std::string& text) const;
+    // A field's value as a cell shows it, in the user's language: a choice's whole text, else the words of a
+    // unit after the number ("30 sek.") or of a summary before its list ("Wejścia: 1,2"). Typing and editing
+    // keep to text(), the program's own form.
+    QString shownValue(std::string_view name) const;
     // The part of a field's caption after its owner ("Wejście 1: Blokowanie wejścia" gives the second part),
     // in the user's language.
     QString shownPart(const std::string& label) const {

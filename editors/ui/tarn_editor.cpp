@@ -27,9 +27,12 @@ QTabWidget* tabsOf(QWidget* page) {
     return page == nullptr ? nullptr : page->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+// A page by its caption, the program's own (Polish) or as the user reads it.
 int tabIndex(const QTabWidget* tabs, const QString& caption) {
+    const QString shown = QCoreApplication::translate("panlink", caption.toUtf8().constData());
     for (int i = 0; tabs != nullptr && i < tabs->count(); ++i) {
-        if (plain(tabs->tabText(i)) == plain(caption))
+        const QString tab = plain(tabs->tabText(i));
+        if (tab == plain(caption) || tab == plain(shown))
             return i;
     }
     return -1;

@@ -115,7 +115,7 @@ void TriggerPanel::refill() {
         paintChanged(button, changed);
     }
     filling_ = false;
-    setTitle(QStringLiteral("Wyzwalanie: ") + QString::number(output_));
+    setTitle(binding_.shown("Wyzwalanie") + QStringLiteral(": ") + QString::number(output_));
     cells_->refill();
 }
 

@@ -34,7 +34,10 @@ bool polish(const QString& text) {
         "Manipulatory|Kody|Hasło|Numer|Funkcja|Typ|Zał|Wył|sek|Ilość|Opóźnienie|Użytkownik|Konfiguracja|"
         "Przerwij|Wybierz|Anuluj|Dalej|Koniec|Alarm\\w+|Sabotaż|Blokada|Czuwanie|Kasowanie|Awaria|Wszystko|"
         "Monitorowanie|Parametry|Liczniki|Impulsowe|Tonowe|Parzystość|Transmisja|Drukowanie|Podświetlenie|"
-        "Telefon|Telefony|Zmiana|Wersja|Odbiornik|Kontroler|Moduł)\\b"));
+        "Telefon|Telefony|Zmiana|Wersja|Odbiornik|Kontroler|Moduł|Wyzwalanie|Tryb|Bez|Nr|tel|telefonu|centrali|"
+        "komputera|licznika|Maksimum|Korekta|zegara|Zawieszanie|monitorowania|Sygnalizacja|awarii|strefie|"
+        "strefy|Niewykorz|Odpowiadanie|Serwisowy|testu|odebrania|jednej|wejść|wyjść|Stacje|opcje|"
+        "w|z|na|i|oraz|lub|dla|od|po|przy|przez|jest|tylko|Usuń|Dodaj|Zamknij|Drukuj|Filtr|Sortuj)\\b"));
     return letters.match(text).hasMatch() || words.match(text).hasMatch();
 }
 
@@ -155,6 +158,13 @@ TEST_F(EnglishShell, mainWindowAndTarnEditorShowNoPolish) {
     // The menus' items as they open: their captions follow the state when they show.
     for (QMenu* menu : shell->window->findChildren<QMenu*>())
         emit menu->aboutToShow();
+    // Every page shown once, so that each fills what it shows.
+    for (QTabWidget* tabs : shell->window->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            QCoreApplication::processEvents();
+        }
+    }
     walk.widget(*shell->window);
     EXPECT_TRUE(walk.found.empty()) << walk.found.size() << " Polish texts:\n" << report(walk.found);
 }
