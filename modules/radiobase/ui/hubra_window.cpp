@@ -159,9 +159,12 @@ TFormRbz::TFormRbz(Workbench& workbench, QWidget* parent)
     table_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
     table_->setColumnHidden(HubraDeviceModel::Counter, !workbench_.serviceMode());
-    table_->horizontalHeader()->setStretchLastSection(true);
     table_->resizeColumnsToContents();
+    table_->horizontalHeader()->setSectionResizeMode(HubraDeviceModel::Quality, QHeaderView::Stretch);
     const QFontMetrics metrics = table_->fontMetrics();
+    table_->setColumnWidth(HubraDeviceModel::Tamper, metrics.horizontalAdvance(tr("Był sabotaż")) + 14);
+    table_->setColumnWidth(HubraDeviceModel::Battery, metrics.horizontalAdvance(tr("było niskie zaś.")) + 14);
+    table_->setColumnWidth(HubraDeviceModel::Counter, metrics.horizontalAdvance(tr("Licznik")) + 14);
     table_->setColumnWidth(HubraDeviceModel::Name, metrics.horizontalAdvance(QStringLiteral("MMMMMMMMMMMMMM")));
     table_->setColumnWidth(HubraDeviceModel::Type,
                            metrics.horizontalAdvance(QStringLiteral("WV-31 (czujka wibr.+magn.)")) + 12);

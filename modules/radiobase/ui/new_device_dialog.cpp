@@ -4,12 +4,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "core/workspace.h"
+#include "engine/engine.h"
 #include "modules/radiobase/hubra_link.h"
 #include "shell/workbench/workbench.h"
 
@@ -17,7 +19,7 @@ namespace panlink {
 
 namespace {
 
-constexpr int kTickMs = 500;
+constexpr Millis kTick{500};
 // The base is asked for a heard device every tenth tick.
 constexpr int kTicksPerAsk = 10;
 constexpr uint8_t kTester = 4;
@@ -29,7 +31,11 @@ QString qs(const std::string& text) {
 }  // namespace
 
 TFormNowaCz::TFormNowaCz(Workbench& workbench, radiobase::HubraLink& link, QWidget* parent)
-    : QDialog(parent), workbench_(workbench), ws_(workbench.ws()), link_(link) {
+    : QDialog(parent),
+      workbench_(workbench),
+      ws_(workbench.ws()),
+      link_(link),
+      scheduler_(workbench.engine().scheduler()) {
     setObjectName(QStringLiteral("TFormNowaCz"));
     setWindowTitle(tr("Nowe urządzenie"));
     auto* layout = new QVBoxLayout(this);
@@ -94,16 +100,34 @@ TFormNowaCz::TFormNowaCz(Workbench& workbench, radiobase::HubraLink& link, QWidg
         accept();
     });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    timer_.setInterval(kTickMs);
-    connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
 
     link_.setRegistering(true);
     restart();
 }
 
 TFormNowaCz::~TFormNowaCz() {
+    stopTimer();
     if (!finished_)
         link_.setRegistering(false);
+}
+
+void TFormNowaCz::startTimer() {
+    stopTimer();
+    QPointer<TFormNowaCz> self(this);
+    timer_ = scheduler_.runAfter(kTick, [self] {
+        if (!self)
+            return;
+        self->timer_ = 0;
+        self->tick();
+        if (self && self->timer_ == 0 && !self->accepted_ && !self->finished_)
+            self->startTimer();
+    });
+}
+
+void TFormNowaCz::stopTimer() {
+    if (timer_ != 0)
+        scheduler_.cancel(timer_);
+    timer_ = 0;
 }
 
 void TFormNowaCz::say(const QString& text, const QColor& colour) {
@@ -130,7 +154,7 @@ void TFormNowaCz::restart() {
     output_->setValue(1);
     input_->setValue(1);
     ticks_ = 0;
-    timer_.start();
+    startTimer();
     serial_->setFocus();
 }
 
@@ -174,7 +198,7 @@ void TFormNowaCz::deviceHeard() {
     accepted_ = heard;
     say(tr("Dane urządzenia wczytano.").toUpper(), Qt::blue);
     workbench_.playSound(Sound::Tududu);
-    timer_.stop();
+    stopTimer();
     type_->setText(tr(radiobase::deviceType(heard.type).name.c_str()));
 }
 
@@ -200,7 +224,7 @@ void TFormNowaCz::next() {
 void TFormNowaCz::done(int result) {
     if (!finished_) {
         finished_ = true;
-        timer_.stop();
+        stopTimer();
         // The window writes what was registered once the dialog has finished.
         link_.setRegistering(false);
     }

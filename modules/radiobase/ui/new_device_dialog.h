@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QDialog>
-#include <QTimer>
 #include <optional>
 
+#include "core/host.h"
 #include "modules/radiobase/hubra_registry.h"
 
 class QLabel;
@@ -34,6 +34,8 @@ public:
     void deviceHeard();
     // Devices registered since the dialog opened.
     int registered() const { return registered_; }
+    // A heard device agreed with the typed serial: "Następna" registers it.
+    bool deviceAccepted() const { return accepted_.has_value(); }
 
 signals:
     // A device went into the working data.
@@ -44,6 +46,9 @@ protected:
 
 private:
     void restart();
+    // The dialog's 500 ms timer runs on the engine's scheduler, as the link's own timer does.
+    void startTimer();
+    void stopTimer();
     void tick();
     void say(const QString& text, const QColor& colour);
     void next();
@@ -52,7 +57,8 @@ private:
     Workbench& workbench_;
     Workspace& ws_;
     radiobase::HubraLink& link_;
-    QTimer timer_;
+    Scheduler& scheduler_;
+    TimerId timer_ = 0;
     int ticks_ = 0;
     std::optional<radiobase::HeardDevice> accepted_;
     int registered_ = 0;
