@@ -17,6 +17,8 @@ namespace {
 
 const QString kModemWindow = QStringLiteral("modem-window");
 
+void startModem(Workbench& workbench);
+
 void commandModem(Workbench& workbench) {
     Workspace& ws = workbench.ws();
     ModemSession& modem = workbench.engine().modem();
@@ -26,11 +28,21 @@ void commandModem(Workbench& workbench) {
         workbench.showWindow(kModemWindow);
         return;
     }
+    // The direct cable is hung up and closed before the modem port opens.
+    TSerialPort& port = workbench.engine().port();
+    if (ws.directPortOpen) {
+        port.hangUpAndClose([&workbench] { startModem(workbench); });
+        return;
+    }
+    startModem(workbench);
+}
+
+void startModem(Workbench& workbench) {
     if (!workbench.engine().openModemPort(TSerialPort::OpenFailure::Report))
         return;
     // The procedure shows its window as it goes.
     workbench.windowOf(kModemWindow);
-    modem.start(workbench.engine().port().modemSettings);
+    workbench.engine().modem().start(workbench.engine().port().modemSettings);
 }
 
 QWidget* createModemWindow(Workbench& workbench) {

@@ -15,13 +15,20 @@ ShellServices& shell(Workbench& workbench) {
     return static_cast<ShellServices&>(workbench);
 }
 
+void showPortSettings(ShellServices& services, bool directWasOpen, bool modemWasOpen);
+
 void commandPortSettings(ShellServices& services) {
     TSerialPort& port = services.port();
     Workspace& ws = services.ws();
     const bool directWasOpen = ws.directPortOpen;
     const bool modemWasOpen = ws.modemPortOpen;
-    if (port.isOpen())
-        port.close();
+    // The open port is hung up and closed first (a closed one goes at once); the dialog shows after it.
+    port.hangUpAndClose([&services, directWasOpen, modemWasOpen] {
+        showPortSettings(services, directWasOpen, modemWasOpen);
+    });
+}
+
+void showPortSettings(ShellServices& services, bool directWasOpen, bool modemWasOpen) {
     auto* dialog = new TFormConfig(services, services.dialogParent());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);

@@ -270,7 +270,7 @@ void portIndicatorClicked(ShellServices& services) {
         return;
     }
     if (ws.directPortOpen)
-        services.port().close();
+        services.port().hangUpAndClose();
     else
         services.openDirectPort(TSerialPort::OpenFailure::Report);
 }

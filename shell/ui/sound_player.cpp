@@ -1,26 +1,11 @@
 #include "shell/ui/sound_player.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
 
 namespace panlink {
-
-namespace {
-
-using CreateEffect = QObject* (*)(const QString& source, QObject* parent);
-
-// The back end is looked for once; a program without it stays silent.
-CreateEffect effectFactory() {
-    static const CreateEffect create = [] {
-        QLibrary backEnd(
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("panlink-sounds")));
-        return reinterpret_cast<CreateEffect>(backEnd.resolve("panlinkCreateSoundEffect"));
-    }();
-    return create;
-}
-
-}  // namespace
 
 SoundPlayer::SoundPlayer(QObject* parent) : QObject(parent) {}
 
@@ -51,14 +36,29 @@ void SoundPlayer::play(Sound sound) {
     ++played_[sound];
     if (muted_)
         return;
-    QObject*& effect = effects_[sound];
-    if (!effect) {
-        const CreateEffect create = effectFactory();
-        if (!create)
-            return;
-        effect = create(QStringLiteral("qrc") + resourceOf(sound), this);
+    if (!backEndLooked_) {
+        // Looked for once; a program without it stays silent.
+        backEndLooked_ = true;
+        const QString folder =
+            backEndFolder_.isEmpty() ? QCoreApplication::applicationDirPath() : backEndFolder_;
+        QLibrary library(QDir(folder).filePath(QStringLiteral("panlink-sounds")));
+        createEffect_ = reinterpret_cast<decltype(createEffect_)>(library.resolve("panlinkCreateSoundEffect"));
+        canPlay_ = reinterpret_cast<decltype(canPlay_)>(library.resolve("panlinkSoundEffectCanPlay"));
     }
-    // A sound still loading or without a device simply stays silent.
+    QObject*& effect = effects_[sound];
+    if (!effect && createEffect_)
+        effect = createEffect_(QStringLiteral("qrc") + resourceOf(sound), this);
+    const bool audible = effect && canPlay_ && canPlay_(effect);
+    if (!audible) {
+        // The other sounds only accompany what the windows show; the error's sound is not lost.
+        if (sound == Sound::Ding) {
+            if (beeper_)
+                beeper_();
+            else
+                QApplication::beep();
+        }
+        return;
+    }
     QMetaObject::invokeMethod(effect, "play");
 }
 

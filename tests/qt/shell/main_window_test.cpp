@@ -6,10 +6,15 @@
 #include <QMenu>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include "core/data_file_open.h"
+#include "shell/ui/config_dialog.h"
+#include "shell/ui/sound_player.h"
 #include "shell/ui/single_instance.h"
 #include "shell/ui/window_positions.h"
+#include "tests/qt/link/pty_pair.h"
 #include "tests/qt/shell/shell_fixture.h"
 #include "users/user_table.h"
 
@@ -90,6 +95,64 @@ TEST(MainWindow, statusTipsShowOnTheHintLineBesideThePanels) {
     EXPECT_TRUE(hint->isVisible());
     EXPECT_TRUE(port->isVisible());
     EXPECT_TRUE(shell.window->statusBar()->currentMessage().isEmpty());
+}
+
+// The shell never leaves a port without hanging up: the port indicator's click, the port settings and the
+// switch to the modem each send "ATH" on the open line before it closes.
+TEST(MainWindow, theShellHangsUpBeforeClosingEitherPort) {
+    testing::PtyPair direct;
+    testing::PtyPair modem;
+    ASSERT_FALSE(direct.slavePath().empty());
+    ShellFixture shell(1, [&](QSettings& settings) {
+        settings.setValue("PortMap/Com2", QString::fromStdString(direct.slavePath()));
+        settings.setValue("PortMap/Com7", QString::fromStdString(modem.slavePath()));
+    });
+    Workspace& ws = shell.ws();
+    shell.services->port().directSettings.port.portName.assign("Com2");
+    shell.useSimulatedModem("Com7");
+    ASSERT_TRUE(shell.window->trigger("rs232"));
+    ASSERT_TRUE(ws.directPortOpen);
+
+    auto* indicator = shell.window->findChild<QLabel*>(QStringLiteral("portIndicator"));
+    ASSERT_NE(indicator, nullptr);
+    QTest::mouseClick(indicator, Qt::LeftButton);
+    EXPECT_EQ(direct.read(4), "ATH\r");
+    EXPECT_TRUE(ShellFixture::waitUntil([&] { return !ws.directPortOpen; }));
+    QTest::mouseClick(indicator, Qt::LeftButton);
+    ASSERT_TRUE(ws.directPortOpen) << "a click on the grey indicator opens the port";
+
+    ASSERT_TRUE(shell.window->trigger("portSettings"));
+    EXPECT_EQ(direct.read(4), "ATH\r");
+    TFormConfig* dialog = nullptr;
+    ASSERT_TRUE(ShellFixture::waitUntil([&] { return (dialog = shell.window->findChild<TFormConfig*>()); }));
+    EXPECT_FALSE(ws.directPortOpen) << "the ports are closed while the dialog shows";
+    dialog->reject();
+    EXPECT_TRUE(ShellFixture::waitUntil([&] { return ws.directPortOpen; })) << "and the open one comes back";
+
+    ASSERT_TRUE(shell.window->trigger("modem"));
+    EXPECT_EQ(direct.read(4), "ATH\r");
+    EXPECT_TRUE(ShellFixture::waitUntil([&] { return ws.modemPortOpen; }));
+    EXPECT_FALSE(ws.directPortOpen);
+    EXPECT_TRUE(modem.read(2).starts_with("AT")) << "the modem procedure starts on the modem port";
+}
+
+// A "DING" that cannot be heard (no audio back end, no device) is the system's beep instead; the other sounds
+// and a muted player stay silent.
+TEST(SoundPlayer, aDingThatCannotPlayBeepsInstead) {
+    testing::widgetApplication();
+    QTemporaryDir noBackEnd;
+    SoundPlayer player;
+    player.setBackEndFolder(noBackEnd.path());
+    int beeps = 0;
+    player.setBeeper([&] { ++beeps; });
+    player.play(Sound::Ring);
+    EXPECT_EQ(beeps, 0);
+    player.play(Sound::Ding);
+    EXPECT_EQ(beeps, 1);
+    player.setMuted(true);
+    player.play(Sound::Ding);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(player.playedCount(Sound::Ding), 2);
 }
 
 TEST(MainWindow, recentFilesKeepSixExistingOnesNewestFirst) {
