@@ -21,7 +21,6 @@ constexpr Millis kAfterDial{2500000};
 constexpr Millis kAwaitHeader{40000};
 constexpr Millis kDialAnswerDelay{50};
 constexpr int kRedialPause = 8;
-constexpr Millis kSuspensionLength{4LL * 3600 * 1000};
 // ATDR after a refused ATA, at most this often in one call.
 constexpr int kOriginateRepeats = 2;
 
@@ -35,16 +34,6 @@ int countOf(const RingBuffer& ring, std::string_view word) {
          at = pending.find(word, at + word.size()))
         ++count;
     return count;
-}
-
-std::string clockText(Millis elapsed) {
-    long long seconds = elapsed.count() / 1000;
-    if (seconds < 0)
-        seconds = 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, (seconds / 60) % 60,
-                  seconds % 60);
-    return text;
 }
 
 }  // namespace
@@ -86,6 +75,11 @@ std::string phaseStatusText(ModemPhase phase, const std::function<std::string(st
 
 ModemSession::ModemSession(Workspace& workspace, TSerialPort& port, Scheduler& scheduler)
     : ws_(workspace), port_(port), clock_(scheduler) {
+    view_.onLine = [this](const std::string& line) {
+        if (onMemoLine)
+            onMemoLine(line);
+    };
+    view_.changed = [this] { ws_.ui().refresh(View::Modem); };
     attach();
     port_.addLinkLostHandler([this, alive = std::weak_ptr<bool>(alive_)] {
         if (!alive.expired())
@@ -96,26 +90,26 @@ ModemSession::ModemSession(Workspace& workspace, TSerialPort& port, Scheduler& s
 void ModemSession::attach() {
     port_.setReceiver(Receiver::ModemInit, [this](RingBuffer& ring) { initReceive(ring); });
     port_.setReceiver(Receiver::ModemWaiting, [this](RingBuffer& ring) { callControl(ring); });
-    port_.setReceiver(Receiver::SessionTarnMira, [this](RingBuffer& ring) { sessionTarnMira(ring); });
-    port_.setReceiver(Receiver::SessionVela, [this](RingBuffer& ring) { sessionVela(ring); });
+    port_.setReceiver(Receiver::SessionTarnMira, [this](RingBuffer& ring) { session_.sessionTarnMira(ring); });
+    port_.setReceiver(Receiver::SessionVela, [this](RingBuffer& ring) { session_.sessionVela(ring); });
     port_.setReceiver(Receiver::PanelHeader, [this](RingBuffer& ring) {
         phase_ = ModemPhase::AwaitHeader;
-        headerCheck(ring);
+        session_.headerCheck(ring);
     });
     port_.setRetry(TransferState::Modem, [this] { timeoutStep(); });
-    port_.hooks.repeatPendingDisconnect = [this] { return repeatDisconnect(); };
-    port_.hooks.clearSessionError = [this] { lastErrorCode_ = 0; };
-    port_.hooks.gaveUp = [this](TransferState state) { transferGaveUp(state); };
-    port_.onCarrierLost = [this](TSerialPort::CarrierLoss how) { carrierLost(how); };
+    port_.hooks.repeatPendingDisconnect = [this] { return session_.repeatDisconnect(); };
+    port_.hooks.clearSessionError = [this] { session_.lastErrorCode_ = 0; };
+    port_.hooks.gaveUp = [this](TransferState state) { session_.transferGaveUp(state); };
+    port_.onCarrierLost = [this](TSerialPort::CarrierLoss how) { session_.carrierLost(how); };
     // Opening a Vela file whose version needs another key row ends an open session first.
     ws_.endSession = [this] {
         if (sessionOpen())
-            sendDisconnect();
+            session_.sendDisconnect();
     };
 }
 
 ModemSession::~ModemSession() {
-    for (TimerId id : {tickTimer_, keepaliveTimer_, answerStep_}) {
+    for (TimerId id : {tickTimer_, answerStep_}) {
         if (id != 0)
             clock_.cancel(id);
     }
@@ -133,33 +127,6 @@ ModemSession::~ModemSession() {
 }
 
 // --- Output helpers.
-
-void ModemSession::addMemo(std::string line) {
-    memo_.push_back(std::move(line));
-    if (onMemoLine)
-        onMemoLine(memo_.back());
-    changed();
-}
-
-void ModemSession::clearMemo() {
-    memo_.clear();
-    changed();
-}
-
-void ModemSession::replaceLastMemo(std::string line) {
-    if (memo_.empty()) {
-        addMemo(std::move(line));
-        return;
-    }
-    memo_.back() = std::move(line);
-    if (onMemoLine)
-        onMemoLine(memo_.back());
-    changed();
-}
-
-void ModemSession::changed() {
-    ws_.ui().refresh(View::Modem);
-}
 
 std::string ModemSession::titleLine() const {
     if (!profile_)
@@ -187,6 +154,17 @@ void ModemSession::send(const std::vector<uint8_t>& frame) {
     port_.send(std::span<const uint8_t>(frame));
 }
 
+// The modem's hang-up, only where there is a modem: over the direct cable the panel's service port must not
+// hear modem commands.
+void ModemSession::hangUpLine(std::function<void()> done) {
+    if (ws_.modemOverRs || port_.openRole() != PortRole::Modem) {
+        if (done)
+            done();
+        return;
+    }
+    port_.hangUp(std::move(done));
+}
+
 // --- A. Initialisation.
 
 void ModemSession::start(LinkSettings& profile, bool test) {
@@ -204,13 +182,13 @@ void ModemSession::start(LinkSettings& profile, bool test) {
 void ModemSession::showWindow() {
     if (ws_.modemOverRs)
         return;
-    if (!visible_) {
-        visible_ = true;
-        trayIcon_ = true;
+    if (!view_.visible) {
+        view_.visible = true;
+        view_.trayIcon = true;
         ws_.markWindowOpen(Window::Modem);
         if (tickTimer_ == 0)
             scheduleTick();
-        changed();
+        view_.announce();
     }
 }
 
@@ -219,10 +197,10 @@ void ModemSession::initStep0() {
     ws_.setTransferState(TransferState::Modem);
     ws_.sessionMode = SessionMode::Initialising;
     phase_ = ModemPhase::Init;
-    buttons_ = ModemButtons{};
-    caption_ = tr("Inicjowanie modemu");
-    clearMemo();
-    addMemo(profile_->resetCommand.text());
+    view_.buttons = ModemButtons{};
+    view_.caption = tr("Inicjowanie modemu");
+    view_.clear();
+    view_.addLine(profile_->resetCommand.text());
     // The settling time counts from the end of the hang-up: the modem's answer to "ATH" arrives during the
     // hang-up and is discarded with the rest by step 1, so that step 2 only ever sees the reset's own OK.
     initHangUpOver_ = false;
@@ -273,47 +251,47 @@ void ModemSession::initReceive(RingBuffer& ring) {
             break;
         case 5: {
             ring.discard();
-            addMemo(tr("*** MODEM ZAINICJOWANY ***"));
-            caption_ = tr("Modem gotowy");
+            view_.addLine(tr("*** MODEM ZAINICJOWANY ***"));
+            view_.caption = tr("Modem gotowy");
             ws_.sessionMode = SessionMode::Ready;
             phase_ = ModemPhase::Idle;
             stopTimer();
             if (test_) {
-                buttons_.minimise = false;
-                buttons_.close = false;
-                buttons_.ok = true;
+                view_.buttons.minimise = false;
+                view_.buttons.close = false;
+                view_.buttons.ok = true;
             } else {
-                buttons_.minimise = true;
-                buttons_.call = true;
+                view_.buttons.minimise = true;
+                view_.buttons.call = true;
                 instructions();
             }
             ws_.setTransferState(TransferState::Modem);
-            changed();
+            view_.announce();
             return;
         }
         default:
             return;
     }
-    addMemo("OK");
+    view_.addLine("OK");
     ring.discard();
-    addMemo(command);
+    view_.addLine(command);
     send(command + "\r");
     ++initStep_;
 }
 
 void ModemSession::initFailed() {
-    addMemo("ERROR");
-    addMemo(tr("*** BŁĘDNE POLECENIE ***"));
-    buttons_.closeCaption = "&Zamknij";
+    view_.addLine("ERROR");
+    view_.addLine(tr("*** BŁĘDNE POLECENIE ***"));
+    view_.buttons.closeCaption = "&Zamknij";
     stopTimer();
-    changed();
+    view_.announce();
 }
 
 // --- B. Rings, C. answering, F. dialling and CONNECT.
 
 void ModemSession::callControl(RingBuffer& ring) {
     if (phase_ == ModemPhase::AwaitHeader) {
-        headerCheck(ring);
+        session_.headerCheck(ring);
         return;
     }
     if (handleRing(ring))
@@ -327,7 +305,7 @@ void ModemSession::callControl(RingBuffer& ring) {
             answerStep_ = 0;
             send("ATA\r");
         });
-        addMemo(tr("Wybrano numer"));
+        view_.addLine(tr("Wybrano numer"));
         phase_ = ModemPhase::CallSetup;
         originateRepeats_ = 0;
         restartTimer(kAfterDial);
@@ -338,11 +316,11 @@ void ModemSession::callControl(RingBuffer& ring) {
         ring.discard();
         // A modem that refuses ATA and ATDR alike gets a few tries, not a call that never ends.
         if (originateRepeats_ >= kOriginateRepeats) {
-            addMemo("ERROR");
-            addMemo(tr("*** BŁĘDNE POLECENIE ***"));
+            view_.addLine("ERROR");
+            view_.addLine(tr("*** BŁĘDNE POLECENIE ***"));
             stopTimer();
             hangUpLine();
-            addMemo(tr("Rozłączono."));
+            view_.addLine(tr("Rozłączono."));
             backToIdle();
             return;
         }
@@ -360,22 +338,22 @@ void ModemSession::callControl(RingBuffer& ring) {
         if (end < 0)
             return;  // the line end comes with a later receive
         stopTimer();
-        addMemo(tr("Odebrano sygnał z centrali."));
+        view_.addLine(tr("Odebrano sygnał z centrali."));
         std::string line;
         for (int i = 0; i < end; ++i)
             line += static_cast<char>(ring.at(static_cast<std::size_t>(i)));
-        addMemo("(" + line + ")");
+        view_.addLine("(" + line + ")");
         ring.skip(static_cast<std::size_t>(end) + 1);
         if (option_ == ConnectOption::MiraWithoutKeypad) {
-            addMemo(tr("Zdejmij zworkę z kołków RESET."));
+            view_.addLine(tr("Zdejmij zworkę z kołków RESET."));
             ws_.ui().playSound(Sound::Ding);
         }
         phase_ = ModemPhase::AwaitHeader;
-        disconnectPending_ = false;
+        session_.disconnectPending_ = false;
         ws_.readFromPanel = false;
         restartTimer(kAwaitHeader);
         if (ring.available() > 0)
-            headerCheck(ring);
+            session_.headerCheck(ring);
         return;
     }
     // The panel ended the call while nothing was open.
@@ -387,7 +365,7 @@ void ModemSession::callControl(RingBuffer& ring) {
             frame[i] = ring.at(static_cast<std::size_t>(ok) + i);
         if (decodeTarnMiraReply(frame).command() == command::Disconnect) {
             ring.skip(static_cast<std::size_t>(ok));
-            endConfirmed(false);
+            session_.endConfirmed(false);
         }
     }
 }
@@ -414,14 +392,14 @@ bool ModemSession::handleRing(RingBuffer& ring) {
     if (phase_ == ModemPhase::Ringing && rings <= ringsSeen_)
         return true;
     ringsSeen_ = rings;
-    if (!visible_)
+    if (!view_.visible)
         restore();
-    clearMemo();
-    addMemo(tr("Odebrano sygnał dzwonka..."));
+    view_.clear();
+    view_.addLine(tr("Odebrano sygnał dzwonka..."));
     phase_ = ModemPhase::Ringing;
     ws_.ui().playSound(Sound::Ring);
-    buttons_.closeCaption = "&Przerwij";
-    buttons_.call = false;
+    view_.buttons.closeCaption = "&Przerwij";
+    view_.buttons.call = false;
     restartTimer(kRingGap);
     if (profile_ && profile_->autoAnswer == 1) {
         std::string pattern;
@@ -432,7 +410,7 @@ bool ModemSession::handleRing(RingBuffer& ring) {
         if (pattern.empty() || ring.findOffset(pattern) >= 0) {
             stopTimer();
             send("ATA\r");
-            addMemo(tr("Odebranie telefonu..."));
+            view_.addLine(tr("Odebranie telefonu..."));
             phase_ = ModemPhase::CallSetup;
             originateRepeats_ = 0;
             ringsSeen_ = 0;
@@ -441,9 +419,9 @@ bool ModemSession::handleRing(RingBuffer& ring) {
             ring.discard();
         }
     } else {
-        buttons_.answer = true;
+        view_.buttons.answer = true;
     }
-    changed();
+    view_.announce();
     return true;
 }
 
@@ -458,29 +436,29 @@ void ModemSession::pressAnswer() {
     const bool mira = isMira(ws_.deviceKind);
     switch (option_) {
         case ConnectOption::Remote:
-            addMemo(tr("Odebranie telefonu..."));
+            view_.addLine(tr("Odebranie telefonu..."));
             break;
         case ConnectOption::Local:
-            clearMemo();
-            addMemo(tr("Uruchomienie modemu..."));
-            addMemo(" ");
-            addMemo(" ");
-            addMemo(tr("Po usłyszeniu sygnału modemu wybierz w centrali funkcję serwisową") +
+            view_.clear();
+            view_.addLine(tr("Uruchomienie modemu..."));
+            view_.addLine(" ");
+            view_.addLine(" ");
+            view_.addLine(tr("Po usłyszeniu sygnału modemu wybierz w centrali funkcję serwisową") +
                     (mira ? " 112" : " 77"));
             break;
         case ConnectOption::MiraWithoutKeypad:
-            clearMemo();
-            addMemo(tr("Uruchomienie modemu..."));
-            addMemo(" ");
-            addMemo(tr("Po usłyszeniu sygnału modemu załącz zasilanie centrali alarmowej."));
-            addMemo(" ");
+            view_.clear();
+            view_.addLine(tr("Uruchomienie modemu..."));
+            view_.addLine(" ");
+            view_.addLine(tr("Po usłyszeniu sygnału modemu załącz zasilanie centrali alarmowej."));
+            view_.addLine(" ");
             break;
     }
     restartTimer(kHandAnswer);
-    buttons_.answer = false;
-    buttons_.call = false;
-    buttons_.closeCaption = "Ro&złącz";
-    changed();
+    view_.buttons.answer = false;
+    view_.buttons.call = false;
+    view_.buttons.closeCaption = "Ro&złącz";
+    view_.announce();
 }
 
 // --- D. Calling.
@@ -521,7 +499,7 @@ void ModemSession::pressCall() {
         pressAnswer();
         return;
     }
-    disconnectPending_ = false;
+    session_.disconnectPending_ = false;
     if (ws_.dialNumber.empty()) {
         ws_.ui().playSound(Sound::Ding);
         if (!askDialNumber)
@@ -558,14 +536,14 @@ void ModemSession::pressCall() {
         stopTimer();
         // M2 keeps the speaker on so that the user hears the rings before ending the first call.
         send(std::string("ATM2") + (tone ? "DT" : "DP") + number + "\r");
-        clearMemo();
-        addMemo(tr("TELEFONUJE DO: ") + ws_.dialNumber);
-        addMemo(tr("Po ") + std::to_string(ringsBeforeAnswer()) +
+        view_.clear();
+        view_.addLine(tr("TELEFONUJE DO: ") + ws_.dialNumber);
+        view_.addLine(tr("Po ") + std::to_string(ringsBeforeAnswer()) +
                 tr(" dzwonkach naciśnij \"Rozłącz\" lub spację"));
         restartTimer(kDialling);
-        buttons_.call = false;
-        buttons_.closeCaption = "Ro&złącz";
-        changed();
+        view_.buttons.call = false;
+        view_.buttons.closeCaption = "Ro&złącz";
+        view_.announce();
         return;
     }
     singleCall(number);
@@ -579,13 +557,13 @@ void ModemSession::singleCall(const std::string& number) {
     // The semicolon returns the modem to command mode once the number is dialled.
     send("ATM" + std::to_string(profile_ ? profile_->speakerMode : 1) + (tone ? "DT" : "DP") + number +
          ";\r");
-    clearMemo();
-    addMemo(tr("ŁĄCZENIE Z NUMEREM: ") + ws_.dialNumber);
+    view_.clear();
+    view_.addLine(tr("ŁĄCZENIE Z NUMEREM: ") + ws_.dialNumber);
     answeredCall_ = false;
     restartTimer(kDialling);
-    buttons_.call = false;
-    buttons_.closeCaption = "Ro&złącz";
-    changed();
+    view_.buttons.call = false;
+    view_.buttons.closeCaption = "Ro&złącz";
+    view_.announce();
 }
 
 // --- E. The second call of a double call.
@@ -594,13 +572,13 @@ void ModemSession::pressKey() {
     if (phase_ != ModemPhase::DoubleCall)
         return;
     hangUpLine();
-    clearMemo();
-    addMemo(tr("Rozłączenie."));
+    view_.clear();
+    view_.addLine(tr("Rozłączenie."));
     pauseCounter_ = kRedialPause;
-    addMemo(tr("Pauza: ") + std::to_string(pauseCounter_) + tr(" sek."));
+    view_.addLine(tr("Pauza: ") + std::to_string(pauseCounter_) + tr(" sek."));
     phase_ = ModemPhase::RedialPause;
-    buttons_.closeCaption = "&Zamknij";
-    changed();
+    view_.buttons.closeCaption = "&Zamknij";
+    view_.announce();
 }
 
 // --- G. Timeouts.
@@ -617,47 +595,47 @@ void ModemSession::timeoutStep() {
             initStep1();
             return;
         }
-        addMemo(tr("*** MODEM NIE ODPOWIADA ***"));
+        view_.addLine(tr("*** MODEM NIE ODPOWIADA ***"));
         // Nothing more may count as the missing answer: the hang-up's own OK arrives after this.
         initStep_ = 0;
         ws_.setTransferState(TransferState::Idle);
         port_.hangUpAndClose();
-        buttons_.closeCaption = "&Zamknij";
-        changed();
+        view_.buttons.closeCaption = "&Zamknij";
+        view_.announce();
         return;
     }
     switch (phase_) {
         case ModemPhase::Ringing:
             port_.ring().discard();
             ringsSeen_ = 0;
-            clearMemo();
+            view_.clear();
             hangUpLine();
             phase_ = ModemPhase::Idle;
-            buttons_.answer = false;
-            buttons_.call = true;
-            buttons_.closeCaption = "&Zamknij";
-            if (visible_)
+            view_.buttons.answer = false;
+            view_.buttons.call = true;
+            view_.buttons.closeCaption = "&Zamknij";
+            if (view_.visible)
                 minimise();
-            changed();
+            view_.announce();
             return;
         case ModemPhase::AwaitHeader:
             port_.ring().discard();
-            addMemo(tr("BRAK ZGŁOSZENIA CENTRALI"));
+            view_.addLine(tr("BRAK ZGŁOSZENIA CENTRALI"));
             hangUpLine();
-            addMemo(tr("Rozłączono."));
+            view_.addLine(tr("Rozłączono."));
             backToIdle();
             return;
         case ModemPhase::AwaitStart:
-            startTimeout();
+            session_.startTimeout();
             return;
         case ModemPhase::CallSetup:
         // A dial that the modem never completed, and a first call nobody ended, have their time limit too.
         case ModemPhase::Dialling:
         case ModemPhase::DoubleCall:
             port_.ring().discard();
-            addMemo(tr("BRAK SYGNAŁÓW CENTRALI"));
+            view_.addLine(tr("BRAK SYGNAŁÓW CENTRALI"));
             hangUpLine();
-            addMemo(tr("Rozłączono."));
+            view_.addLine(tr("Rozłączono."));
             backToIdle();
             return;
         default:
@@ -673,25 +651,25 @@ void ModemSession::timeoutNow() {
 
 void ModemSession::backToIdle() {
     ringsSeen_ = 0;
-    caption_ = tr("Modem gotowy");
-    buttons_.closeCaption = "&Zamknij";
-    buttons_.suspend = false;
-    buttons_.answer = false;
+    view_.caption = tr("Modem gotowy");
+    view_.buttons.closeCaption = "&Zamknij";
+    view_.buttons.suspend = false;
+    view_.buttons.answer = false;
     phase_ = ModemPhase::Idle;
     ws_.sessionMode = SessionMode::Ready;
     ws_.setTransferState(TransferState::Modem);
-    buttons_.call = true;
-    changed();
+    view_.buttons.call = true;
+    view_.announce();
 }
 
 // --- H. Buttons.
 
 void ModemSession::forceHangUp() {
-    disconnectPending_ = false;
-    disconnectRepeats_ = 0;
+    session_.disconnectPending_ = false;
+    session_.disconnectRepeats_ = 0;
     port_.ring().discard();
     hangUpLine();
-    addMemo(tr("Rozłączono."));
+    view_.addLine(tr("Rozłączono."));
     stopTimer();
     backToIdle();
     // Over the cable there is no call to wait in: the line is at rest.
@@ -699,98 +677,6 @@ void ModemSession::forceHangUp() {
         ws_.modemOverRs = false;
         ws_.setTransferState(TransferState::Idle);
     }
-}
-
-void ModemSession::pressClose() {
-    if (closeOnlineWindows)
-        closeOnlineWindows();
-    buttons_.suspend = false;
-    // Before the modem is ready the button only closes the window, whatever an initialisation error left.
-    if (ws_.sessionMode == SessionMode::Initialising || ws_.sessionMode == SessionMode::None) {
-        closeWindow();
-        return;
-    }
-    if (ws_.transferState() != TransferState::Modem) {
-        sendDisconnect();
-        return;
-    }
-    switch (phase_) {
-        case ModemPhase::Ringing:
-            port_.ring().discard();
-            ringsSeen_ = 0;
-            clearMemo();
-            hangUpLine();
-            buttons_.answer = false;
-            phase_ = ModemPhase::Idle;
-            ws_.sessionMode = SessionMode::Ready;
-            stopTimer();
-            buttons_.call = true;
-            buttons_.closeCaption = "&Zamknij";
-            changed();
-            return;
-        case ModemPhase::Idle:
-            closeWindow();
-            return;
-        case ModemPhase::DoubleCall:
-            pressKey();
-            return;
-        default:
-            forceHangUp();
-            return;
-    }
-}
-
-void ModemSession::pressSuspend() {
-    sendSuspend();
-}
-
-void ModemSession::minimise() {
-    visible_ = false;
-    changed();
-}
-
-void ModemSession::restore() {
-    if (ws_.modemOverRs)
-        return;
-    visible_ = true;
-    trayIcon_ = true;
-    changed();
-}
-
-void ModemSession::endTest() {
-    if (!test_)
-        return;
-    if (visible_ || trayIcon_ || port_.isOpen())
-        closeWindow();
-    profile_ = nullptr;
-    test_ = false;
-    changed();
-}
-
-void ModemSession::closeWindow() {
-    if (ws_.modemOverRs)
-        return;
-    disconnectPending_ = false;
-    connectedSince_.reset();
-    port_.ring().discard();
-    if (port_.isOpen())
-        port_.hangUpAndClose();
-    initStep_ = 0;
-    caption_ = tr("Inicjowanie modemu");
-    stopTimer();
-    for (TimerId* id : {&tickTimer_, &keepaliveTimer_, &answerStep_}) {
-        if (*id != 0)
-            clock_.cancel(*id);
-        *id = 0;
-    }
-    trayIcon_ = false;
-    visible_ = false;
-    ws_.markWindowClosed(Window::Modem);
-    ws_.sessionMode = SessionMode::None;
-    phase_ = ModemPhase::Init;
-    ws_.sessionFlag = false;
-    ws_.setTransferState(TransferState::Idle);
-    changed();
 }
 
 // The modem went away with its port, and the link is ending whatever was under way. Nothing of the call or
@@ -801,101 +687,19 @@ void ModemSession::modemLost() {
     const TransferState state = ws_.transferState();
     if (!isModemState(state) && state != TransferState::AwaitPanelSession)
         return;
-    for (TimerId* id : {&keepaliveTimer_, &answerStep_}) {
-        if (*id != 0)
-            clock_.cancel(*id);
-        *id = 0;
-    }
-    disconnectPending_ = false;
+    session_.stopKeepalive();
+    if (answerStep_ != 0)
+        clock_.cancel(answerStep_);
+    answerStep_ = 0;
+    session_.disconnectPending_ = false;
     connectedSince_.reset();
     initStep_ = 0;
     phase_ = ModemPhase::Init;
     ws_.sessionMode = SessionMode::None;
     ws_.sessionFlag = false;
-    buttons_ = ModemButtons{};
-    buttons_.closeCaption = "&Zamknij";
-    changed();
-}
-
-void ModemSession::setOption(ConnectOption option) {
-    if (isTarn(ws_.deviceKind))
-        option = ConnectOption::Remote;
-    if (option == ConnectOption::MiraWithoutKeypad && !isMira(ws_.deviceKind))
-        option = ConnectOption::Remote;
-    option_ = option;
-    instructions();
-}
-
-void ModemSession::instructions() {
-    if (!buttons_.call || isTarn(ws_.deviceKind))
-        return;
-    clearMemo();
-    switch (option_) {
-        case ConnectOption::Remote:
-            addMemo(" ");
-            addMemo(tr("Aby zatelefonować do centrali naciśnij klawisz \"Połącz\"."));
-            break;
-        case ConnectOption::Local:
-            addMemo(" ");
-            addMemo("1) " +
-                    tr("Połącz modem ze złączem telefonicznym centrali zgodnie z opisem w instrukcji."));
-            addMemo(" ");
-            addMemo("2) " + tr("Uruchom tryb serwisowy."));
-            addMemo(" ");
-            addMemo("3) " + tr("Naciśnij klawisz \"Połącz\"."));
-            break;
-        case ConnectOption::MiraWithoutKeypad:
-            addMemo("1) " + tr("Wyłącz zasilanie sieciowe centrali."));
-            addMemo("2) " + tr("Odłącz akumulator."));
-            addMemo("3) " + tr("Załóż zworkę na kołki RESET"));
-            addMemo("4) " +
-                    tr("Połącz modem ze złączem telefonicznym centrali zgodnie z opisem w instrukcji."));
-            addMemo("5) " + tr("Naciśnij klawisz \"Połącz\"."));
-            break;
-    }
-}
-
-// --- I. The one-second tick.
-
-void ModemSession::scheduleTick() {
-    tickTimer_ = clock_.runAfter(Millis(1000), [this] {
-        tickTimer_ = 0;
-        tick();
-        if (visible_ || trayIcon_)
-            scheduleTick();
-    });
-}
-
-void ModemSession::tick() {
-    const Millis now = clock_.now();
-    if (connectedSince_ && caption_.find(tr("Połączenie")) != std::string::npos) {
-        caption_ = tr("Połączenie") + ": " + clockText(now - *connectedSince_);
-        changed();
-    }
-    if (suspendedAt_) {
-        const Millis left = *suspendedAt_ + kSuspensionLength - now;
-        if (left.count() <= 0) {
-            suspendedAt_.reset();
-        } else if (option_ == ConnectOption::Remote && ws_.transferState() == TransferState::Modem &&
-                   ws_.sessionMode == SessionMode::Ready && phase_ == ModemPhase::Idle) {
-            const std::string suspended = tr("Zawieszono połączenie.");
-            const std::string line = suspended + "  " + tr("Czas") + ": " + clockText(left);
-            if (!memo_.empty() && memo_.back().find(suspended) != std::string::npos) {
-                replaceLastMemo(line);
-            } else {
-                addMemo(line);
-            }
-        }
-    }
-    if (phase_ == ModemPhase::RedialPause) {
-        if (pauseCounter_ >= 1) {
-            replaceLastMemo(tr("Pauza: ") + std::to_string(pauseCounter_) + tr(" sek."));
-            --pauseCounter_;
-        } else {
-            phase_ = ModemPhase::Redialling;
-            pressCall();
-        }
-    }
+    view_.buttons = ModemButtons{};
+    view_.buttons.closeCaption = "&Zamknij";
+    view_.announce();
 }
 
 }  // namespace panlink

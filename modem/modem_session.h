@@ -13,7 +13,9 @@
 #include "link/port_settings.h"
 #include "link/ring_buffer.h"
 #include "link/serial_port.h"
+#include "modem/modem_window_state.h"
 #include "modem/session_frames.h"
+#include "modem/session_handshake.h"
 
 namespace panlink {
 
@@ -42,17 +44,6 @@ std::string phaseStatusText(ModemPhase phase,
 // The "   Połącz:" row: how the modem reaches the panel.
 enum class ConnectOption { Remote, Local, MiraWithoutKeypad };  // "zdalnie", "lokalnie", "Mira bez manip."
 
-// The buttons of the modem window as the procedure leaves them.
-struct ModemButtons {
-    bool answer = false;    // "&Odbierz"
-    bool suspend = false;   // "Zawieś"
-    bool call = false;      // "&Połącz"
-    bool ok = false;        // only after a successful test from the modem details dialog
-    bool minimise = false;  // "&Minimalizuj"
-    bool close = true;
-    std::string closeCaption = "&Zamknij";  // "&Zamknij", "&Przerwij", "Ro&złącz" or "&Zakończ"
-};
-
 // Handlers of the frames that belong to the session transfers and the on-line service. The session routes
 // a complete frame to them with the frame at the ring's read index (not yet taken); an empty slot leaves the
 // frame to the "Rx ???" fallback.
@@ -80,6 +71,8 @@ struct SessionHandlers {
 // user's buttons, and leaves its memo lines, caption and buttons as state that the modem window and the
 // command line both show.
 class ModemSession {
+    friend class SessionHandshake;
+
 public:
     ModemSession(Workspace& workspace, TSerialPort& port, Scheduler& scheduler);
     ~ModemSession();
@@ -113,36 +106,38 @@ public:
     void setOption(ConnectOption option);
     ConnectOption option() const { return option_; }
     // The main window's "Zakończ komunikację" over the direct cable: disconnect, then `stop_`.
-    void endCommunication();
+    void endCommunication() { session_.endCommunication(); }
 
     // --- Session operations.
-    void sendStartFrame();
-    void sendKeepalive();
-    void sendDisconnect();
-    void sendSuspend();
+    void sendStartFrame() { session_.sendStartFrame(); }
+    void sendKeepalive() { session_.sendKeepalive(); }
+    void sendDisconnect() { session_.sendDisconnect(); }
+    void sendSuspend() { session_.sendSuspend(); }
 
     // --- What the window and the command line show.
-    const std::vector<std::string>& memo() const { return memo_; }
-    const std::string& caption() const { return caption_; }
+    const std::vector<std::string>& memo() const { return view_.memo; }
+    const std::string& caption() const { return view_.caption; }
     std::string titleLine() const;
-    const ModemButtons& buttons() const { return buttons_; }
+    const ModemButtons& buttons() const { return view_.buttons; }
     bool optionRowVisible() const { return !isTarn(ws_.deviceKind); }
-    bool optionRowEnabled() const { return buttons_.call; }
+    bool optionRowEnabled() const { return view_.buttons.call; }
     bool miraOptionEnabled() const { return isMira(ws_.deviceKind); }
-    bool windowVisible() const { return visible_; }
-    bool trayIconVisible() const { return trayIcon_; }
+    bool windowVisible() const { return view_.visible; }
+    bool trayIconVisible() const { return view_.trayIcon; }
     bool isTest() const { return test_; }
     ModemPhase phase() const { return phase_; }
     int initStep() const { return initStep_; }
     bool answeredCall() const { return answeredCall_; }
-    bool disconnectPending() const { return disconnectPending_; }
-    uint16_t helloRetries() const { return helloRetries_; }
-    int keepaliveCount() const { return keepaliveCount_; }
-    uint8_t lastErrorCode() const { return lastErrorCode_; }
+    bool disconnectPending() const { return session_.disconnectPending_; }
+    uint16_t helloRetries() const { return session_.helloRetries_; }
+    int keepaliveCount() const { return session_.keepaliveCount_; }
+    uint8_t lastErrorCode() const { return session_.lastErrorCode_; }
     std::optional<Millis> connectedSince() const { return connectedSince_; }
     std::optional<Millis> suspendedAt() const { return suspendedAt_; }
     int pauseCounter() const { return pauseCounter_; }
-    const std::optional<std::string>& computerPasswordOverride() const { return computerPasswordOverride_; }
+    const std::optional<std::string>& computerPasswordOverride() const {
+        return session_.computerPasswordOverride_;
+    }
     // Whether the session is open (from the start reply on) and idle or busy with a transfer.
     bool sessionOpen() const {
         return ws_.sessionMode == SessionMode::Open && isSessionState(ws_.transferState());
@@ -170,20 +165,18 @@ public:
     // Called when the session or the call under it ends abruptly (the carrier lost, the response timer gave
     // up) with the state the session was in: the transfers inside it drop what they had under way.
     void addSessionLostHandler(std::function<void(TransferState)> handler) {
-        lostHandlers_.push_back(std::move(handler));
+        session_.lostHandlers_.push_back(std::move(handler));
     }
 
     // --- What the transfers inside the session use.
     // The memo: a new line, text added to the last line, or an empty memo.
-    void memoLine(std::string line) { addMemo(std::move(line)); }
-    void memoAppend(std::string_view text) {
-        replaceLastMemo(memo_.empty() ? std::string(text) : memo_.back() + std::string(text));
-    }
-    void memoClear() { clearMemo(); }
+    void memoLine(std::string line) { view_.addLine(std::move(line)); }
+    void memoAppend(std::string_view text) { view_.appendToLast(text); }
+    void memoClear() { view_.clear(); }
     // The computer password every command frame carries (an override while a data file is being chosen).
-    std::vector<uint8_t> computerPassword(std::size_t count) const { return computerPasswordBytes(count); }
+    std::vector<uint8_t> computerPassword(std::size_t count) const { return session_.computerPasswordBytes(count); }
     // A fresh key byte, 0 to 126.
-    uint8_t nextKey() { return freshKey(); }
+    uint8_t nextKey() { return session_.freshKey(); }
 
 private:
     // Takes the port's receivers, the modem-state retry and the timeout hooks.
@@ -209,42 +202,11 @@ private:
     uint8_t ringsBeforeAnswer() const;
     void instructions();
 
-    // The session: header check, start, keepalive and end.
-    void headerCheck(RingBuffer& ring);
-    void openSession();
-    void refuseHeader(DeviceKind received, std::size_t keyRow, bool passwordMatched);
-    // Opens the data file chosen for a calling panel (nothing: none chosen, or the question was cancelled) and
-    // opens the session if it is the panel's, or refuses the header.
-    void takeChosenFile(const std::optional<std::string>& fileName, DeviceKind received,
-                        const std::vector<uint8_t>& receivedPassword, std::size_t keyRow, bool passwordMatches);
-    void sessionTarnMira(RingBuffer& ring);
-    void sessionVela(RingBuffer& ring);
-    void startReply(bool restartTimer);
-    void callbackAnnounced();
-    void endConfirmed(bool tarnMiraInSession);
-    void suspensionConfirmed();
-    void startTimeout();
-    void keepaliveTick();
-    void armKeepalive();
-    void stopKeepalive();
-    bool repeatDisconnect();
     // The modem's hang-up, only where there is a modem: over the direct cable the panel's service port must
     // not hear modem commands.
     void hangUpLine(std::function<void()> done = {});
-    void carrierLost(TSerialPort::CarrierLoss how);
-    void transferGaveUp(TransferState state);
-    // Ends the call under the session at once: the transfers stop, the line is dropped, back to idle (over
-    // the cable to `stop_`).
-    void dropCall(const std::string& reason, TransferState wasState);
-    std::vector<uint8_t> computerPasswordBytes(std::size_t count) const;
-    std::vector<uint8_t> panelPasswordOfImage(std::size_t count) const;
-    uint8_t freshKey();
 
     // Helpers.
-    void addMemo(std::string line);
-    void clearMemo();
-    void replaceLastMemo(std::string line);
-    void changed();
     void restartTimer(Millis interval);
     void stopTimer();
     void send(std::string_view text);
@@ -263,36 +225,21 @@ private:
     bool initHangUpOver_ = false;
     // Lets a continuation handed to the port notice that the procedure is gone.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    uint16_t helloRetries_ = 0;
     // The rings counted in the pending bytes so far (each one is taken once).
     int ringsSeen_ = 0;
     // ATDR sent in this call after the modem refused ATA.
     int originateRepeats_ = 0;
-    // Disconnects sent again without a confirmation.
-    int disconnectRepeats_ = 0;
-    std::vector<std::function<void(TransferState)>> lostHandlers_;
     bool answeredCall_ = false;
-    bool disconnectPending_ = false;
     std::optional<Millis> connectedSince_;
     std::optional<Millis> suspendedAt_;
     int pauseCounter_ = 0;
     ConnectOption option_ = ConnectOption::Remote;
-    std::optional<std::string> computerPasswordOverride_;
-    uint8_t lastErrorCode_ = 0;
-    // Bumped whenever a header is handled, so that a choice answered late belongs to its own header.
-    uint64_t headerGeneration_ = 0;
 
-    std::vector<std::string> memo_;
-    std::string caption_ = "Inicjowanie modemu";
-    ModemButtons buttons_;
-    bool visible_ = false;
-    bool trayIcon_ = false;
+    ModemWindowState view_;
+    SessionHandshake session_{*this, ws_, port_, clock_, view_};
 
     TimerId tickTimer_ = 0;
-    TimerId keepaliveTimer_ = 0;
     TimerId answerStep_ = 0;
-    int keepaliveCount_ = 0;
-    Millis keepaliveInterval_{10000};
 };
 
 }  // namespace panlink

@@ -1,6 +1,8 @@
 // The panel session: the identification header, the start frame and its replies, the routing of session
 // frames, keepalive, suspension and disconnect.
 
+#include "modem/session_handshake.h"
+
 #include <array>
 #include <filesystem>
 
@@ -17,12 +19,9 @@ namespace panlink {
 namespace {
 
 constexpr Millis kKeepaliveRest{10000};
-constexpr Millis kKeepaliveBusy{3000};
-constexpr int kKeepaliveLimit = 16;
 constexpr Millis kDisconnectRepeat{3000};
 // The disconnect is sent again this often without a confirmation before the line is dropped.
 constexpr int kDisconnectRepeats = 5;
-constexpr uint16_t kStartRetries = 2;
 
 bool acceptedKind(DeviceKind k) {
     switch (k) {
@@ -55,11 +54,35 @@ std::string tagPattern(const char* tag) {
 
 }  // namespace
 
-uint8_t ModemSession::freshKey() {
+SessionHandshake::SessionHandshake(ModemSession& modem, Workspace& workspace, TSerialPort& port,
+                                   Scheduler& scheduler, ModemWindowState& view)
+    : modem_(modem), ws_(workspace), port_(port), clock_(scheduler), view_(view) {}
+
+SessionHandshake::~SessionHandshake() {
+    stopKeepalive();
+}
+
+void SessionHandshake::restartTimer(Millis interval) {
+    modem_.restartTimer(interval);
+}
+
+void SessionHandshake::stopTimer() {
+    modem_.stopTimer();
+}
+
+void SessionHandshake::send(const std::vector<uint8_t>& frame) {
+    modem_.send(frame);
+}
+
+Millis SessionHandshake::sessionInterval() const {
+    return modem_.sessionInterval();
+}
+
+uint8_t SessionHandshake::freshKey() {
     return static_cast<uint8_t>(ws_.random().next() % 127);
 }
 
-std::vector<uint8_t> ModemSession::computerPasswordBytes(std::size_t count) const {
+std::vector<uint8_t> SessionHandshake::computerPasswordBytes(std::size_t count) const {
     if (computerPasswordOverride_)
         return bytesFromHex(*computerPasswordOverride_, count);
     std::vector<uint8_t> bytes(count, 0);
@@ -71,7 +94,7 @@ std::vector<uint8_t> ModemSession::computerPasswordBytes(std::size_t count) cons
     return bytes;
 }
 
-std::vector<uint8_t> ModemSession::panelPasswordOfImage(std::size_t count) const {
+std::vector<uint8_t> SessionHandshake::panelPasswordOfImage(std::size_t count) const {
     std::vector<uint8_t> bytes(count, 0);
     const auto field = passwordField(ws_, PasswordRole::Panel);
     if (!field)
@@ -83,7 +106,7 @@ std::vector<uint8_t> ModemSession::panelPasswordOfImage(std::size_t count) const
 
 // --- Frames sent.
 
-void ModemSession::sendStartFrame() {
+void SessionHandshake::sendStartFrame() {
     std::vector<uint8_t> frame;
     if (isVela(ws_.deviceKind)) {
         const auto password = computerPasswordBytes(8);
@@ -108,7 +131,7 @@ void ModemSession::sendStartFrame() {
     send(frame);
 }
 
-void ModemSession::sendKeepalive() {
+void SessionHandshake::sendKeepalive() {
     if (isVela(ws_.deviceKind)) {
         const auto password = computerPasswordBytes(8);
         send(velaCommandFrame("ST", freshKey(), std::span<const uint8_t, 8>(password.data(), 8),
@@ -120,11 +143,11 @@ void ModemSession::sendKeepalive() {
                               std::span<const uint8_t, 3>(password.data(), 3)));
 }
 
-void ModemSession::sendDisconnect() {
-    buttons_.answer = false;
-    caption_ = tr("Zakończenie łączności");
+void SessionHandshake::sendDisconnect() {
+    view_.buttons.answer = false;
+    view_.caption = tr("Zakończenie łączności");
     ws_.setTransferState(TransferState::Modem);
-    clearMemo();
+    view_.clear();
     if (isVela(ws_.deviceKind)) {
         const auto password = computerPasswordBytes(8);
         send(velaCommandFrame("SP", freshKey(), std::span<const uint8_t, 8>(password.data(), 8),
@@ -134,21 +157,21 @@ void ModemSession::sendDisconnect() {
         send(tarnMiraCommandFrame(command::Disconnect, '*', '*', freshKey(),
                                   std::span<const uint8_t, 3>(password.data(), 3)));
     }
-    addMemo(tr("Wysłano polecenie rozłączenia"));
+    view_.addLine(tr("Wysłano polecenie rozłączenia"));
     disconnectPending_ = true;
     disconnectRepeats_ = 0;
     restartTimer(kDisconnectRepeat);
-    changed();
+    view_.announce();
 }
 
-bool ModemSession::repeatDisconnect() {
+bool SessionHandshake::repeatDisconnect() {
     if (!disconnectPending_)
         return false;
     // A panel that never confirms is not asked for ever: after the last repeat the line is dropped, as a
     // second press of the close button would.
     if (disconnectRepeats_ >= kDisconnectRepeats) {
-        addMemo(tr("Centrala nie odpowiada!"));
-        forceHangUp();
+        view_.addLine(tr("Centrala nie odpowiada!"));
+        modem_.forceHangUp();
         return true;
     }
     const int repeats = disconnectRepeats_ + 1;
@@ -157,11 +180,11 @@ bool ModemSession::repeatDisconnect() {
     return true;
 }
 
-void ModemSession::sendSuspend() {
-    buttons_.answer = false;
-    caption_ = tr("Zawieszenie łączności");
+void SessionHandshake::sendSuspend() {
+    view_.buttons.answer = false;
+    view_.caption = tr("Zawieszenie łączności");
     ws_.setTransferState(TransferState::Modem);
-    clearMemo();
+    view_.clear();
     if (isVela(ws_.deviceKind)) {
         const auto password = computerPasswordBytes(8);
         send(velaCommandFrame("SZ", freshKey(), std::span<const uint8_t, 8>(password.data(), 8),
@@ -171,18 +194,18 @@ void ModemSession::sendSuspend() {
         send(tarnMiraCommandFrame(command::Suspend, '*', '*', freshKey(),
                                   std::span<const uint8_t, 3>(password.data(), 3)));
     }
-    addMemo(tr("Wysłano polecenie zawieszenia łączności."));
-    changed();
+    view_.addLine(tr("Wysłano polecenie zawieszenia łączności."));
+    view_.announce();
 }
 
-void ModemSession::endCommunication() {
+void SessionHandshake::endCommunication() {
     sendDisconnect();
     ws_.setTransferState(TransferState::Idle);
 }
 
 // --- The header check.
 
-void ModemSession::headerCheck(RingBuffer& ring) {
+void SessionHandshake::headerCheck(RingBuffer& ring) {
     ws_.trace("RXMODEM - Wait For HI");
     ws_.trace(ring.hexText());
     ws_.sessionFlag = false;
@@ -218,7 +241,7 @@ void ModemSession::headerCheck(RingBuffer& ring) {
 
     if (header[1] == 'h' && header[2] == 'i') {
         ws_.setTransferState(TransferState::Modem);
-        pressClose();
+        modem_.pressClose();
         ws_.setPendingError(tr("Odebrano zgłoszenie centrali alarmowej ") + "Orin\r" +
                             tr("Użyj programu Panlink64 do łączności z tą centralą!"));
         return;
@@ -226,7 +249,7 @@ void ModemSession::headerCheck(RingBuffer& ring) {
     if (header[1] == 'H') {
         const auto decoded = decodeTarnMiraHeader(header);
         if (!decoded) {
-            addMemo("Mira/Tarn - " + tr("odebrano błędny nagłówek."));
+            view_.addLine("Mira/Tarn - " + tr("odebrano błędny nagłówek."));
             ws_.trace("Niepoprawny nagłowek (CRC lub klucz)");
             return;
         }
@@ -236,7 +259,7 @@ void ModemSession::headerCheck(RingBuffer& ring) {
     } else {
         const auto decoded = decodeVelaHeader(header);
         if (!decoded) {
-            addMemo("Vela - " + tr("odebrano błędny nagłówek."));
+            view_.addLine("Vela - " + tr("odebrano błędny nagłówek."));
             port_.release(Claimant::LocalSpeedSearch);
             if (ws_.isWindowOpen(Window::ServicePrompt)) {
                 ws_.ui().closeWindow(Window::ServicePrompt);
@@ -245,21 +268,21 @@ void ModemSession::headerCheck(RingBuffer& ring) {
             // Over the modem the call goes down with the refusal: nothing would end it otherwise.
             if (!rs) {
                 ws_.setTransferState(TransferState::Modem);
-                pressClose();
+                modem_.pressClose();
             }
             ws_.setTransferState(TransferState::Idle);
             ws_.setPendingError(tr("Odebrano zgłoszenie centrali alarmowej ") + tr("nowszej niż") +
                                 " VelaV1.0" + std::to_string(kVelaKeyRows - 1) + ".\r" +
                                 tr("PROGRAM NIE OBSŁUGUJE TEJ WERSJI CENTRALI.") + "\r" +
                                 tr("Dalsza komunikacja jest niemożliwa.") + "\r" +
-                                tr("Najnowsze wersje programów są dostępne na:  ") + makerWebAddress);
+                                tr("Najnowsze wersje programów są dostępne na:  ") + modem_.makerWebAddress);
             return;
         }
         ws_.velaVersionIndex = static_cast<uint8_t>(decoded->keyRow);
         keyRow = decoded->keyRow;
         if (header[1] == 'a' || header[1] == 'b') {
             ws_.setTransferState(TransferState::Modem);
-            pressClose();
+            modem_.pressClose();
             ws_.setPendingError(header[1] == 'a'
                                     ? tr("Centrala Vela czuwa i nie może nawiązać łączności.")
                                     : tr("Centrala Vela nie nawiąże łączności:") +
@@ -273,7 +296,7 @@ void ModemSession::headerCheck(RingBuffer& ring) {
 
     if (!acceptedKind(received)) {
         ws_.setTransferState(TransferState::Modem);
-        pressClose();
+        modem_.pressClose();
         ws_.ui().playSound(Sound::Ding);
         ws_.setPendingError(tr("Odebrano zgłoszenie centrali alarmowej ") + "\r" + tr(" w wersji ") +
                             kindVersionText(received, keyRow) + "\r" +
@@ -290,7 +313,7 @@ void ModemSession::headerCheck(RingBuffer& ring) {
     computerPasswordOverride_.reset();
 
     if (!matches && isMira(ws_.deviceKind) && ws_.deviceKind == received &&
-        option_ != ConnectOption::Remote) {
+        modem_.option_ != ConnectOption::Remote) {
         matches = true;
         ws_.ui().playSound(Sound::Tududu);
         ws_.ui().showMessage(MessageKind::Information, tr("Połączono lokalnie z centralą Mira."));
@@ -334,7 +357,7 @@ void ModemSession::headerCheck(RingBuffer& ring) {
         [this, generation, candidates, received, receivedPassword, keyRow,
          passwordMatches](std::optional<std::size_t> choice) {
             // A later header, a timeout or a closed window has moved on in the meantime.
-            if (generation != headerGeneration_ || phase_ != ModemPhase::AwaitHeader)
+            if (generation != headerGeneration_ || modem_.phase_ != ModemPhase::AwaitHeader)
                 return;
             if (!choice || *choice >= candidates.size()) {
                 takeChosenFile(std::nullopt, received, receivedPassword, keyRow, passwordMatches);
@@ -343,7 +366,7 @@ void ModemSession::headerCheck(RingBuffer& ring) {
             // The changes of the open file are asked about without waiting either: the line goes on.
             askToSaveChangesThen(ws_, [this, generation, file = candidates[*choice].fileName, received,
                                        receivedPassword, keyRow, passwordMatches](Answer answer) {
-                if (generation != headerGeneration_ || phase_ != ModemPhase::AwaitHeader)
+                if (generation != headerGeneration_ || modem_.phase_ != ModemPhase::AwaitHeader)
                     return;
                 takeChosenFile(answer == Answer::Cancel ? std::nullopt : std::optional<std::string>(file), received,
                                receivedPassword, keyRow, passwordMatches);
@@ -351,7 +374,7 @@ void ModemSession::headerCheck(RingBuffer& ring) {
         });
 }
 
-void ModemSession::takeChosenFile(const std::optional<std::string>& fileName, DeviceKind received,
+void SessionHandshake::takeChosenFile(const std::optional<std::string>& fileName, DeviceKind received,
                                   const std::vector<uint8_t>& receivedPassword, std::size_t keyRow,
                                   bool passwordMatches) {
     bool opened = false;
@@ -376,10 +399,10 @@ void ModemSession::takeChosenFile(const std::optional<std::string>& fileName, De
     }
 }
 
-void ModemSession::refuseHeader(DeviceKind received, std::size_t keyRow, bool passwordMatched) {
+void SessionHandshake::refuseHeader(DeviceKind received, std::size_t keyRow, bool passwordMatched) {
     const bool rs = ws_.transferState() == TransferState::AwaitPanelSession;
     if (!rs)
-        pressClose();
+        modem_.pressClose();
     ws_.setTransferState(rs ? TransferState::Idle : TransferState::Modem);
     ws_.ui().playSound(Sound::Ding);
     std::string text = tr("Odebrano zgłoszenie centrali alarmowej ") + "\r" + tr(" w wersji ") +
@@ -393,10 +416,10 @@ void ModemSession::refuseHeader(DeviceKind received, std::size_t keyRow, bool pa
     ws_.setPendingError(text);
 }
 
-void ModemSession::openSession() {
+void SessionHandshake::openSession() {
     port_.ring().discard();
-    phase_ = ModemPhase::AwaitStart;
-    addMemo(tr("Start łączności..."));
+    modem_.phase_ = ModemPhase::AwaitStart;
+    view_.addLine(tr("Start łączności..."));
     helloRetries_ = 0;
     ws_.sessionMode = SessionMode::Open;
     if (ws_.transferState() == TransferState::AwaitPanelSession) {
@@ -407,99 +430,99 @@ void ModemSession::openSession() {
     ws_.setTransferState(TransferState::Modem);
     sendStartFrame();
     stopTimer();
-    if (takeKind)
-        takeKind();
+    if (modem_.takeKind)
+        modem_.takeKind();
     port_.responseTimer().setInterval(sessionInterval());
     if (ws_.modemOverRs)
         ws_.setPendingInfo(tr("Odebrano zgłoszenie centrali"));
     port_.responseTimer().start();
-    changed();
+    view_.announce();
 }
 
 // --- Replies.
 
-void ModemSession::startReply(bool restartTimer) {
+void SessionHandshake::startReply(bool restartTimer) {
     keepaliveCount_ = 0;
     keepaliveInterval_ = kKeepaliveRest;
-    phase_ = ModemPhase::SendingStart;
+    modem_.phase_ = ModemPhase::SendingStart;
     if (!ws_.modemOverRs)
-        restore();
-    addMemo(tr("Jest połączenie."));
+        modem_.restore();
+    view_.addLine(tr("Jest połączenie."));
     ws_.sessionFlag = true;
     armKeepalive();
-    connectedSince_ = clock_.now();
-    caption_ = tr("Połączenie");
-    buttons_.closeCaption = "&Zakończ";
-    buttons_.suspend = true;
-    buttons_.call = false;
-    buttons_.answer = false;
+    modem_.connectedSince_ = clock_.now();
+    view_.caption = tr("Połączenie");
+    view_.buttons.closeCaption = "&Zakończ";
+    view_.buttons.suspend = true;
+    view_.buttons.call = false;
+    view_.buttons.answer = false;
     if (restartTimer) {
         this->restartTimer(Millis(5000));
     } else {
         port_.responseTimer().setInterval(Millis(4000));
         stopTimer();
     }
-    phase_ = ModemPhase::Connected;
+    modem_.phase_ = ModemPhase::Connected;
     ws_.setTransferState(TransferState::ModemReady);
-    changed();
+    view_.announce();
 }
 
-void ModemSession::callbackAnnounced() {
+void SessionHandshake::callbackAnnounced() {
     stopTimer();
-    restore();
-    addMemo(tr("Centrala będzie oddzwaniać."));
-    addMemo(tr("Czekaj..."));
+    modem_.restore();
+    view_.addLine(tr("Centrala będzie oddzwaniać."));
+    view_.addLine(tr("Czekaj..."));
     ws_.setTransferState(TransferState::Modem);
     ws_.sessionMode = SessionMode::Ready;
-    phase_ = ModemPhase::Idle;
-    hangUpLine();
-    buttons_.call = true;
-    buttons_.suspend = false;
-    buttons_.closeCaption = "&Zamknij";
-    changed();
+    modem_.phase_ = ModemPhase::Idle;
+    modem_.hangUpLine();
+    view_.buttons.call = true;
+    view_.buttons.suspend = false;
+    view_.buttons.closeCaption = "&Zamknij";
+    view_.announce();
 }
 
-void ModemSession::endConfirmed(bool tarnMiraInSession) {
+void SessionHandshake::endConfirmed(bool tarnMiraInSession) {
     stopTimer();
-    addMemo(tr("Zakończono połączenie."));
-    caption_ = tr("Modem gotowy");
-    buttons_.closeCaption = "&Zamknij";
+    view_.addLine(tr("Zakończono połączenie."));
+    view_.caption = tr("Modem gotowy");
+    view_.buttons.closeCaption = "&Zamknij";
     ws_.sessionMode = SessionMode::Ready;
     ws_.setTransferState(TransferState::Modem);
-    phase_ = ModemPhase::Idle;
+    modem_.phase_ = ModemPhase::Idle;
     disconnectPending_ = false;
-    connectedSince_.reset();
+    modem_.connectedSince_.reset();
     stopKeepalive();
-    hangUpLine();
-    buttons_.call = true;
-    buttons_.suspend = false;
+    modem_.hangUpLine();
+    view_.buttons.call = true;
+    view_.buttons.suspend = false;
     if (tarnMiraInSession && ws_.modemOverRs) {
         ws_.modemOverRs = false;
         ws_.setTransferState(TransferState::Idle);
     }
-    changed();
+    view_.announce();
 }
 
-void ModemSession::suspensionConfirmed() {
+void SessionHandshake::suspensionConfirmed() {
     stopTimer();
-    addMemo(tr("Zawieszono połączenie."));
-    suspendedAt_ = clock_.now();
-    caption_ = tr("Modem gotowy");
-    buttons_.closeCaption = "&Zamknij";
+    view_.addLine(tr("Zawieszono połączenie."));
+    modem_.suspendedAt_ = clock_.now();
+    view_.caption = tr("Modem gotowy");
+    view_.buttons.closeCaption = "&Zamknij";
     ws_.sessionMode = SessionMode::Ready;
     ws_.setTransferState(TransferState::Modem);
-    phase_ = ModemPhase::Idle;
-    connectedSince_.reset();
+    modem_.phase_ = ModemPhase::Idle;
+    modem_.connectedSince_.reset();
     stopKeepalive();
-    hangUpLine();
-    buttons_.call = true;
-    buttons_.suspend = false;
-    changed();
+    modem_.hangUpLine();
+    view_.buttons.call = true;
+    view_.buttons.suspend = false;
+    view_.announce();
 }
 
 // --- Routing of session frames.
 
-void ModemSession::sessionTarnMira(RingBuffer& ring) {
+void SessionHandshake::sessionTarnMira(RingBuffer& ring) {
     const int start = ring.findOffset(tagPattern("ST"));
     if (start >= 0 && ring.available() >= static_cast<std::size_t>(start) + kTarnMiraReplySize) {
         ring.skip(static_cast<std::size_t>(start));
@@ -509,8 +532,8 @@ void ModemSession::sessionTarnMira(RingBuffer& ring) {
         const TarnMiraReply reply = decodeTarnMiraReply(frame);
         if (reply.errorCode != 0)
             lastErrorCode_ = reply.errorCode;
-        if (phase_ == ModemPhase::AwaitStart) {
-            answeredCall_ = false;
+        if (modem_.phase_ == ModemPhase::AwaitStart) {
+            modem_.answeredCall_ = false;
             startReply(true);
         }
     }
@@ -529,10 +552,10 @@ void ModemSession::sessionTarnMira(RingBuffer& ring) {
             return true;
         };
         bool handled = false;
-        if (phase_ == ModemPhase::AwaitStart) {
+        if (modem_.phase_ == ModemPhase::AwaitStart) {
             ring.skip(kTarnMiraReplySize);
-            if (answeredCall_) {
-                answeredCall_ = false;
+            if (modem_.answeredCall_) {
+                modem_.answeredCall_ = false;
                 startReply(true);
             } else {
                 callbackAnnounced();
@@ -548,24 +571,24 @@ void ModemSession::sessionTarnMira(RingBuffer& ring) {
             handled = true;
         } else if (reply.command() == 'Y' && state == TransferState::ModemOnline) {
             // The on-line replies, too, wait whole in the ring until their last byte is there.
-            handled = pending < 44 || route(handlers.onlineDisplay);
+            handled = pending < 44 || route(modem_.handlers.onlineDisplay);
         } else if (reply.command() == 'u' &&
                    (state == TransferState::ModemRead || state == TransferState::ModemWrite) &&
                    reply.param() < 4) {
             // The data follow the head and arrive over several receives at the line's pace: the frame waits
             // whole in the ring until its last byte is there.
             if (pending >= (std::size_t{16} << reply.param()) + 16) {
-                handled = route(state == TransferState::ModemRead ? handlers.readBlock : handlers.writeBlock);
+                handled = route(state == TransferState::ModemRead ? modem_.handlers.readBlock : modem_.handlers.writeBlock);
             } else {
                 handled = true;
             }
         } else if ((reply.command() == 'R' || reply.command() == 'Z' || reply.command() == 0xA5) &&
                    state == TransferState::ModemWrite) {
-            handled = route(handlers.writeAck);
+            handled = route(modem_.handlers.writeAck);
         } else if (reply.command() == 'i' && state == TransferState::ModemOnline) {
-            handled = pending < 18 || route(handlers.onlineReply);
+            handled = pending < 18 || route(modem_.handlers.onlineReply);
         } else if (reply.command() == 0x96 && state == TransferState::ModemOnline) {
-            handled = route(handlers.clockReply);
+            handled = route(modem_.handlers.clockReply);
         }
         if (!handled && ring.available() > 8) {
             ws_.trace("Rx ??? " + ring.hexText());
@@ -584,19 +607,19 @@ void ModemSession::sessionTarnMira(RingBuffer& ring) {
         if (reply.errorCode != 0)
             ws_.trace(sessionErrorText(reply.errorCode));
         const TransferState state = ws_.transferState();
-        if (reply.command() == 'u' && state == TransferState::ModemRead && handlers.readRefused) {
-            handlers.readRefused();
+        if (reply.command() == 'u' && state == TransferState::ModemRead && modem_.handlers.readRefused) {
+            modem_.handlers.readRefused();
         } else if ((reply.command() == 'Z' || reply.command() == 'u' || reply.command() == 0xA5) &&
-                   state == TransferState::ModemWrite && handlers.writeRefused) {
-            handlers.writeRefused();
+                   state == TransferState::ModemWrite && modem_.handlers.writeRefused) {
+            modem_.handlers.writeRefused();
         } else {
             ring.discard();
-            timeoutNow();
+            modem_.timeoutNow();
         }
     }
 }
 
-void ModemSession::sessionVela(RingBuffer& ring) {
+void SessionHandshake::sessionVela(RingBuffer& ring) {
     struct Tag {
         const char* tag;
         std::size_t size;
@@ -622,7 +645,7 @@ void ModemSession::sessionVela(RingBuffer& ring) {
             if (keepaliveTimer_ != 0)
                 armKeepalive();
             if (ws_.transferState() == TransferState::Modem && !disconnectPending_ &&
-                phase_ == ModemPhase::AwaitStart)
+                modem_.phase_ == ModemPhase::AwaitStart)
                 startReply(false);
         } else if (tag == "sd") {
             callbackAnnounced();
@@ -649,17 +672,17 @@ void ModemSession::sessionVela(RingBuffer& ring) {
         }
         return true;
     };
-    if (routed("ol", 14, handlers.velaOnline))
+    if (routed("ol", 14, modem_.handlers.velaOnline))
         return;
     // A block or an acknowledgement is taken (and the response timer stopped for it) only by the transfer
     // that asked for it: a stray one would stop the timer of the other, which then waits for ever.
     const TransferState running = ws_.transferState();
     if (running != TransferState::ModemReady && running != TransferState::ModemWrite &&
-        routed("rd", 38, handlers.velaBlock))
+        routed("rd", 38, modem_.handlers.velaBlock))
         return;
     // The acknowledgement is 6 bytes long: waiting for a seventh would hold each block until the timer
     // repeats it.
-    if (running == TransferState::ModemWrite && routed("wr", 6, handlers.velaWriteAck))
+    if (running == TransferState::ModemWrite && routed("wr", 6, modem_.handlers.velaWriteAck))
         return;
 
     const int ng = ring.findOffset(tagPattern("ng"));
@@ -673,129 +696,15 @@ void ModemSession::sessionVela(RingBuffer& ring) {
         keepaliveCount_ = 0;
         const TransferState state = ws_.transferState();
         if ((state == TransferState::ModemRead || state == TransferState::ModemWrite) &&
-            handlers.velaRefused) {
+            modem_.handlers.velaRefused) {
             ring.skip(kVelaReplySize);
-            handlers.velaRefused();
+            modem_.handlers.velaRefused();
             return;
         }
         ring.skip(1);
-        addMemo(tr("Zła jakość transmisji lub błędne hasło komputera !"));
-        timeoutNow();
+        view_.addLine(tr("Zła jakość transmisji lub błędne hasło komputera !"));
+        modem_.timeoutNow();
     }
-}
-
-// --- Timeouts and keepalive.
-
-void ModemSession::startTimeout() {
-    if (helloRetries_ <= kStartRetries) {
-        port_.responseTimer().setInterval(sessionInterval());
-        sendStartFrame();
-        ++helloRetries_;
-        return;
-    }
-    port_.ring().discard();
-    if (ws_.modemOverRs) {
-        ws_.setTransferState(TransferState::Idle);
-        ws_.modemOverRs = false;
-        const DeviceKind k = ws_.deviceKind;
-        if (!(k >= 0x64 && k <= 0x6F)) {
-            ws_.ui().showMessage(MessageKind::Error, tr("Sprawdź hasło komputera i spróbuj jeszcze raz!"));
-        } else if (lastErrorCode_ == 4) {
-            ws_.ui().showMessage(MessageKind::Error, tr("Błędne hasło komputera."));
-        } else if (lastErrorCode_ != 0) {
-            ws_.ui().showMessage(MessageKind::Error,
-                                 tr("Błąd komunikacji  (") + std::to_string(lastErrorCode_) + ").");
-        }
-        return;
-    }
-    addMemo(tr("BRAK ODPOWIEDZI CENTRALI"));
-    hangUpLine();
-    addMemo(tr("Rozłączono."));
-    backToIdle();
-}
-
-void ModemSession::armKeepalive() {
-    if (keepaliveTimer_ != 0)
-        clock_.cancel(keepaliveTimer_);
-    keepaliveTimer_ = clock_.runAfter(keepaliveInterval_, [this] { keepaliveTick(); });
-}
-
-void ModemSession::stopKeepalive() {
-    if (keepaliveTimer_ != 0)
-        clock_.cancel(keepaliveTimer_);
-    keepaliveTimer_ = 0;
-}
-
-void ModemSession::keepaliveTick() {
-    keepaliveTimer_ = 0;
-    if (ws_.transferState() == TransferState::ModemReady || isSessionState(ws_.transferState())) {
-        // Until the panel answers (a Vela "st" sets the resting interval again) the next one is due sooner.
-        keepaliveInterval_ = kKeepaliveBusy;
-        armKeepalive();
-    }
-    if (ws_.transferState() != TransferState::ModemReady)
-        return;
-    ++keepaliveCount_;
-    if (keepaliveCount_ < kKeepaliveLimit) {
-        ws_.trace("Podtrzymanie łączności " + std::to_string(keepaliveCount_));
-        sendKeepalive();
-        return;
-    }
-    if (keepaliveTimer_ != 0)
-        clock_.cancel(keepaliveTimer_);
-    keepaliveTimer_ = 0;
-    ws_.setTransferState(TransferState::Modem);
-    pressClose();
-    addMemo(tr("Centrala nie odpowiada!"));
-    ws_.setPendingError(tr("Centrala nie odpowiada!"));
-}
-
-// --- The line lost under the call.
-
-void ModemSession::hangUpLine(std::function<void()> done) {
-    if (ws_.modemOverRs || port_.openRole() != PortRole::Modem) {
-        if (done)
-            done();
-        return;
-    }
-    port_.hangUp(std::move(done));
-}
-
-// The modem says the carrier is gone. Before CONNECT that ends a dial or an answer that found no modem at the
-// far end; after it the session or its start is over, whatever state the transfers had reached.
-void ModemSession::carrierLost(TSerialPort::CarrierLoss how) {
-    if (ws_.modemOverRs || ws_.sessionMode == SessionMode::None ||
-        ws_.sessionMode == SessionMode::Initialising)
-        return;
-    const bool carrierUp = ws_.sessionMode == SessionMode::Open || phase_ == ModemPhase::AwaitHeader ||
-                           phase_ == ModemPhase::AwaitStart || phase_ == ModemPhase::SendingStart ||
-                           phase_ == ModemPhase::Connected;
-    const bool calling = phase_ == ModemPhase::Dialling || phase_ == ModemPhase::CallSetup;
-    // The carrier-detect line is down all along while a call is set up; only its drop after CONNECT counts.
-    if (!carrierUp && !(calling && how == TSerialPort::CarrierLoss::NoCarrierResult))
-        return;
-    ws_.trace("NO CARRIER");
-    dropCall(carrierUp ? tr("Utracono połączenie z centralą.") : tr("BRAK SYGNAŁÓW CENTRALI"),
-             ws_.transferState());
-    if (carrierUp)
-        ws_.setPendingError(tr("Utracono połączenie z centralą."));
-}
-
-// The response timer gave up on a transfer or the on-line service: the panel is gone, and so is the call.
-void ModemSession::transferGaveUp(TransferState state) {
-    if (!isSessionState(state) || ws_.sessionMode != SessionMode::Open)
-        return;
-    dropCall(tr("Centrala alarmowa nie odpowiada."), state);
-}
-
-void ModemSession::dropCall(const std::string& reason, TransferState wasState) {
-    for (const auto& handler : lostHandlers_)
-        handler(wasState);
-    stopKeepalive();
-    connectedSince_.reset();
-    port_.ring().discard();
-    addMemo(reason);
-    forceHangUp();
 }
 
 }  // namespace panlink

@@ -5,11 +5,14 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
+#include <QTranslator>
+#include <cstdio>
 
 #include "core/qt/settings_qt.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_services.h"
 #include "shell/ui/single_instance.h"
+#include "translations/text_module.h"
 
 using namespace panlink;
 
@@ -48,6 +51,17 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName(QStringLiteral("Orvex"));
     QApplication::setApplicationName(QFileInfo(QApplication::applicationFilePath()).completeBaseName());
 
+    // The language of the texts: "--lang en|pl", else the English text module beside the program decides;
+    // `EditionCode` follows the texts.
+    QTranslator englishTexts;
+    const LanguageChoice language = startLanguage(app.arguments(), QCoreApplication::applicationDirPath());
+    if (!language.problem.isEmpty())
+        std::fprintf(stderr, "panlink: %s\n", qPrintable(language.problem));
+    const bool english = language.language == TextLanguage::English &&
+                         installTextModule(app, englishTexts, QCoreApplication::applicationDirPath());
+    const QString edition =
+        QString::fromLatin1(editionCode(english ? TextLanguage::English : TextLanguage::Polish));
+
     std::optional<QString> settingsFile;
     StartOptions options;
     const QStringList arguments = app.arguments();
@@ -61,11 +75,12 @@ int main(int argc, char** argv) {
     SingleInstance instance(settings->fileName());
     if (!instance.acquired()) {
         QMessageBox::information(nullptr, QObject::tr("Informacja"),
-                                 alreadyRunningText(QApplication::applicationName(), QString::fromUtf8(kThisEdition)));
+                                 alreadyRunningText(QApplication::applicationName(), edition));
         return 0;
     }
 
     ShellServices services(std::move(settings));
+    services.ws().edition.code = edition.toStdString();
     services.loadSettings();
     // "--demo" spares the demonstration the login, but only while user 1 still has the initial password,
     // where an empty entry logs in anyway: it opens nothing a changed password protects.

@@ -1,6 +1,6 @@
 # Fails when a source of the engine (anything outside qt/ and ui/ folders of the engine subsystems, and the
 # device models) includes a Qt header.
-set(engine_folders core link transfer events online editors modules users sim engine modem session)
+set(engine_folders core link transfer events online editors modules users sim engine modem session installer)
 set(offenders "")
 foreach(folder IN LISTS engine_folders)
     file(GLOB_RECURSE files "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")

@@ -272,6 +272,8 @@ void SessionTransfers::takeConfiguration(std::span<const uint8_t> data) {
     const std::size_t offset = static_cast<std::size_t>(nb_) * kSessionUnitSize;
     ws_.workImage.write(offset, data);
     ws_.panelImage.write(offset, data);
+    // The editor redraws the fields of this unit only.
+    ws_.ui().refreshImage(ImageRange{offset, data.size()});
 }
 
 void SessionTransfers::takeEvents(std::span<const uint8_t> data) {
@@ -334,10 +336,8 @@ void SessionTransfers::afterGoodReading() {
         return;
     }
     requestRead(kCurrentNb, kLargestAllowedWb);
-    if (nb_ < 48) {
+    if (nb_ < 48)
         ws_.ui().refresh(View::StatusBar);
-        ws_.ui().refresh(View::Editor);
-    }
 }
 
 void SessionTransfers::finishPrefetch(std::span<const uint8_t> data) {
@@ -352,7 +352,8 @@ void SessionTransfers::finishPrefetch(std::span<const uint8_t> data) {
     }
     prefetch_ = false;
     ws_.ui().refresh(View::StatusBar);
-    ws_.ui().refresh(View::Editor);
+    if (offset != kAbsentOffset)
+        ws_.ui().refreshImage(ImageRange{offset, 2});
     ws_.setTransferState(TransferState::ModemWrite);
     startWrite();
 }
@@ -575,7 +576,7 @@ void SessionTransfers::onReadBack(RingBuffer& ring) {
     copyImageBlock(ws_.workImage, ws_.panelImage, static_cast<std::size_t>(nb_) * kSessionUnitSize,
                    data.size());
     ws_.ui().refresh(View::StatusBar);
-    ws_.ui().refresh(View::Editor);
+    ws_.ui().refreshImage(ImageRange{static_cast<std::size_t>(nb_) * kSessionUnitSize, data.size()});
     if (errors_ > 0)
         --errors_;
     step_ = 1;

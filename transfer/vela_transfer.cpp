@@ -332,7 +332,7 @@ void VelaBlockTransfer::onReadReply(RingBuffer& ring) {
         const std::size_t offset = static_cast<std::size_t>(block) * vela_frame::kBlockSize;
         ws_.workImage.write(offset, data);
         ws_.panelImage.write(offset, data);
-        ws_.ui().refresh(View::Editor);
+        ws_.ui().refreshImage(ImageRange{offset, data.size()});
         ws_.ui().refresh(View::StatusBar);
         progress.limit = block * static_cast<int>(vela_frame::kBlockSize);
     }
@@ -558,7 +558,7 @@ void VelaBlockTransfer::onWriteAck(RingBuffer& ring) {
         copyImageBlock(ws_.workImage, ws_.panelImage, offset, vela_frame::kBlockSize);
         dirty_.reset(static_cast<std::size_t>(current_));
         ws_.ui().refresh(View::StatusBar);
-        ws_.ui().refresh(View::Editor);
+        ws_.ui().refreshImage(ImageRange{offset, vela_frame::kBlockSize});
         next = nextDirty(current_ + 1);
     }
     port_.indicators().progress.limit = std::min(next, lastBlock_) * 16;

@@ -121,9 +121,10 @@ QWidget* TarnPageBuilder::keypadPage() {
     auto* inputs = new QPushButton(tr("Wyświetlanie wejść"), optionsPage);
     inputs->setObjectName(QStringLiteral("wyswietlanieWejsc"));
     QObject::connect(inputs, &QPushButton::clicked, result, [this, inputs, result] {
-        TFormLcdWe window(binding, binding.currentKeypad(), inputs->text(), result);
-        window.exec();
-        binding.announceChange();
+        auto* window = new TFormLcdWe(binding, binding.currentKeypad(), inputs->text(), result);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(window, &QDialog::finished, result, [this] { binding.announceChange(); });
+        window->open();
     });
     result->onRefill([this, inputs] {
         const int message = binding.value("lcd.stan_strefy");

@@ -416,9 +416,10 @@ QWidget* TarnPageBuilder::notificationPage() {
 
     PageSketch sketch(binding, result);
     QGroupBox* pagers = sketch.pagerMessages(4, [this, result] {
-        TFormPager window(binding, result);
-        window.exec();
-        binding.announceChange();
+        auto* window = new TFormPager(binding, result);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QObject::connect(window, &QDialog::finished, result, [this] { binding.announceChange(); });
+        window->open();
     });
     layout->addWidget(pagers, 2, 0, 1, 2);
     layout->setRowStretch(3, 1);

@@ -177,20 +177,26 @@ PrintoutHeading TFormEV::printoutHeading() const {
     return heading;
 }
 
+// The dialogs open window-modal and answer when they close: the list, the port and the transfers go on
+// meanwhile.
 void TFormEV::openFilterDialog() {
-    TFormEventSort dialog(filter_, this);
-    const int result = dialog.exec();
-    if (result == TFormEventSort::ShowAll) {
-        filter_ = dialog.filter();
-        reload();
-    } else if (result == TFormEventSort::Apply) {
-        applyFilter(dialog.filter());
-    }
+    auto* dialog = new TFormEventSort(filter_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, dialog](int result) {
+        if (result == TFormEventSort::ShowAll) {
+            filter_ = dialog->filter();
+            reload();
+        } else if (result == TFormEventSort::Apply) {
+            applyFilter(dialog->filter());
+        }
+    });
+    dialog->open();
 }
 
 void TFormEV::openPrintDialog() {
-    TFormDrukuj dialog(*this, this);
-    dialog.exec();
+    auto* dialog = new TFormDrukuj(*this, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void TFormEV::saveLayout() {
@@ -430,9 +436,10 @@ TFormDrukuj::TFormDrukuj(TFormEV& list, QWidget* parent)
     printerLayout->addWidget(properties, 0, 1);
     printerLayout->addWidget(toTextFile, 1, 0, 1, 2);
     connect(properties, &QPushButton::clicked, this, [this] {
-        QPrintDialog dialog(printer_.get(), this);
-        if (dialog.exec() == QDialog::Accepted)
-            updateCounts();
+        auto* dialog = new QPrintDialog(printer_.get(), this);
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        connect(dialog, &QDialog::accepted, this, [this] { updateCounts(); });
+        dialog->open();
     });
 
     auto* eventsGroup = new QGroupBox(tr("Zdarzenia:"), this);
@@ -533,17 +540,21 @@ bool TFormDrukuj::writeTextFile(const QString& path) {
 
 void TFormDrukuj::accept() {
     if (toTextFile->isChecked()) {
-        QFileDialog dialog(this, tr("Wydruk do pliku tekstowego"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(tr("Plik tekstowy (*.txt)"));
-        dialog.setDefaultSuffix(QStringLiteral("txt"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return;
-        // A file that cannot be written ends the output quietly.
-        writeTextFile(dialog.selectedFiles().front());
-    } else {
-        printTo(*printer_);
+        auto* dialog = new QFileDialog(this, tr("Wydruk do pliku tekstowego"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setNameFilter(tr("Plik tekstowy (*.txt)"));
+        dialog->setDefaultSuffix(QStringLiteral("txt"));
+        // The printout goes when a file is chosen; a cancelled choice leaves this dialog open.
+        connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+            // A file that cannot be written ends the output quietly.
+            writeTextFile(path);
+            QDialog::accept();
+        });
+        dialog->open();
+        return;
     }
+    printTo(*printer_);
     QDialog::accept();
 }
 

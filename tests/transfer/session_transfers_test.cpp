@@ -172,9 +172,16 @@ TEST(SessionRead, eachKindReadsItsUnitsToTheLastOne) {
         SessionLine line(c.name, c.kind);
         Workspace& ws = line.host.ws;
         const Image before = ws.workImage;
+        line.host.ui.refreshes.clear();
         ASSERT_TRUE(line.read());
         EXPECT_TRUE(line.transfers->lastCompleted());
         EXPECT_TRUE(line.imageMatchesPanel(c.units));
+        // The editor redraws the bytes of each range as it comes, and the whole of it once, at the end.
+        const auto& ranges = line.host.ui.imageRefreshes;
+        EXPECT_GE(ranges.size(), static_cast<std::size_t>((c.units + 7) / 8));
+        for (const ImageRange& range : ranges)
+            EXPECT_LE(range.end(), c.units * 16u);
+        EXPECT_EQ(std::count(line.host.ui.refreshes.begin(), line.host.ui.refreshes.end(), View::Editor), 1);
         // Nothing beyond the last unit is asked for or changed.
         EXPECT_TRUE(std::equal(ws.workImage.span(c.units * 16u, 1024 - c.units * 16u).begin(),
                                ws.workImage.span(c.units * 16u, 1024 - c.units * 16u).end(),

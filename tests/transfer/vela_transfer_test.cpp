@@ -43,9 +43,16 @@ TEST_F(VelaTransferTest, ConfigurationReadTakesBlocks0To13Then15AndLeavesBlock14
     const Image before = t.ws.workImage;
     t.ws.panelImage = before;
 
+    t.ui.refreshes.clear();
     ASSERT_EQ(vela.startRead(), VelaBlockTransfer::Refusal::None);
     EXPECT_EQ(t.ws.transferState(), TransferState::ModemRead);
     ASSERT_TRUE(runTransfer());
+    // Each block redraws its own 32 bytes; the whole editor is redrawn once, at the end.
+    std::vector<ImageRange> blocks;
+    for (int block : configurationBlocks())
+        blocks.push_back({static_cast<std::size_t>(block) * 32, 32});
+    EXPECT_EQ(t.ui.imageRefreshes, blocks);
+    EXPECT_LE(std::count(t.ui.refreshes.begin(), t.ui.refreshes.end(), View::Editor), 1);
 
     EXPECT_EQ(velaMemory().blocksRead, configurationBlocks());
     for (std::size_t i = 0; i < 512; ++i) {

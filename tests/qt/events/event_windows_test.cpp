@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+#include <QTest>
+
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
@@ -224,10 +227,18 @@ TEST_F(EventWindows, aMillionEventsOpenAndScrollToTheEnd) {
     EXPECT_EQ(window.model().data(window.model().index(1'000'000, 1), Qt::DisplayRole).toString(),
               QStringLiteral(" 1/03"));
 
-    // "&Wszystkie" closes the filter dialog with its own result.
-    TFormEventSort dialog(window.filter(), &window);
-    QMetaObject::invokeMethod(dialog.allButton, "click", Qt::QueuedConnection);
-    EXPECT_EQ(dialog.exec(), TFormEventSort::ShowAll);
+    // "Wybierz" opens the filter dialog without a loop of its own; "&Wszystkie" closes it with its own
+    // result, and the list shows everything again.
+    auto* filterButton = window.findChild<QPushButton*>(QStringLiteral("filterButton"));
+    ASSERT_NE(filterButton, nullptr);
+    QTest::mouseClick(filterButton, Qt::LeftButton);
+    auto* dialog = window.findChild<TFormEventSort*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    QTest::mouseClick(dialog->allButton, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(window.model().rowCount(), 1'000'002);
 }
 
 // Renders the list as the installer sees it, for review.

@@ -1,5 +1,6 @@
 // The main window's "Odczyt", "Zapis", "Odczyt zdarzeń" and "Przerwij transmisję" while a modem session is
-// open: they run the transfers inside the session with the panel served by panlink-sim --modem.
+// open: they run the transfers inside the session with a Tarn 4 behind the simulated modem, all on the
+// test's virtual clock.
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 
 #include "core/passwords.h"
 #include "modem/ui/modem_window.h"
-#include "sim/process/sim_process.h"
+#include "core/virtual_clock.h"
+#include "sim/hayes_modem_model.h"
+#include "tests/modem/simulated_modem_line.h"
 #include "tests/qt/shell/shell_fixture.h"
 
 namespace panlink {
@@ -17,39 +20,61 @@ namespace {
 
 using testing::ShellFixture;
 
-constexpr int kTransferLimitMs = 60'000;
+// A Tarn 4 that answers at 5550100 behind the simulated Hayes modem.
+struct VirtualModemLine {
+    VirtualModemLine() {
+        sim::LinePanel line;
+        line.number = "5550100";
+        line.panel = sim::SessionPanel::make("tarn4", 3);
+        sim::HayesOptions options;
+        options.panels.push_back(std::move(line));
+        modem = std::make_unique<sim::HayesModem>(std::move(options));
+        panel = modem->panel("5550100");
+        wire = std::make_unique<testing::SimulatedModemLine>(clock, *modem);
+    }
+    VirtualScheduler clock;
+    std::unique_ptr<sim::HayesModem> modem;
+    sim::SessionPanel* panel = nullptr;
+    std::unique_ptr<testing::SimulatedModemLine> wire;
+};
 
 TEST(SessionCommands, readWriteEventsAndCancelRunInsideTheSession) {
-    sim::SimProcess modem(PANLINK_SIM_PROGRAM, {"--modem", "--panel", "tarn4@5550100"});
-    ASSERT_FALSE(modem.waitForPty().empty());
-    ShellFixture shell(1, ShellFixture::mapPort("Com4", modem.ptyPath()));
+    VirtualModemLine line;
+    ShellFixture shell(*line.wire, line.clock);
     Workspace& ws = shell.ws();
     shell.useSimulatedModem("Com4");
     ASSERT_TRUE(isTarn(ws.deviceKind));
-    writePassword(ws, PasswordRole::Panel, "123456");
-    writePassword(ws, PasswordRole::Computer, "654321");
+    // The open data belongs to the panel: its passwords are the panel's.
+    const auto panelPassword = line.panel->panelPassword();
+    const auto computerPassword = line.panel->computerPassword();
+    for (std::size_t i = 0; i < panelPassword.size(); ++i) {
+        ws.workImage.at(ws.definitions.offset("has_cent") + i) = panelPassword[i];
+        ws.workImage.at(ws.definitions.offset("has_komp") + i) = computerPassword[i];
+    }
     ws.dialNumber = "5550100";
+    const auto waitUntil = [&](const std::function<bool()>& done) {
+        return ShellFixture::runVirtual(line.clock, done, Millis(600'000));
+    };
 
     ASSERT_TRUE(shell.window->trigger("modem"));
     auto* window = shell.window->findChild<TFormModProc*>();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(ShellFixture::waitUntil([&] { return window->callButton()->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return window->callButton()->isVisible(); }));
     QTest::mouseClick(window->callButton(), Qt::LeftButton);
-    ASSERT_TRUE(ShellFixture::waitUntil([&] { return ws.transferState() == TransferState::ModemReady; }))
+    ASSERT_TRUE(waitUntil([&] { return ws.transferState() == TransferState::ModemReady; }))
         << window->memo()->toPlainText().toStdString();
     auto memo = [&] { return window->memo()->toPlainText(); };
     auto idle = [&] { return !shell.services->engine().sessionTransfers().busy(); };
     // The main window shows a transfer's message shortly after its end.
     auto shown = [&](const char* text) {
-        return ShellFixture::waitUntil([&] { return shell.messages.contains(QString::fromUtf8(text)); },
-                                       5000);
+        return waitUntil([&] { return shell.messages.contains(QString::fromUtf8(text)); });
     };
 
     // "Odczyt": the panel's memory comes into both images.
     ASSERT_TRUE(shell.enabled("read"));
     ASSERT_TRUE(shell.window->trigger("read"));
     EXPECT_EQ(ws.transferState(), TransferState::ModemRead);
-    ASSERT_TRUE(ShellFixture::waitUntil(idle, kTransferLimitMs)) << memo().toStdString();
+    ASSERT_TRUE(waitUntil(idle)) << memo().toStdString();
     EXPECT_TRUE(shown("Odczytano dane centrali.")) << shell.messages.join('|').toStdString();
     EXPECT_TRUE(ws.readFromPanel);
 
@@ -59,7 +84,7 @@ TEST(SessionCommands, readWriteEventsAndCancelRunInsideTheSession) {
     ws.workImage.at(0x150) ^= 0x11;
     ASSERT_TRUE(shell.enabled("write"));
     ASSERT_TRUE(shell.window->trigger("write"));
-    ASSERT_TRUE(ShellFixture::waitUntil(idle, kTransferLimitMs)) << memo().toStdString();
+    ASSERT_TRUE(waitUntil(idle)) << memo().toStdString();
     EXPECT_TRUE(shown("Zapisano dane do centrali.")) << shell.messages.join('|').toStdString();
     EXPECT_EQ(ws.panelImage.at(0x150), ws.workImage.at(0x150));
 
@@ -68,12 +93,12 @@ TEST(SessionCommands, readWriteEventsAndCancelRunInsideTheSession) {
     ws.eventFileName = "sklep.ZT4";
     ASSERT_TRUE(shell.enabled("readEvents"));
     ASSERT_TRUE(shell.window->trigger("readEvents"));
-    ASSERT_TRUE(ShellFixture::waitUntil(idle, kTransferLimitMs)) << memo().toStdString();
+    ASSERT_TRUE(waitUntil(idle)) << memo().toStdString();
     EXPECT_TRUE(shown("Odczytano listę zdarzeń centrali.")) << shell.messages.join('|').toStdString();
 
     // "Przerwij transmisję" in the middle of a read: the session is idle again and stays open.
     ASSERT_TRUE(shell.window->trigger("read"));
-    ASSERT_TRUE(ShellFixture::waitUntil([&] { return memo().contains("OK."); }, kTransferLimitMs));
+    ASSERT_TRUE(waitUntil([&] { return memo().contains("OK."); }));
     if (const char* shots = std::getenv("PANLINK_SCREENSHOT_DIR"))
         window->grab().save(QString(shots) + "/modem_window_session_read.png");
     ASSERT_TRUE(shell.enabled("cancel"));
@@ -83,10 +108,10 @@ TEST(SessionCommands, readWriteEventsAndCancelRunInsideTheSession) {
     EXPECT_TRUE(shell.services->modem().sessionOpen());
 
     QTest::mouseClick(window->closeButton(), Qt::LeftButton);
-    ASSERT_TRUE(ShellFixture::waitUntil([&] { return memo().endsWith("Zakończono połączenie."); }))
+    ASSERT_TRUE(waitUntil([&] { return memo().endsWith("Zakończono połączenie."); }))
         << memo().toStdString();
     window->close();
-    ASSERT_TRUE(ShellFixture::waitUntil([&] { return !ws.modemPortOpen; }));
+    ASSERT_TRUE(waitUntil([&] { return !ws.modemPortOpen; }));
 }
 
 }  // namespace

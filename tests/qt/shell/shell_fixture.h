@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/qt/settings_qt.h"
+#include "core/virtual_clock.h"
 #include "core/workspace.h"
 #include "shell/ui/main_window.h"
 #include "shell/ui/shell_services.h"
@@ -27,13 +28,20 @@ inline QApplication& widgetApplication() {
 // The program with settings and a data folder of its own, logged in as the given user, its questions and
 // messages answered and recorded by the test.
 struct ShellFixture {
-    explicit ShellFixture(int user = 1, std::function<void(QSettings&)> prepare = {}) {
+    explicit ShellFixture(int user = 1, std::function<void(QSettings&)> prepare = {})
+        : ShellFixture(nullptr, nullptr, user, std::move(prepare)) {}
+    // The program on a line of the test's own (a simulated panel on the virtual wire) and its clock.
+    ShellFixture(SerialDevice& device, Scheduler& scheduler, int user = 1)
+        : ShellFixture(&device, &scheduler, user, {}) {}
+
+    ShellFixture(SerialDevice* device, Scheduler* scheduler, int user, std::function<void(QSettings&)> prepare) {
         widgetApplication();
         auto settings = openSettings(dir.filePath("panlink.ini"));
         settings->setValue("DataPath", dir.filePath("Dane"));
         if (prepare)
             prepare(*settings);
-        services = std::make_unique<ShellServices>(std::move(settings));
+        services = device ? std::make_unique<ShellServices>(std::move(settings), *device, *scheduler)
+                          : std::make_unique<ShellServices>(std::move(settings));
         services->sounds().setMuted(true);
         services->setQuestionHook([this](const std::string& text, Buttons) {
             questions.push_back(text);
@@ -76,6 +84,17 @@ struct ShellFixture {
     bool enabled(const char* id) {
         window->idlePass();
         return window->commandAction(id)->isEnabled();
+    }
+    // Advances a virtual clock in steps of 10 ms while the event loop runs, until the condition holds or the
+    // virtual time is up; nothing waits for real time.
+    static bool runVirtual(VirtualScheduler& clock, const std::function<bool()>& done,
+                           Millis limit = Millis(120'000)) {
+        const Millis end = clock.now() + limit;
+        while (!done() && clock.now() < end) {
+            clock.advance(Millis(10));
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
+        return done();
     }
     // Runs the event loop until the condition holds or the time is up.
     static bool waitUntil(const std::function<bool()>& done, int limitMs = 20000) {
