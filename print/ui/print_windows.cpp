@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
 
 #include "print/qt/sheet_printer.h"
 
@@ -37,14 +39,40 @@ QString suggestedPdfName(const Workspace& ws, const QString& what) {
     return base + (what.isEmpty() ? QString() : QLatin1Char('-') + what) + QStringLiteral(".pdf");
 }
 
-// A print dialog over a printer that, on a machine without any printer, already writes a PDF file.
-bool choosePrinter(QPrinter& printer, QWidget* parent, const QString& pdfName) {
-    printer.setOutputFileName({});
-    if (printer.printerName().isEmpty())
-        makePdfPrinter(printer, QFileInfo(QDir::home(), pdfName).absoluteFilePath());
-    QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QObject::tr("Drukuj"));
-    return dialog.exec() == QDialog::Accepted;
+// A print dialog over a printer that, on a machine without any printer, already writes a PDF file. It opens
+// window-modal and answers when it closes: `accepted` with the printer chosen, or `rejected`.
+void choosePrinterThen(const std::shared_ptr<QPrinter>& printer, QWidget* parent, const QString& pdfName,
+                       std::function<void()> accepted, std::function<void()> rejected = {}) {
+    printer->setOutputFileName({});
+    if (printer->printerName().isEmpty())
+        makePdfPrinter(*printer, QFileInfo(QDir::home(), pdfName).absoluteFilePath());
+    auto* dialog = new QPrintDialog(printer.get(), parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QObject::tr("Drukuj"));
+    // The printer lives as long as the dialog that sets it up.
+    QObject::connect(dialog, &QDialog::finished, parent,
+                     [printer, accepted = std::move(accepted), rejected = std::move(rejected)](int result) {
+                         if (result == QDialog::Accepted)
+                             accepted();
+                         else if (rejected)
+                             rejected();
+                     });
+    dialog->open();
+}
+
+// "PDF...": the file is asked for, then `print` writes it and the dialog closes; a cancelled question leaves
+// the dialog open.
+void printToPdfThen(QDialog* dialog, const QString& suggestedName, std::function<void(QPrinter&)> print) {
+    askPdfFileThen(dialog, suggestedName, [dialog, print = std::move(print)](const QString& path) {
+        if (path.isEmpty())
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QPrinter printer(QPrinter::HighResolution);
+        makePdfPrinter(printer, path);
+        print(printer);
+        QApplication::restoreOverrideCursor();
+        dialog->accept();
+    });
 }
 
 // The keypad choice of the LCD keypad section: "LCD 1" .. "LCD 4".
@@ -59,18 +87,18 @@ QComboBox* keypadBox(QWidget* parent) {
 
 }  // namespace
 
-QString askPdfFile(QWidget* parent, const QString& suggestedName) {
-    QFileDialog dialog(parent, QObject::tr("Wydruk do pliku PDF"));
-    dialog.setObjectName(QStringLiteral("plikPdf"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QObject::tr("Dokument PDF (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setDirectory(QDir::home());
-    dialog.selectFile(suggestedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+void askPdfFileThen(QWidget* parent, const QString& suggestedName, std::function<void(const QString&)> chosen) {
+    auto* dialog = new QFileDialog(parent, QObject::tr("Wydruk do pliku PDF"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("plikPdf"));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilter(QObject::tr("Dokument PDF (*.pdf)"));
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    dialog->setDirectory(QDir::home());
+    dialog->selectFile(suggestedName);
+    QObject::connect(dialog, &QFileDialog::fileSelected, parent, std::move(chosen));
+    dialog->open();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -203,25 +231,19 @@ bool TFormDrukSG::printTo(QPrinter& printer) {
 }
 
 void TFormDrukSG::printWithDialog() {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!choosePrinter(printer, this, suggestedPdfName(ws_, qs(std::string(sectionName(section_))))))
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    printTo(printer);
-    QApplication::restoreOverrideCursor();
-    accept();
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    choosePrinterThen(printer, this, suggestedPdfName(ws_, qs(std::string(sectionName(section_)))),
+                      [this, printer] {
+                          QApplication::setOverrideCursor(Qt::WaitCursor);
+                          printTo(*printer);
+                          QApplication::restoreOverrideCursor();
+                          accept();
+                      });
 }
 
 void TFormDrukSG::printToPdf() {
-    const QString path = askPdfFile(this, suggestedPdfName(ws_, qs(std::string(sectionName(section_)))));
-    if (path.isEmpty())
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QPrinter printer(QPrinter::HighResolution);
-    makePdfPrinter(printer, path);
-    printTo(printer);
-    QApplication::restoreOverrideCursor();
-    accept();
+    printToPdfThen(this, suggestedPdfName(ws_, qs(std::string(sectionName(section_)))),
+                   [this](QPrinter& printer) { printTo(printer); });
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -328,28 +350,21 @@ bool TFormPrn::printTo(QPrinter& printer) {
 void TFormPrn::printWithDialog() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     printButton->setEnabled(false);
-    QPrinter printer(QPrinter::HighResolution);
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     QApplication::restoreOverrideCursor();
-    if (!choosePrinter(printer, this, suggestedPdfName(ws_, {}))) {
-        reject();
-        return;
-    }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    printTo(printer);
-    QApplication::restoreOverrideCursor();
-    accept();
+    choosePrinterThen(
+        printer, this, suggestedPdfName(ws_, {}),
+        [this, printer] {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            printTo(*printer);
+            QApplication::restoreOverrideCursor();
+            accept();
+        },
+        [this] { reject(); });
 }
 
 void TFormPrn::printToPdf() {
-    const QString path = askPdfFile(this, suggestedPdfName(ws_, {}));
-    if (path.isEmpty())
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QPrinter printer(QPrinter::HighResolution);
-    makePdfPrinter(printer, path);
-    printTo(printer);
-    QApplication::restoreOverrideCursor();
-    accept();
+    printToPdfThen(this, suggestedPdfName(ws_, {}), [this](QPrinter& printer) { printTo(printer); });
 }
 
 }  // namespace panlink

@@ -19,9 +19,10 @@ class QVBoxLayout;
 
 namespace panlink {
 
-// Asks for the name of a PDF file to print to; empty when the choice is cancelled. The dialog is Qt's own,
-// so that it looks and answers the same on every system.
-QString askPdfFile(QWidget* parent, const QString& suggestedName);
+// Asks for the name of a PDF file to print to and hands it to `chosen` when the dialog closes with one (a
+// cancelled choice calls nothing). The dialog is Qt's own, so that it looks and answers the same on every
+// system, and it opens window-modal without a loop of its own.
+void askPdfFileThen(QWidget* parent, const QString& suggestedName, std::function<void(const QString&)> chosen);
 
 // `TFormDrukSG`: the preview of one section, its four tables stacked as the paper shows them, with "Drukuj"
 // (the system's print dialog, where "PDF" is a printer too), "PDF..." (straight to a file) and "Anuluj". The
