@@ -30,12 +30,13 @@ bool idleLine(const C& c) {
 bool panelReadRule(const C& c) {
     return has(c, right::kRead) && idleOrSession(c) && !module(c.kind);
 }
-// The GSM module's window takes Read and Write on the direct cable once it is logged in to the module.
-bool gsmReadRule(const C& c) {
-    return isGsm(c.kind) && has(c, right::kRead) && idleLine(c) && c.moduleReady;
+// The GSM module's window takes Read and Write on the direct cable once it is logged in to the module, the
+// radio base's window once the base answered with a version it serves.
+bool moduleReadRule(const C& c) {
+    return module(c.kind) && has(c, right::kRead) && idleLine(c) && c.moduleReady;
 }
 bool readRule(const C& c) {
-    return panelReadRule(c) || gsmReadRule(c);
+    return panelReadRule(c) || moduleReadRule(c);
 }
 bool eventRule(const C& c) {
     return has(c, right::kEvents) && idleOrSession(c) && !module(c.kind);

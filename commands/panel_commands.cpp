@@ -66,9 +66,22 @@ PanelCommands::Refusal PanelCommands::gsm(const std::function<bool()>& start) {
     return {Reason::NoModule, ws_.tr("Moduł GSM nie jest połączony.")};
 }
 
+PanelCommands::Refusal PanelCommands::radioBase(const std::function<bool()>& start) {
+    if (radioBase_ && radioBase_.busy && radioBase_.busy())
+        return {Reason::Busy, {}};
+    if (radioBase_ && start())
+        return {};
+    // The window leaves a pending error where it has one to tell (no data read, another identifier).
+    if (radioBase_ && !ws_.pendingError().empty())
+        return {Reason::NoModule, {}};
+    return {Reason::NoModule, ws_.tr("Kontroler Systemu Bezprzewodowego nie jest połączony.")};
+}
+
 PanelCommands::Refusal PanelCommands::read() {
     if (isGsm(ws_.deviceKind))
         return gsm(gsm_.read);
+    if (isRadioBase(ws_.deviceKind))
+        return radioBase(radioBase_.read);
     if (line() == Line::Session)
         return session(SessionCommands::Command::Read);
     return direct(&DirectTransfers::read);
@@ -77,6 +90,8 @@ PanelCommands::Refusal PanelCommands::read() {
 PanelCommands::Refusal PanelCommands::write() {
     if (isGsm(ws_.deviceKind))
         return gsm(gsm_.write);
+    if (isRadioBase(ws_.deviceKind))
+        return radioBase(radioBase_.write);
     if (line() == Line::Session)
         return session(SessionCommands::Command::Write);
     return direct(&DirectTransfers::write);
@@ -112,6 +127,11 @@ void PanelCommands::cancel() {
         port_.refreshIndicators();
         return;
     }
+    if (isRadioBase(ws_.deviceKind) && radioBase_) {
+        radioBase_.abort();
+        port_.refreshIndicators();
+        return;
+    }
     for (const Window window : {Window::KeypadTarnMira, Window::KeypadVela})
         ws_.ui().closeWindow(window);
     const TransferState state = ws_.transferState();
@@ -129,7 +149,8 @@ void PanelCommands::report(const Refusal& refusal) {
 }
 
 bool PanelCommands::busy() const {
-    return direct_.busy() || units_.busy() || (gsm_ && gsm_.busy && gsm_.busy());
+    return direct_.busy() || units_.busy() || (gsm_ && gsm_.busy && gsm_.busy()) ||
+           (radioBase_ && radioBase_.busy && radioBase_.busy());
 }
 
 bool PanelCommands::completionDue() const {
@@ -141,7 +162,8 @@ bool PanelCommands::completionDue() const {
 
 CommandContext PanelCommands::context(bool editorAvailable) const {
     CommandContext c = CommandContext::of(ws_, completionDue(), editorAvailable);
-    c.moduleReady = isGsm(ws_.deviceKind) && gsm_ && gsm_.ready && gsm_.ready();
+    c.moduleReady = (isGsm(ws_.deviceKind) && gsm_ && gsm_.ready && gsm_.ready()) ||
+                    (isRadioBase(ws_.deviceKind) && radioBase_ && radioBase_.ready && radioBase_.ready());
     return c;
 }
 

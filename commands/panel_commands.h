@@ -67,6 +67,8 @@ public:
     // The GSM module's window routes Read, Write and Abort for kind 244 here while it is open; an empty
     // route ends that.
     void setGsmRoute(ModuleRoute route) { gsm_ = std::move(route); }
+    // The radio base's window does the same for kinds 225 to 239.
+    void setRadioBaseRoute(ModuleRoute route) { radioBase_ = std::move(route); }
 
     // Shows the refusal's text as the program shows a transfer's failure (nothing for a silent one).
     void report(const Refusal& refusal);
@@ -85,6 +87,7 @@ private:
     Refusal session(SessionCommands::Command command);
     Refusal fromDirect(DirectTransfers::Refusal refusal) const;
     Refusal gsm(const std::function<bool()>& start);
+    Refusal radioBase(const std::function<bool()>& start);
 
     Workspace& ws_;
     TSerialPort& port_;
@@ -93,6 +96,7 @@ private:
     const SessionTransfers& units_;
     std::function<bool()> openDirectPort_;
     ModuleRoute gsm_;
+    ModuleRoute radioBase_;
 };
 
 }  // namespace panlink

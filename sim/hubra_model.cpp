@@ -176,6 +176,21 @@ void HubraModel::handle(std::span<const uint8_t> payload, Millis now) {
                 return;
             }
             break;
+        case 0x06:  // a newly heard device: silent until one transmits
+            if (options_.offerType >= 0 && now >= options_.offerAt) {
+                const uint32_t serial = options_.offerSerial & 0xFFFFF;
+                bool registered = false;
+                for (int s = 0; s < kSlots && !registered; ++s) {
+                    const std::size_t at = kSlotAt + 8 * static_cast<std::size_t>(s);
+                    registered = slotInUse(s) &&
+                                 (memory_[at] | memory_[at + 1] << 8 | (memory_[at + 2] & 0x0F) << 16) ==
+                                     static_cast<int>(serial);
+                }
+                if (!registered)
+                    answer({6, static_cast<uint8_t>(serial), static_cast<uint8_t>(serial >> 8),
+                            static_cast<uint8_t>(serial >> 16), static_cast<uint8_t>(options_.offerType)});
+            }
+            return;
         case 0x07:
             answer({7, 0, 0, 0});
             return;

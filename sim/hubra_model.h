@@ -27,6 +27,11 @@ public:
         uint8_t major = 1;  // the version answered: major.minor, as 1.06
         uint8_t minor = 6;
         std::array<uint8_t, 8> identifier{};  // the access identifier (record 28)
+        // A wireless device that starts transmitting (its tamper violated) at `offerAt` after the start: the
+        // base reports it when asked for a newly heard device, until it is registered.
+        int offerType = -1;  // none
+        uint32_t offerSerial = 0;
+        Millis offerAt{0};
     };
 
     explicit HubraModel(Options options);

@@ -1,6 +1,8 @@
 #include "core/qt/settings_qt.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include "core/qt/path_qt.h"
@@ -39,16 +41,47 @@ std::filesystem::path dataFolderFromSetting(const QString& dataPath,
     return filesystemPath(dataPath);
 }
 
+namespace {
+
+// Whether files can be made in the folder (made first when missing).
+bool writableFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error))
+        return false;
+    QFile probe(qtPath(folder / ".panlink-write-test"));
+    if (!probe.open(QIODevice::WriteOnly))
+        return false;
+    probe.close();
+    probe.remove();
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path userProgramFolder() {
+    return filesystemPath(QDir::home().filePath(QStringLiteral("Orvex/Panlink")));
+}
+
+std::filesystem::path startingDataFolder(const QString& dataPath, const std::filesystem::path& programFolder,
+                                         const std::filesystem::path& userFolder) {
+    const std::filesystem::path chosen = dataFolderFromSetting(dataPath, programFolder);
+    if (writableFolder(chosen) || !dataPath.trimmed().isEmpty())
+        return chosen;
+    const std::filesystem::path own = userFolder / "Dane";
+    std::error_code error;
+    std::filesystem::create_directories(own, error);
+    return own;
+}
+
 void loadEngineSettings(QSettings& settings, Workspace& workspace,
                         const std::optional<std::filesystem::path>& dataFolder) {
     workspace.programFolder = filesystemPath(QCoreApplication::applicationDirPath());
     if (dataFolder) {
         workspace.dataFolder = *dataFolder;
     } else {
-        workspace.dataFolder = dataFolderFromSetting(settings.value(QStringLiteral("DataPath")).toString(),
-                                                     workspace.programFolder);
-        std::error_code error;
-        std::filesystem::create_directories(workspace.dataFolder, error);
+        workspace.dataFolder = startingDataFolder(settings.value(QStringLiteral("DataPath")).toString(),
+                                                  workspace.programFolder, userProgramFolder());
     }
 
     BuiltInSecrets defaults;

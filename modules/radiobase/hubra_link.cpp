@@ -5,6 +5,7 @@
 
 #include "core/data_file_list.h"
 #include "core/data_file_open.h"
+#include "modules/radiobase/hubra_status.h"
 
 namespace panlink::radiobase {
 
@@ -171,7 +172,7 @@ void HubraLink::tick() {
     } else {
         lineWasOpen_ = true;
     }
-    if (choosing_)
+    if (choosing_ || registering_)
         return;
     if (!version_.empty()) {
         if (transferRunning() && !finishing_) {
@@ -349,6 +350,22 @@ void HubraLink::clearTamperMemory() {
     serviceArgument_ = 2;
 }
 
+void HubraLink::restartLinkTest(double now) {
+    storeLinkTestStart(ws_.workImage.all(), now);
+    serviceArgument_ = 1;
+    ws_.ui().refreshImage(ImageRange{240, 8});
+}
+
+void HubraLink::setRegistering(bool registering) {
+    registering_ = registering;
+    heard_.reset();
+}
+
+void HubraLink::askNewDevice() {
+    if (open_ && !stopped_)
+        send(hubraRequest(HubraRequest::AskNewDevice));
+}
+
 void HubraLink::finishTransfer(bool wasRead) {
     port_.indicators().progress.fill();
     ws_.ui().refresh(View::Progress);
@@ -465,6 +482,9 @@ void HubraLink::dispatch(std::span<const uint8_t> payload) {
             syncPending_ = false;
             return;
         case HubraResponse::NewDevice:
+            heard_ = HeardDevice{static_cast<uint32_t>(payload[1] | payload[2] << 8 | payload[3] << 16) & 0xFFFFFu,
+                                 payload[4]};
+            report(HubraEvent::DeviceHeard);
             return;
     }
     ws_.ui().refresh(View::Indicators);

@@ -15,6 +15,7 @@
 #include "link/serial_port.h"
 #include "modules/radiobase/hubra_frame.h"
 #include "modules/radiobase/hubra_memory.h"
+#include "modules/radiobase/hubra_registry.h"
 
 namespace panlink::radiobase {
 
@@ -57,6 +58,7 @@ enum class HubraEvent {
     NothingToWrite,     // a write of the changes found none
     Polled,             // a polling answer was stored
     LineLost,           // the port went away
+    DeviceHeard,        // the base reported a newly heard device (`heardDevice()`)
 };
 
 struct HubraStatusLine {
@@ -105,6 +107,16 @@ public:
     void synchronise();         // "Zsynchronizuj"
     void setTestMode(bool on);  // "Tryb testowy"
     void clearTamperMemory();   // "Kasuj pam. sabotaży"
+    // "Restart testu": the link-test start (a day count from 1899-12-30, the caller's present time) goes
+    // into the working data and the base restarts its test.
+    void restartLinkTest(double now);
+    // The new-device dialog: while it is shown the poll timer does nothing (the countdown rests too), and
+    // the dialog asks for a newly heard device itself.
+    void setRegistering(bool registering);
+    bool registering() const { return registering_; }
+    void askNewDevice();
+    const std::optional<HeardDevice>& heardDevice() const { return heard_; }
+    void forgetHeardDevice() { heard_.reset(); }
     bool testMode() const { return testMode_; }
     bool requestPending() const { return testModePending_ || syncPending_ || serviceArgument_ != 0; }
 
@@ -180,6 +192,8 @@ private:
     bool testMode_ = false;
     bool testModePending_ = false;
     bool syncPending_ = false;
+    bool registering_ = false;
+    std::optional<HeardDevice> heard_;
     uint8_t serviceArgument_ = 0;  // 1 restart the link test, 2 clear the tamper memory; 0 none
     std::array<bool, kGroupCount> groupsInUse_{};
     Image keptWork_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/code_pages.h"
 #include "core/data_file_open.h"
 #include "core/workspace.h"
 
@@ -177,7 +178,8 @@ std::vector<SlotRow> deviceTable(const Workspace& ws) {
         while (!name.empty() && (name.back() == ' ' || name.back() == '\0'))
             name.pop_back();
         std::replace(name.begin(), name.end(), '\0', ' ');
-        row.name = std::move(name);
+        // The base keeps the names as the program wrote them: Windows-1250.
+        row.name = windows1250ToUtf8(name);
         row.output = image[at + 3] + 1;
         row.controllingInput = image[at + 4] + 1;
         row.filter = image[kFilters + index];

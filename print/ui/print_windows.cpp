@@ -60,6 +60,21 @@ void choosePrinterThen(const std::shared_ptr<QPrinter>& printer, QWidget* parent
     dialog->open();
 }
 
+// "PDF...": the file is asked for, then `print` writes it and the dialog closes; a cancelled question leaves
+// the dialog open.
+void printToPdfThen(QDialog* dialog, const QString& suggestedName, std::function<void(QPrinter&)> print) {
+    askPdfFileThen(dialog, suggestedName, [dialog, print = std::move(print)](const QString& path) {
+        if (path.isEmpty())
+            return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QPrinter printer(QPrinter::HighResolution);
+        makePdfPrinter(printer, path);
+        print(printer);
+        QApplication::restoreOverrideCursor();
+        dialog->accept();
+    });
+}
+
 // The keypad choice of the LCD keypad section: "LCD 1" .. "LCD 4".
 QComboBox* keypadBox(QWidget* parent) {
     auto* box = new QComboBox(parent);
@@ -227,16 +242,8 @@ void TFormDrukSG::printWithDialog() {
 }
 
 void TFormDrukSG::printToPdf() {
-    askPdfFileThen(this, suggestedPdfName(ws_, qs(std::string(sectionName(section_)))), [this](const QString& path) {
-        if (path.isEmpty())
-            return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QPrinter printer(QPrinter::HighResolution);
-        makePdfPrinter(printer, path);
-        printTo(printer);
-        QApplication::restoreOverrideCursor();
-        accept();
-    });
+    printToPdfThen(this, suggestedPdfName(ws_, qs(std::string(sectionName(section_)))),
+                   [this](QPrinter& printer) { printTo(printer); });
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -357,16 +364,7 @@ void TFormPrn::printWithDialog() {
 }
 
 void TFormPrn::printToPdf() {
-    askPdfFileThen(this, suggestedPdfName(ws_, {}), [this](const QString& path) {
-        if (path.isEmpty())
-            return;
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QPrinter printer(QPrinter::HighResolution);
-        makePdfPrinter(printer, path);
-        printTo(printer);
-        QApplication::restoreOverrideCursor();
-        accept();
-    });
+    printToPdfThen(this, suggestedPdfName(ws_, {}), [this](QPrinter& printer) { printTo(printer); });
 }
 
 }  // namespace panlink

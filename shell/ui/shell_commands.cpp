@@ -73,17 +73,6 @@ void commandNewGsm(ShellServices& services) {
     services.showWindow(editorWindowFor(ws.deviceKind));
 }
 
-void commandNewRadioBase(ShellServices& services) {
-    Workspace& ws = services.ws();
-    if (askToSaveChanges(ws) == Answer::Cancel)
-        return;
-    ws.clearContainers();
-    forgetCurrentFile(ws);
-    ws.deviceKind = kind::RadioBase;
-    services.openDirectPort(TSerialPort::OpenFailure::Silent);
-    services.refresh(View::StatusBar);
-}
-
 void commandDosImport(ShellServices& services) {
     const QString folder = QFileDialog::getExistingDirectory(
         services.dialogParent(), QObject::tr("Katalog danych systemów alarmowych:") + QStringLiteral(" DOS"));
@@ -162,10 +151,6 @@ const bool registered = [] {
                      .missing = QObject::tr("Odbiornik radiowy")});
     registerCommand({.name = "newGsm", .id = CommandId::NewGsm, .menu = "Plik/Nowy", .order = 110,
                      .text = QObject::tr("Moduł GSM"), .run = [](Workbench& w) { commandNewGsm(shell(w)); }});
-    registerCommand({.name = "newRadioBase", .id = CommandId::NewRadioBase, .menu = "Plik/Nowy", .order = 120,
-                     .text = QObject::tr("Kontroler Systemu Bezprzewodowego"),
-                     .run = [](Workbench& w) { commandNewRadioBase(shell(w)); },
-                     .missing = QObject::tr("Kontroler Systemu Bezprzewodowego")});
     registerCommand({.name = "dosImport", .id = CommandId::DosImport, .menu = "Plik/Konfiguracja", .order = 30,
                      .text = QObject::tr("Importuj dane DOS"),
                      .run = [](Workbench& w) { commandDosImport(shell(w)); }});

@@ -6,7 +6,7 @@ namespace panlink::sim::app {
 
 bool takeHubraArgument(const std::vector<std::string>& args, std::size_t& i, HubraArguments& arguments) {
     const std::string& arg = args[i];
-    if (arg != "--devices" && arg != "--identifier")
+    if (arg != "--devices" && arg != "--identifier" && arg != "--offer-device")
         return false;
     if (i + 1 >= args.size()) {
         arguments.error = arg + " needs a value";
@@ -19,6 +19,17 @@ bool takeHubraArgument(const std::vector<std::string>& args, std::size_t& i, Hub
         if (value.empty() || *end != '\0' || n < 0 || n > 48)
             arguments.error = "--devices takes 0 to 48";
         arguments.devices = static_cast<int>(n);
+    } else if (arg == "--offer-device") {
+        const std::size_t at = value.find('@');
+        char* end = nullptr;
+        const long type = std::strtol(value.substr(0, at).c_str(), &end, 10);
+        const bool typeOk = at != std::string::npos && at > 0 && *end == '\0' && type >= 1 && type <= 255;
+        const std::string seconds = at == std::string::npos ? std::string() : value.substr(at + 1);
+        const long s = std::strtol(seconds.c_str(), &end, 10);
+        if (!typeOk || seconds.empty() || *end != '\0' || s < 0 || s > 86400)
+            arguments.error = "--offer-device takes TYPE@SECONDS";
+        arguments.offerType = static_cast<int>(type);
+        arguments.offerSeconds = static_cast<int>(s);
     } else {
         if (value.size() != 16 || value.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
             arguments.error = "--identifier takes 16 hexadecimal digits";
@@ -31,6 +42,11 @@ std::unique_ptr<HubraModel> makeHubra(const HubraArguments& arguments, const std
                                       std::string& error) {
     HubraModel::Options options;
     options.devices = arguments.devices;
+    if (arguments.offerType >= 0) {
+        options.offerType = arguments.offerType;
+        options.offerSerial = arguments.offerType == 4 ? 500 : 654321;
+        options.offerAt = Millis(1000LL * arguments.offerSeconds);
+    }
     if (!version.empty()) {
         if (version.size() != 4 || version[1] != '.' || version[0] < '0' || version[0] > '9' ||
             version[2] < '0' || version[2] > '9' || version[3] < '0' || version[3] > '9') {

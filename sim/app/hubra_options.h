@@ -13,13 +13,18 @@ inline constexpr const char* kHubraUsage =
     "usage: panlink-sim --device hubra [--devices N] [--module-version 1.0N] [--identifier HEX16]\n"
     "                   [--unplug N] [--pace] [--pace-requests] [--noise R] [--flip R] [--drop R] "
     "[--silent]\n"
+    "                   [--offer-device TYPE@SECONDS]\n"
     "  a Hubra radio base (1.06 unless --module-version says) at 9600 bps with N wireless devices (default\n"
-    "  4) registered in slots 1 to N, whose signal levels drift; --identifier is its access identifier\n";
+    "  4) registered in slots 1 to N, whose signal levels drift; --identifier is its access identifier;\n"
+    "  --offer-device: a device of TYPE (1-16) is heard from SECONDS on, serial 654321 (a WT-31 tester,\n"
+    "  type 4: 500), until it is registered\n";
 
 // The options of `panlink-sim --device hubra`.
 struct HubraArguments {
     int devices = 4;         // --devices N
     std::string identifier;  // --identifier HEX16
+    int offerType = -1;      // --offer-device TYPE@SECONDS
+    int offerSeconds = 0;
     std::string error;
 };
 

@@ -188,6 +188,27 @@ TEST(CommandRules, portsLineFileAndADueCompletion) {
              c.moduleReady = true;
          },
          false},
+        {"the radio base's window connected reads", CommandId::Read,
+         [](CommandContext& c) {
+             c.kind = kind::RadioBase;
+             c.moduleReady = true;
+         },
+         true},
+        {"and writes with the right", CommandId::Write,
+         [](CommandContext& c) {
+             c.kind = kind::RadioBase;
+             c.moduleReady = true;
+         },
+         true},
+        {"but not without it", CommandId::Write,
+         [](CommandContext& c) {
+             c.kind = kind::RadioBase;
+             c.moduleReady = true;
+             c.rights &= static_cast<uint16_t>(~right::kWrite);
+         },
+         false},
+        {"and not while the base is not connected", CommandId::Read,
+         [](CommandContext& c) { c.kind = kind::RadioBase; }, false},
         {"a logged-in module window says nothing for a panel", CommandId::Online,
          [](CommandContext& c) { c.moduleReady = true; }, true},
         {"a session of a Vela reads", CommandId::Read,

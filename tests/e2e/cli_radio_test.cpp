@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/code_pages.h"
 #include "core/data_file_record.h"
 #include "core/record_pack.h"
 #include "sim/process/sim_process.h"
@@ -122,7 +123,8 @@ TEST_F(CliRadio, aBaseIsReadListedChangedWrittenAndReadBack) {
 
     // Slot 2 renamed, the filter of slot 5 (image byte 16 + 4) set.
     editFile(first, [](std::vector<uint8_t>& record) {
-        const std::string name = "Brama garażu";
+        // Names are kept in Windows-1250, as the program's window writes them.
+        const std::string name = panlink::utf8ToWindows1250("Brama garażu");
         std::fill_n(record.begin() + kNames + 16, 16, ' ');
         std::copy(name.begin(), name.end(), record.begin() + kNames + 16);
         record[layout::kWorkImage + 20] = 45;

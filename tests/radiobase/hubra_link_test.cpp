@@ -332,5 +332,44 @@ TEST(HubraLink, serviceRequestsAreRepeatedUntilAcknowledged) {
         EXPECT_TRUE(later[i][0] != 0x04 && later[i][0] != 0x0C && later[i][0] != 0x0A) << hubraDump(later[i]);
 }
 
+// The new-device dialog's exchange: while it is shown the link polls nothing, the base is asked for a heard
+// device, and a device registered into the working data reaches the base with the next write.
+TEST(HubraLink, aHeardDeviceIsRegisteredAndWrittenToTheBase) {
+    sim::HubraModel::Options options = baseOptions(3);
+    options.offerType = 3;  // a WM-32: two slots
+    options.offerSerial = 654321;
+    options.offerAt = Millis(20'000);
+    HubraFixture f(options);
+    ASSERT_TRUE(f.runUntil(HubraEvent::ReadCompleted));
+    f.link->setRegistering(true);
+    const std::size_t before = f.requests().size();
+    f.t.clock.advance(Millis(3'000));
+    EXPECT_EQ(f.requests().size(), before) << "no polling while the dialog is shown";
+    EXPECT_TRUE(f.link->connected()) << "and the countdown rests";
+
+    f.link->askNewDevice();
+    f.t.clock.advance(Millis(1'000));
+    EXPECT_FALSE(f.link->heardDevice()) << "nothing heard before the device transmits";
+    f.t.clock.advance(Millis(20'000));
+    f.link->askNewDevice();
+    ASSERT_TRUE(f.runUntil(HubraEvent::DeviceHeard));
+    const HeardDevice heard = *f.link->heardDevice();
+    EXPECT_EQ(heard.serial, 654321u & 0xFFFFFu);
+    EXPECT_EQ(heard.type, 3);
+    EXPECT_EQ(judgeHeardDevice(f.t.ws, f.link->version(), 654321u & 0xFFFFF, heard), HeardVerdict::Accepted);
+
+    NewDevice device{.serial = heard.serial, .type = heard.type, .name = "Okno kuchnia", .output = 4};
+    ASSERT_EQ(registerDevice(f.t.ws, device), 3);
+    f.link->setRegistering(false);
+    f.events.clear();
+    ASSERT_TRUE(f.link->write(true));
+    ASSERT_TRUE(f.runUntil(HubraEvent::WriteCompleted));
+    EXPECT_TRUE(f.workingDataHoldsTheBase());
+    EXPECT_EQ(deviceTable(f.t.ws)[3].name, "Okno kuchnia");
+    EXPECT_EQ(deviceTable(f.t.ws)[4].typeName, "WM-32(wejście NC)");
+    EXPECT_EQ(judgeHeardDevice(f.t.ws, f.link->version(), 654321u & 0xFFFFF, heard),
+              HeardVerdict::AlreadyRegistered);
+}
+
 }  // namespace
 }  // namespace panlink::radiobase

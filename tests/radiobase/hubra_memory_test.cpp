@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/code_pages.h"
 #include "core/data_file_list.h"
 #include "core/data_file_open.h"
 #include "core/user_rights.h"
@@ -91,7 +92,8 @@ TEST(HubraMemory, dataFilesOfTheRadioBaseSaveOpenAndList) {
     const std::array<uint8_t, 8> identifier{0xA1, 0xB2, 0xC3, 0xD4, 0, 1, 2, 3};
     t.ws.workImage.write(kAccessIdentifier, identifier);
     t.ws.panelImage = t.ws.workImage;
-    const std::string name = "Garaż";
+    // The base keeps its names in Windows-1250, as the program writes them.
+    const std::string name = utf8ToWindows1250("Garaż");
     std::copy(name.begin(), name.end(), names(t.ws).begin() + 32);
     std::copy(name.begin(), name.end(), namesAsRead(t.ws).begin() + 32);
     const SaveAsResult saved = saveDataFileAs(t.ws, t.ws.dataFolder / "dom");

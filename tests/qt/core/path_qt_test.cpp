@@ -39,5 +39,21 @@ TEST(PathQt, settingsAndDialogPathsReachTheEngineWhole) {
     EXPECT_EQ(dataFolderFromSetting(empty, data), data / "Dane");
 }
 
+// A program installed where nothing can be written (a system-wide package) keeps its data in the user's own
+// folder; a writable program folder, or a folder the settings name, is used as it is.
+TEST(PathQt, theDataFolderFallsBackToTheUsersOwnWhenTheProgramsCannotBeWritten) {
+    testing::TempDir home;
+    const QString none;
+    EXPECT_EQ(startingDataFolder(none, home.path() / "program", home.path() / "user"),
+              home.path() / "program" / "Dane");
+    EXPECT_TRUE(fs::is_directory(home.path() / "program" / "Dane"));
+    // Not even the superuser can make folders under /proc.
+    const fs::path locked = "/proc/self/panlink-program";
+    EXPECT_EQ(startingDataFolder(none, locked, home.path() / "user"), home.path() / "user" / "Dane");
+    EXPECT_TRUE(fs::is_directory(home.path() / "user" / "Dane"));
+    const QString named = qtPath(home.path() / "named");
+    EXPECT_EQ(startingDataFolder(named, locked, home.path() / "user"), home.path() / "named");
+}
+
 }  // namespace
 }  // namespace panlink

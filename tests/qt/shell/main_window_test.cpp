@@ -58,14 +58,12 @@ TEST(MainWindow, rightsEnableAndDisableTheCommands) {
     EXPECT_FALSE(shell.enabled("rs232"));
     EXPECT_TRUE(shell.enabled("editor"));
     ws.deviceKind = kind::RadioBase;
-    EXPECT_FALSE(shell.enabled("editor"));
+    EXPECT_TRUE(shell.enabled("editor"));
     // The reason is a text of its own: a tooltip never set falls back to the caption, so that cannot tell.
     EXPECT_FALSE(shell.enabled("newReceiver"));
     EXPECT_EQ(shell.window->commandAction("newReceiver")->toolTip(),
               QStringLiteral("Odbiornik radiowy: ta część programu nie jest jeszcze dostępna."));
-    EXPECT_FALSE(shell.enabled("newRadioBase"));
-    EXPECT_EQ(shell.window->commandAction("newRadioBase")->toolTip(),
-              QStringLiteral("Kontroler Systemu Bezprzewodowego: ta część programu nie jest jeszcze dostępna."));
+    EXPECT_TRUE(shell.enabled("newRadioBase"));
     // A user without the save right cannot write a file even by calling the command.
     ws.deviceKind = kind::TarnV4;
     ws.userRights = right::kRead;

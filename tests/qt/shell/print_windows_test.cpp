@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QPointer>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProcess>
@@ -62,8 +63,10 @@ void answerPdfQuestion(const QString& path) {
         // Qt's own dialog takes the typed name when it is accepted (its Save button does no more than this;
         // under the offscreen platform a synthesized click does not reach it). The first acceptance may only
         // close the name completer's list.
-        for (int attempt = 0; attempt < 5 && dialog->isVisible(); ++attempt) {
-            QMetaObject::invokeMethod(dialog, "accept");
+        // The dialog goes away once it has answered.
+        const QPointer<QFileDialog> open(dialog);
+        for (int attempt = 0; attempt < 5 && open && open->isVisible(); ++attempt) {
+            QMetaObject::invokeMethod(open, "accept");
             QCoreApplication::processEvents();
         }
     });
