@@ -1048,6 +1048,10 @@
         <translation>Wireless System Controller</translation>
     </message>
     <message>
+        <source>Kontroler Systemu Bezprzewodowego nie jest połączony.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Kontrolowana przy zał. czuwania (PRIORITY)</source>
         <translation>Checked when arming (PRIORITY)</translation>
     </message>
@@ -1157,11 +1161,11 @@
     </message>
     <message>
         <source>Maks. czas braku nar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Max. time without violation</translation>
     </message>
     <message>
         <source>Maks. czas nar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Max. violation time</translation>
     </message>
     <message>
         <source>Maksimum licznika</source>
@@ -1789,7 +1793,7 @@
     </message>
     <message>
         <source>Pol.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pol.</translation>
     </message>
     <message>
         <source>Polecenie resetu:</source>
@@ -2865,7 +2869,7 @@
     </message>
     <message>
         <source>Zatrz.</source>
-        <translation type="unfinished"></translation>
+        <translation>Latch</translation>
     </message>
     <message>
         <source>Zawieszanie monitorowania</source>
@@ -2992,6 +2996,14 @@
         <translation>without date and time</translation>
     </message>
     <message>
+        <source>bez komunikatu</source>
+        <translation>no message</translation>
+    </message>
+    <message>
+        <source>brak</source>
+        <translation>none</translation>
+    </message>
+    <message>
         <source>brak obciążenia</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3017,7 +3029,7 @@
     </message>
     <message>
         <source>dni</source>
-        <translation type="unfinished"></translation>
+        <translation>days</translation>
     </message>
     <message>
         <source>dzwonkach</source>
@@ -3036,12 +3048,20 @@
         <translation>sounds: on</translation>
     </message>
     <message>
+        <source>format: 1 Sty 12:00:00</source>
+        <translation>format: 1 Jan 12:00:00</translation>
+    </message>
+    <message>
+        <source>format: 1 Sty, 00 12:00</source>
+        <translation>format: 1 Jan, 00 12:00</translation>
+    </message>
+    <message>
         <source>gdy czuwa:</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>godz.</source>
-        <translation type="unfinished"></translation>
+        <translation>h</translation>
     </message>
     <message>
         <source>identyfikuje centrale alarmowe </source>
@@ -3060,6 +3080,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>komunikat tekstowy</source>
+        <translation>text message</translation>
+    </message>
+    <message>
         <source>lokalnie</source>
         <translation>locally</translation>
     </message>
@@ -3069,7 +3093,7 @@
     </message>
     <message>
         <source>ms.</source>
-        <translation type="unfinished"></translation>
+        <translation>ms</translation>
     </message>
     <message>
         <source>na dysku. Wszystkie zbiory danych </source>
@@ -3186,6 +3210,14 @@
     <message>
         <source>tylko</source>
         <translation>only</translation>
+    </message>
+    <message>
+        <source>typu A</source>
+        <translation>type A</translation>
+    </message>
+    <message>
+        <source>typu B</source>
+        <translation>type B</translation>
     </message>
     <message>
         <source>w okresie: </source>

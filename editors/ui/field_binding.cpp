@@ -136,7 +136,7 @@ QString FieldBinding::shownValue(std::string_view name) const {
     if (whole != own || own.isEmpty())
         return whole;
     if (const qsizetype colon = own.indexOf(QStringLiteral(": ")); colon > 0)
-        return shown(value.substr(0, static_cast<std::size_t>(colon))) + own.mid(colon);
+        return shown(own.left(colon).toStdString()) + own.mid(colon);
     if (const qsizetype space = own.lastIndexOf(QLatin1Char(' ')); space > 0)
         return own.left(space + 1) + shown(own.mid(space + 1).toStdString());
     return own;
