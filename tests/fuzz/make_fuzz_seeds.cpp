@@ -5,11 +5,13 @@
 //
 //   panlink-fuzz-seeds OUTPUT_FOLDER    makes OUTPUT_FOLDER/<target>/<seed> for each target
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,7 +26,12 @@
 #include "core/virtual_clock.h"
 #include "core/workspace.h"
 #include "engine/engine.h"
+#include "modules/radiobase/hubra_link.h"
+#include "modules/receiver/radex_link.h"
+#include "modules/receiver/remote_table.h"
 #include "sim/fake_serial_device.h"
+#include "sim/hubra_model.h"
+#include "sim/radex_model.h"
 #include "sim/tarn_model.h"
 #include "tests/fuzz/session_fuzz_line.h"
 
@@ -240,6 +247,87 @@ void versionTags(Corpus& corpus) {
                                         6)));
 }
 
+// A module's link against its model, in the layout of fuzz_hubra_link and fuzz_radex_link: the command
+// byte, then each reply of the model as a piece (its length, its bytes, the pause before the next in steps
+// of 4 ms). `start` begins the exchange once the link is open; `busy` says whether it still runs.
+template <class Link>
+Bytes moduleConversation(sim::DeviceModel& model, uint8_t commandByte,
+                         const std::function<std::unique_ptr<Link>(Engine&)>& make,
+                         const std::function<void(Link&)>& start, const std::function<bool(Link&)>& busy) {
+    VirtualScheduler clock;
+    sim::FakeSerialDevice device(&clock);
+    Engine engine(HostServices{nullptr, nullptr, &clock, nullptr}, device);
+    engine.port().directSettings.port.portName.assign("Com2");
+    Bytes seed{commandByte};
+    // The link goes before the engine and its port.
+    const std::unique_ptr<Link> made = make(engine);
+    Link& link = *made;
+    start(link);
+    int quiet = 0;
+    for (int step = 0; step < 20000 && (busy(link) || step < 50); ++step) {
+        const Bytes written = device.takeWritten();
+        if (!written.empty())
+            model.receive(written, clock.now());
+        Bytes reply = model.takeOutput();
+        if (!reply.empty()) {
+            // Pieces of at most 127 bytes, each followed by the pause since the last one.
+            for (std::size_t at = 0; at < reply.size(); at += 127) {
+                const std::size_t length = std::min<std::size_t>(127, reply.size() - at);
+                seed.push_back(static_cast<uint8_t>(length));
+                seed.insert(seed.end(), reply.begin() + static_cast<std::ptrdiff_t>(at),
+                            reply.begin() + static_cast<std::ptrdiff_t>(at + length));
+                seed.push_back(static_cast<uint8_t>(std::min(quiet * 10 / 4, 255)));
+                quiet = 0;
+            }
+            device.feed(reply);
+        }
+        clock.advance(Millis(10));
+        ++quiet;
+    }
+    return seed;
+}
+
+void moduleConversations(Corpus& corpus) {
+    using radiobase::HubraLink;
+    for (const bool readOnConnect : {true, false}) {
+        sim::HubraModel base(sim::HubraModel::Options{});
+        const Bytes seed = moduleConversation<HubraLink>(
+            base, readOnConnect ? 1 : 0,
+            [&](Engine& engine) {
+                engine.workspace().deviceKind = kind::RadioBase;
+                engine.openDirectPort();
+                HubraLink::Settings settings;
+                settings.readOnConnect = readOnConnect;
+                return std::make_unique<HubraLink>(engine.workspace(), engine.port(),
+                                                   *engine.workspace().scheduler(), settings);
+            },
+            [](HubraLink& l) { l.open(); }, [](HubraLink& l) { return l.busy() || !l.connected(); });
+        corpus.add("hubra_link", readOnConnect ? "connect_and_read" : "connect_and_poll", seed);
+    }
+
+    using receiver::RadexLink;
+    for (const int channels : {2, 4}) {
+        sim::RadexModel::Options options;
+        options.channels = channels;
+        options.remotes = 12;
+        sim::RadexModel radex(options);
+        receiver::RemoteTable table;
+        const Bytes seed = moduleConversation<RadexLink>(
+            radex, 1,
+            [&](Engine& engine) {
+                engine.openDirectPort();
+                RadexLink::Settings settings;
+                settings.silenceLimit = Millis(5000);
+                auto link = std::make_unique<RadexLink>(engine.workspace(), engine.port(),
+                                                        *engine.workspace().scheduler(), table, settings);
+                link->open();
+                return link;
+            },
+            [](RadexLink& l) { l.read(); }, [](RadexLink& l) { return l.busy(); });
+        corpus.add("radex_link", "read_radex" + std::to_string(channels), seed);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,6 +341,7 @@ int main(int argc, char** argv) {
     dataFiles(corpus);
     fieldTexts(corpus);
     versionTags(corpus);
+    moduleConversations(corpus);
     if (corpus.failed()) {
         std::cerr << "panlink-fuzz-seeds: a seed could not be written\n";
         return 1;
