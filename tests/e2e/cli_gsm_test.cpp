@@ -16,53 +16,18 @@
 #include "core/data_file_record.h"
 #include "core/record_pack.h"
 #include "sim/process/sim_process.h"
+#include "tests/e2e/program_run.h"
 #include "tests/support/test_workspace.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using panlink::e2e::Finished;
+using panlink::e2e::readText;
+using panlink::e2e::runProgram;
+const auto readFile = panlink::e2e::readBytes;
 
 constexpr const char* kPassword = "1234";
-
-std::vector<uint8_t> readFile(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
-
-struct Finished {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Finished run(const std::string& program, const std::vector<std::string>& args, const fs::path& dir) {
-    const fs::path outPath = dir / "stdout.txt";
-    const fs::path errPath = dir / "stderr.txt";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
-        std::vector<std::string> all{program};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    Finished result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    const auto out = readFile(outPath);
-    const auto err = readFile(errPath);
-    result.out.assign(out.begin(), out.end());
-    result.err.assign(err.begin(), err.end());
-    return result;
-}
 
 class Module : public panlink::sim::SimProcess {
 public:
@@ -91,7 +56,7 @@ protected:
     }
     Finished cli(std::vector<std::string> args) {
         args.insert(args.begin(), {"--settings", settings.string(), "--password", kPassword});
-        return run(PANLINK_CLI_PROGRAM, args, dir.path());
+        return runProgram(PANLINK_CLI_PROGRAM, args, dir.path());
     }
 
     panlink::testing::TempDir dir;

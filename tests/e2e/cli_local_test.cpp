@@ -17,47 +17,17 @@
 #include "core/passwords.h"
 #include "core/workspace.h"
 #include "sim/process/sim_process.h"
+#include "tests/e2e/program_run.h"
 #include "tests/support/test_workspace.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using panlink::e2e::Finished;
+using panlink::e2e::readText;
+using panlink::e2e::runProgram;
 
 constexpr const char* kPassword = "1234";
-
-struct Finished {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readText(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
-
-Finished run(const std::string& program, const std::vector<std::string>& args, const fs::path& dir) {
-    const fs::path outPath = dir / "stdout.txt";
-    const fs::path errPath = dir / "stderr.txt";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
-        std::vector<std::string> all{program};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(outPath), readText(errPath)};
-}
 
 class LocalPanel : public panlink::sim::SimProcess {
 public:
@@ -80,7 +50,7 @@ protected:
         args.insert(args.begin(), {"--settings", settings.string(), "--password", kPassword});
         // A panel that does not answer fails the command well within the test's time.
         args.insert(args.end(), {"--timeout", "60"});
-        return run(PANLINK_CLI_PROGRAM, args, dir.path());
+        return runProgram(PANLINK_CLI_PROGRAM, args, dir.path());
     }
 
     // Opens a data file on a workspace of its own, as the program would.
@@ -238,7 +208,7 @@ TEST_F(CliLocal, twoFieldsSetByNameAreTheOnlyBytesThatChangeInThePanel) {
         // The file commands take no time limit.
         auto onFile = [&](std::vector<std::string> args) {
             args.insert(args.begin(), {"--settings", settings.string(), "--password", kPassword});
-            return run(PANLINK_CLI_PROGRAM, args, dir.path());
+            return runProgram(PANLINK_CLI_PROGRAM, args, dir.path());
         };
         const Finished read = with({"read", "--out", file.string()});
         ASSERT_EQ(read.status, 0) << read.out << read.err;
@@ -357,7 +327,7 @@ TEST_F(CliLocal, aVelasEventMemoryIsErasedOnlyWhenAskedInSoManyWords) {
 TEST_F(CliLocal, aPanelThatNeverStartsItsServiceFunctionEndsTheCommandAfterTheTimeLimit) {
     const fs::path file = velaFile("cisza");
     LocalPanel panel({"--device", "vela108", "--service-function", "--silent"});
-    const Finished read = run(PANLINK_CLI_PROGRAM,
+    const Finished read = runProgram(PANLINK_CLI_PROGRAM,
                               {"--settings", settings.string(), "--password", kPassword, "read", "--port",
                                panel.path(), "--local", "vela", "--out", file.string(), "--timeout", "2"},
                               dir.path());

@@ -20,47 +20,21 @@
 #include "core/passwords.h"
 #include "core/workspace.h"
 #include "sim/process/sim_process.h"
+#include "tests/e2e/program_run.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/test_workspace.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using panlink::e2e::Finished;
+using panlink::e2e::readText;
+using panlink::e2e::runProgram;
 
 constexpr const char* kPassword = "1234";
 
-std::string readText(const fs::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
-}
-
-struct Finished {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
 Finished run(const std::vector<std::string>& args, const fs::path& dir) {
-    const fs::path outPath = dir / "stdout.txt";
-    const fs::path errPath = dir / "stderr.txt";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
-        std::vector<std::string> all{PANLINK_CLI_PROGRAM};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : all)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        ::execv(PANLINK_CLI_PROGRAM, argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(outPath), readText(errPath)};
+    return runProgram(PANLINK_CLI_PROGRAM, args, dir);
 }
 
 void replaceAll(std::string& text, const std::string& from, const std::string& to) {
