@@ -13,6 +13,7 @@ CommandContext CommandContext::of(const Workspace& ws, bool transferBusy, bool e
     c.hasCurrentFile = !ws.currentFileName.empty();
     c.transferBusy = transferBusy;
     c.editorAvailable = editorAvailable;
+    c.receiverOpen = ws.isWindowOpen(Window::RadioReceiver);
     return c;
 }
 

@@ -25,6 +25,8 @@ struct CommandContext {
     // The tool of the current module kind is open and could start a transfer (the Gatra window, logged in
     // to its module with nothing running).
     bool moduleReady = false;
+    // The radio receiver's window is open: it holds the direct cable at 1200 baud.
+    bool receiverOpen = false;
 
     // Takes the snapshot of the working state; the caller adds what the workspace does not hold.
     static CommandContext of(const Workspace& ws, bool transferBusy, bool editorAvailable);

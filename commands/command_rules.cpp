@@ -136,7 +136,30 @@ bool nothingRuns(const CommandContext& c) {
     return quietLine && !c.transferBusy;
 }
 
+// While the receiver's window holds the cable, no other connection, transfer, event read or on-line mode
+// may start on it.
+bool takenByReceiver(CommandId id) {
+    switch (id) {
+        case CommandId::Read:
+        case CommandId::Write:
+        case CommandId::ReadEvents:
+        case CommandId::Online:
+        case CommandId::Modem:
+        case CommandId::LocalTarn:
+        case CommandId::LocalMira:
+        case CommandId::LocalVela:
+        case CommandId::Rs232:
+        case CommandId::KeypadRead:
+        case CommandId::KeypadWrite:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool commandEnabled(CommandId id, const CommandContext& context) {
+    if (context.receiverOpen && takenByReceiver(id))
+        return false;
     return ruleOf(id).enabled(context);
 }
 

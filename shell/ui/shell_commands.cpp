@@ -146,9 +146,6 @@ const bool registered = [] {
                          .menu = "Plik/Nowy", .order = order++, .text = qs(std::string(item.caption)),
                          .run = [tag](Workbench& w) { selectNewDeviceFromMenu(shell(w), tag); }});
     }
-    registerCommand({.name = "newReceiver", .id = CommandId::NewReceiver, .menu = "Plik/Nowy", .order = 100,
-                     .separatorBefore = true, .text = QObject::tr("Odbiornik radiowy Radex"),
-                     .missing = QObject::tr("Odbiornik radiowy")});
     registerCommand({.name = "newGsm", .id = CommandId::NewGsm, .menu = "Plik/Nowy", .order = 110,
                      .text = QObject::tr("Moduł GSM"), .run = [](Workbench& w) { commandNewGsm(shell(w)); }});
     registerCommand({.name = "dosImport", .id = CommandId::DosImport, .menu = "Plik/Konfiguracja", .order = 30,

@@ -51,18 +51,15 @@ TEST(MainWindow, rightsEnableAndDisableTheCommands) {
     ws.setTransferState(TransferState::Idle);
     EXPECT_FALSE(shell.enabled("cancel"));
 
-    // The GSM module has no events, and its window is its editor; commands of windows not built yet stay
-    // disabled with a reason.
+    // The GSM module has no events, and its window is its editor.
     ws.deviceKind = kind::Gsm;
     EXPECT_FALSE(shell.enabled("readEvents"));
     EXPECT_FALSE(shell.enabled("rs232"));
     EXPECT_TRUE(shell.enabled("editor"));
     ws.deviceKind = kind::RadioBase;
     EXPECT_TRUE(shell.enabled("editor"));
-    // The reason is a text of its own: a tooltip never set falls back to the caption, so that cannot tell.
-    EXPECT_FALSE(shell.enabled("newReceiver"));
-    EXPECT_EQ(shell.window->commandAction("newReceiver")->toolTip(),
-              QStringLiteral("Odbiornik radiowy: ta część programu nie jest jeszcze dostępna."));
+    // The module tools are built.
+    EXPECT_TRUE(shell.enabled("newReceiver"));
     EXPECT_TRUE(shell.enabled("newRadioBase"));
     // A user without the save right cannot write a file even by calling the command.
     ws.deviceKind = kind::TarnV4;
