@@ -280,8 +280,20 @@
         <translation>Alarm 3 wrong codes</translation>
     </message>
     <message>
+        <source>Alarm MED.</source>
+        <translation>MEDICAL alarm</translation>
+    </message>
+    <message>
+        <source>Alarm NAPAD</source>
+        <translation>HOLD-UP alarm</translation>
+    </message>
+    <message>
         <source>Alarm POŻAROWY</source>
         <translation>FIRE alarm</translation>
+    </message>
+    <message>
+        <source>Alarm PRZYMUS</source>
+        <translation>DURESS alarm</translation>
     </message>
     <message>
         <source>Alarm do skasowania</source>
@@ -777,7 +789,7 @@
     </message>
     <message>
         <source>Format transmisji:</source>
-        <translation type="unfinished"></translation>
+        <translation>Transmission format:</translation>
     </message>
     <message>
         <source>Funkcja</source>
@@ -2089,11 +2101,23 @@
     </message>
     <message>
         <source>Stacja 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Station 1</translation>
+    </message>
+    <message>
+        <source>Stacja 1 albo Stacja 2</source>
+        <translation>Station 1 or Station 2</translation>
+    </message>
+    <message>
+        <source>Stacja 1:</source>
+        <translation>Station 1:</translation>
     </message>
     <message>
         <source>Stacja 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Station 2</translation>
+    </message>
+    <message>
+        <source>Stacja 2:</source>
+        <translation>Station 2:</translation>
     </message>
     <message>
         <source>Stacja monitorująca</source>
@@ -2281,11 +2305,11 @@
     </message>
     <message>
         <source>Tekst</source>
-        <translation type="unfinished"></translation>
+        <translation>Text</translation>
     </message>
     <message>
         <source>Telefonowanie</source>
-        <translation type="unfinished"></translation>
+        <translation>Dialling</translation>
     </message>
     <message>
         <source>Telim</source>
@@ -2305,7 +2329,7 @@
     </message>
     <message>
         <source>Test co:</source>
-        <translation type="unfinished"></translation>
+        <translation>Test every:</translation>
     </message>
     <message>
         <source>Testuj</source>
@@ -2362,6 +2386,14 @@
     <message>
         <source>Tylko</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tylko Stacja 1</source>
+        <translation>Station 1 only</translation>
+    </message>
+    <message>
+        <source>Tylko Stacja 2</source>
+        <translation>Station 2 only</translation>
     </message>
     <message>
         <source>Tylko w połączeniu z centralą Vela</source>
