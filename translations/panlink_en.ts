@@ -2093,11 +2093,11 @@
     </message>
     <message>
         <source>Stacja</source>
-        <translation type="unfinished"></translation>
+        <translation>Station</translation>
     </message>
     <message>
         <source>Stacja %1:</source>
-        <translation type="unfinished"></translation>
+        <translation>Station %1:</translation>
     </message>
     <message>
         <source>Stacja 1</source>
@@ -2790,6 +2790,10 @@
     <message>
         <source>ZASILANIE</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zablok. alarm NAPAD</source>
+        <translation>HOLD-UP alarm locked</translation>
     </message>
     <message>
         <source>Zablok. alarm POŻAR</source>

@@ -220,7 +220,7 @@ QWidget* TarnPageBuilder::monitoringPage() {
     QStringList partitionRows;
     for (int p = 0; p < 4; ++p) {
         const QString letter = QString(QChar(QLatin1Char('A' + p)));
-        partitionHeads << tr("Strefa") + QLatin1Char(' ') + letter + QStringLiteral(" KOD")
+        partitionHeads << tr("Strefa") + QLatin1Char(' ') + letter + QLatin1Char(' ') + tr("KOD")
                        << QStringLiteral("S1") << QStringLiteral("S2");
         const std::string codes = "_zd_str" + std::to_string(p);
         for (int event = 1; event <= 16; ++event) {

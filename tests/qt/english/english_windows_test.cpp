@@ -37,7 +37,7 @@ bool polish(const QString& text) {
         "Telefon|Telefony|Zmiana|Wersja|Odbiornik|Kontroler|Moduł|Wyzwalanie|Tryb|Bez|Nr|tel|telefonu|centrali|"
         "komputera|licznika|Maksimum|Korekta|zegara|Zawieszanie|monitorowania|Sygnalizacja|awarii|strefie|"
         "strefy|Niewykorz|Odpowiadanie|Serwisowy|testu|odebrania|jednej|wejść|wyjść|Stacje|opcje|"
-        "w|z|na|i|oraz|lub|dla|od|po|przy|przez|jest|tylko|czas|godz|Maks|braku|nar|brak|bez|komunikat|komunikatu|tekstowy|typu|Sty|Zatrz|Usuń|Dodaj|Zamknij|Drukuj|Filtr|Sortuj)\\b"));
+        "w|z|na|i|oraz|lub|dla|od|po|przy|przez|jest|tylko|czas|godz|Maks|braku|nar|brak|bez|komunikat|komunikatu|tekstowy|typu|Sty|Zatrz|Stacja|albo|Tekst|Telefonowanie|KOD|NAPAD|PRZYMUS|Usuń|Dodaj|Zamknij|Drukuj|Filtr|Sortuj)\\b"));
     return letters.match(text).hasMatch() || words.match(text).hasMatch();
 }
 
