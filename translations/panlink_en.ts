@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>Automatycznie blokowane:</source>
-        <translation type="unfinished"></translation>
+        <translation>Bypassed automatically:</translation>
     </message>
     <message>
         <source>Awaria (AC+aku.+tel.)</source>
@@ -902,6 +902,10 @@
     <message>
         <source>Jak zakończyć pracę w trybie On-Line?</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jest czuwanie ciche</source>
+        <translation>Armed quietly</translation>
     </message>
     <message>
         <source>Jest połączenie.</source>
@@ -1584,6 +1588,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Okresowa transmisja testowa</source>
+        <translation>Periodic test transmission</translation>
+    </message>
+    <message>
         <source>On-Line</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2064,6 +2072,10 @@
         <translation>Service</translation>
     </message>
     <message>
+        <source>Skasowano alarm</source>
+        <translation>Alarm reset</translation>
+    </message>
+    <message>
         <source>Skasować pamięć zdarzeń centrali?</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2136,16 +2148,28 @@
         <translation>Stations and options</translation>
     </message>
     <message>
+        <source>Stan alarmu</source>
+        <translation>Alarm state</translation>
+    </message>
+    <message>
         <source>Stan alarmu pożarowego</source>
         <translation>Fire alarm state</translation>
     </message>
     <message>
+        <source>Stan awari</source>
+        <translation>Trouble state</translation>
+    </message>
+    <message>
         <source>Stan systemu</source>
-        <translation type="unfinished"></translation>
+        <translation>System state</translation>
     </message>
     <message>
         <source>Stan wejścia</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start downloadingu</source>
+        <translation>Downloading start</translation>
     </message>
     <message>
         <source>Start odczytu zdarzeń. </source>
@@ -2154,6 +2178,10 @@
     <message>
         <source>Start odczytu.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start trybu serwisowego</source>
+        <translation>Service mode start</translation>
     </message>
     <message>
         <source>Start zapisu. </source>
@@ -2210,6 +2238,14 @@
     <message>
         <source>Strona: </source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sygn. AWARII</source>
+        <translation>TROUBLE signal</translation>
+    </message>
+    <message>
+        <source>Sygn. GONGU</source>
+        <translation>CHIME signal</translation>
     </message>
     <message>
         <source>Sygn. WEJŚCIA</source>
@@ -2792,6 +2828,10 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>Zablok. alarm MEDYCZNY</source>
+        <translation>MEDICAL alarm locked</translation>
+    </message>
+    <message>
         <source>Zablok. alarm NAPAD</source>
         <translation>HOLD-UP alarm locked</translation>
     </message>
@@ -3053,7 +3093,7 @@
     </message>
     <message>
         <source>co:</source>
-        <translation type="unfinished"></translation>
+        <translation>every:</translation>
     </message>
     <message>
         <source>dane nie odchodzą od %1 s</source>
@@ -3065,7 +3105,7 @@
     </message>
     <message>
         <source>dni</source>
-        <translation>days</translation>
+        <translation>d.</translation>
     </message>
     <message>
         <source>dzwonkach</source>
@@ -3165,7 +3205,7 @@
     </message>
     <message>
         <source>o godzinie:</source>
-        <translation type="unfinished"></translation>
+        <translation>at:</translation>
     </message>
     <message>
         <source>odebrano błędny nagłówek.</source>
