@@ -117,11 +117,14 @@ QString FieldBinding::text(std::string_view name) const {
 }
 
 QString FieldBinding::shown(const std::string& text) const {
+    // The map's texts are this edition's own: only another edition's module has words to look up.
+    if (ws_.edition.code == kThisEdition)
+        return QString::fromStdString(text);
     const std::string whole = ws_.tr(text);
     if (whole != text)
         return QString::fromStdString(whole);
     const std::size_t colon = text.find(": ");
-    const bool coded = colon > 0 && colon <= 2 && colon != std::string::npos &&
+    const bool coded = colon > 0 && colon <= 2 &&
                        std::all_of(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(colon),
                                    [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
     if (!coded)
@@ -131,6 +134,8 @@ QString FieldBinding::shown(const std::string& text) const {
 
 QString FieldBinding::shownValue(std::string_view name) const {
     const QString own = text(name);
+    if (ws_.edition.code == kThisEdition)
+        return own;
     const std::string value = own.toStdString();
     const QString whole = shown(value);
     if (whole != own || own.isEmpty())

@@ -138,8 +138,9 @@ struct EnglishShell : ::testing::Test {
     void SetUp() override {
         testing::widgetApplication();
         ASSERT_TRUE(installTextModule(*QCoreApplication::instance(), module, QStringLiteral(PANLINK_PROGRAM_FOLDER)));
-        shell = std::make_unique<ShellFixture>();
-        shell->ws().edition.code = "EN";
+        // The program takes its edition from the module before it builds any window.
+        shell = std::make_unique<ShellFixture>(nullptr, nullptr, 1, nullptr,
+                                               [](ShellServices& services) { services.ws().edition.code = "EN"; });
         // The English Tarn 4 template: the names it holds are English, as an English installation has them.
         shell->window->openFile(QStringLiteral(PANLINK_ENGLISH_TARN4));
         ASSERT_TRUE(ShellFixture::waitUntil([&] { return shell->services->openWindow(QStringLiteral("editor")); }));

@@ -34,7 +34,9 @@ struct ShellFixture {
     ShellFixture(SerialDevice& device, Scheduler& scheduler, int user = 1)
         : ShellFixture(&device, &scheduler, user, {}) {}
 
-    ShellFixture(SerialDevice* device, Scheduler* scheduler, int user, std::function<void(QSettings&)> prepare) {
+    // `beforeWindows` sets up the services as the program does before its windows exist (the edition).
+    ShellFixture(SerialDevice* device, Scheduler* scheduler, int user, std::function<void(QSettings&)> prepare,
+                 const std::function<void(ShellServices&)>& beforeWindows = {}) {
         widgetApplication();
         auto settings = openSettings(dir.filePath("panlink.ini"));
         settings->setValue("DataPath", dir.filePath("Dane"));
@@ -42,6 +44,8 @@ struct ShellFixture {
             prepare(*settings);
         services = device ? std::make_unique<ShellServices>(std::move(settings), *device, *scheduler)
                           : std::make_unique<ShellServices>(std::move(settings));
+        if (beforeWindows)
+            beforeWindows(*services);
         services->sounds().setMuted(true);
         services->setQuestionHook([this](const std::string& text, Buttons) {
             questions.push_back(text);
